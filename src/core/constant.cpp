@@ -1,0 +1,32 @@
+#include "constant.h"
+
+const QStringList Constant::measureName = {
+    "Temp (T)",   "RelHum (RH)", "DPTemp (Td)", "FP/DPTemp (Tf/Td)", "WBTemp (Tw)", "WPress (E)",
+    "MRatio (R)", "AbsHum (A)",  "SpEnth (S)",  "PPMv",              "PPMw"};
+const QStringList Constant::measureMetricUnit = {QString::fromUtf8("℃"), "%",    QString::fromUtf8("℃"),
+                                                 QString::fromUtf8("℃"), QString::fromUtf8("℃"), "mbar",
+                                                 "g/kg",                 "g/m3", "KJ/kg"};
+const QStringList Constant::measureImperialUnit = {QString::fromUtf8("℉"), "%",      QString::fromUtf8("℉"),
+                                                   QString::fromUtf8("℉"), QString::fromUtf8("℉"), "psi",
+                                                   "gr/lb",                "gr/ft3", "BTU/lb"};
+
+const QVector<int> Constant::measureNumber = {2, 3, 9, 4, 1, 1};
+const QVector<int> Constant::analogType = {0, 1, 2, 0, 1, 0, 1, 0, 1, 0, 1, 2, 0, 1, 1};
+
+const QStringList Constant::currRange = {"4 ~ 20 mA"};
+const QStringList Constant::voltRange = {"0 ~ 1 V", "0 ~ 5 V", "0 ~ 10 V"};
+const QVector<int> Constant::upperVolt = {1, 5, 10};
+const QVector<int> Constant::outputSelection = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2};
+
+const QStringList Constant::sensorType = {"RH", QString::fromUtf8("Dew point : -20 ℃"),
+                                          QString::fromUtf8("Dew point : -40 ℃"),
+                                          QString::fromUtf8("Dew point : -60 ℃")};
+
+const QStringList Constant::message = {"Display Mode", "Unit",    "Temperature Offset", "Relative Humidity Offset",
+                                       "Modbus connect", "Alarm", "Output1",            "Output2",
+                                       "Output3",      "Filter",  "Enter Analog Calib"};
+
+const QVector<int> Constant::logInterval = {1, 10, 30, 60, 600};
+
+const QVector<int> Constant::baudRate = {9600, 19200, 38400, 57600, 115200};
+const QVector<int> Constant::parity = {0, 0, 2, 2, 3, 3};

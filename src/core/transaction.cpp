@@ -1,0 +1,90 @@
+#include "transaction.h"
+
+#include "frame.h"
+
+#include <QSerialPort>
+#include <QThread>
+#include <algorithm>
+
+Transaction::Transaction(QSerialPort &port) : port(port)
+{
+}
+
+int Transaction::silenceMicroseconds(int baudRate)
+{
+    if (baudRate > 19200 || baudRate <= 0)
+        return 1750;
+    return int((35LL * 11 * 1000000 + 10LL * baudRate - 1) / (10LL * baudRate));
+}
+
+void Transaction::receiveData()
+{
+    const QByteArray bytes = port.readAll();
+    if (bytes.isEmpty())
+        return;
+    received.append(bytes);
+    lastByte.start();
+}
+
+void Transaction::keepSilence()
+{
+    if (!lastByte.isValid())
+        return;
+    const qint64 needed = silenceMicroseconds(port.baudRate());
+    const qint64 elapsed = lastByte.nsecsElapsed() / 1000;
+    if (elapsed < needed)
+        QThread::usleep(unsigned(needed - elapsed));
+}
+
+void Transaction::discardPending()
+{
+    // Late bytes of an earlier reply must never be decoded as this one's.
+    port.clear(QSerialPort::Input);
+    port.readAll();
+    received.clear();
+}
+
+void Transaction::drainUntilQuiet(qint64 deadlineMs, const QElapsedTimer &clock)
+{
+    const int quietMs = std::max(2, silenceMicroseconds(port.baudRate()) / 1000 + 1);
+    while (clock.elapsed() < deadlineMs) {
+        const int wait = int(std::min<qint64>(quietMs, deadlineMs - clock.elapsed()));
+        if (!port.waitForReadyRead(wait))
+            return;
+        receiveData();
+    }
+}
+
+std::optional<QByteArray> Transaction::run(const QByteArray &request, const Timing &timing)
+{
+    if (!port.isOpen())
+        return std::nullopt;
+    keepSilence();
+    discardPending();
+
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = timing.totalMs();
+    port.write(request);
+    port.waitForBytesWritten(timing.writeWaitMs);
+
+    while (clock.elapsed() < deadline) {
+        const int wait = int(deadline - clock.elapsed());
+        // Also flushes what is left of the request when the write wait ran out.
+        if (!port.waitForReadyRead(wait) && port.bytesAvailable() == 0)
+            break;
+        receiveData();
+        switch (Frame::judgeReply(request, received)) {
+        case Frame::ReplyState::Incomplete:
+            continue;
+        case Frame::ReplyState::Valid:
+            return received;
+        case Frame::ReplyState::Exception:
+            return std::nullopt;
+        case Frame::ReplyState::Invalid:
+            drainUntilQuiet(deadline, clock);
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}

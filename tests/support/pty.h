@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A pseudo-terminal pair for tests: the program under test opens slavePath() as its serial port;
+// the test plays the device on the master side.
+class Pty
+{
+public:
+    Pty();
+    ~Pty();
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+
+    bool isOpen() const { return masterFd >= 0; }
+    QString slavePath() const { return path; }
+    int master() const { return masterFd; }
+
+    // Waits up to timeoutMs for bytes from the program; returns what came (possibly nothing).
+    QByteArray read(int timeoutMs);
+    // Reads until n bytes came or the time is up.
+    QByteArray readExactly(int n, int timeoutMs);
+    void write(const QByteArray &bytes);
+    // The baud rate the program set on its end.
+    int baudRate() const;
+
+private:
+    int masterFd = -1;
+    int slaveFd = -1; // kept open so the line survives the program closing its port
+    QString path;
+};
