@@ -1,6 +1,7 @@
 #include "constant.h"
 #include "scriptedpeer.h"
 #include "search.h"
+#include "simulator.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -346,11 +347,26 @@ void TestSearch::unopenablePortShowsErrorThenIdle()
     QTRY_VERIFY(d.isIdle());
     QCOMPARE(d.table()->rowCount(), 0);
 
-    ScriptedPeer peer(devicesAt({2}));
-    d.scan(peer.port());
-    QTRY_COMPARE(d.table()->rowCount(), 1);
+    // A later scan of a good port runs normally.
+    QVector<DeviceConfig> devices(2);
+    devices[0].id = 2;
+    devices[0].model = "HTX-40";
+    devices[0].serial = "A-0002";
+    devices[1].id = 9;
+    devices[1].frame = 2;
+    devices[1].model = "HTX-41";
+    devices[1].serial = "A-0009";
+    SimulatorOptions options;
+    options.turnaroundMs = 0;
+    options.lineDelay = false;
+    Simulator simulator(devices, options);
+    QVERIFY(simulator.start());
+    d.scan(simulator.portPath());
+    QTRY_COMPARE(d.table()->rowCount(), 2);
     d.searchButton()->click();
     QTRY_VERIFY(d.isIdle());
+    QCOMPARE(d.row(0), (QStringList{"2", "9600", "N, 8, 1", "HTX-40", "A-0002"}));
+    QCOMPARE(d.row(1), (QStringList{"9", "9600", "E, 8, 1", "HTX-41", "A-0009"}));
 }
 
 QTEST_MAIN(TestSearch)

@@ -2,8 +2,10 @@
 #include "frame.h"
 #include "scriptedpeer.h"
 #include "searchthread.h"
+#include "simulator.h"
 
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
@@ -137,7 +139,7 @@ class TestSearchThread : public QObject
     Q_OBJECT
 
 private slots:
-    void silentLineIsScannedWhole();
+    void wholeScanOfSimulatedLine();
     void record_data();
     void record();
     void exceptionToProbeIsNoDevice();
@@ -146,16 +148,60 @@ private slots:
     void unopenablePortThenGoodPort();
 };
 
-void TestSearchThread::silentLineIsScannedWhole()
+void TestSearchThread::wholeScanOfSimulatedLine()
 {
-    ScriptedPeer peer([](const QByteArray &) { return QList<Piece>{}; });
-    Scan scan(peer.port());
+    // A pseudo-terminal carries no parity, so each device answers in all three parity passes
+    // of its baud rate.
+    QVector<DeviceConfig> devices(5);
+    devices[0].id = 5;
+    devices[0].model = "HTX-40";
+    devices[0].serial = "A-0005";
+    devices[1].id = 12;
+    devices[1].baud = 38400;
+    devices[1].frame = 4;
+    devices[1].model = "ABCDEFGHIJKLMNOP";
+    devices[1].serial = "A-0012";
+    devices[2].id = 247;
+    devices[2].baud = 115200;
+    devices[2].frame = 3;
+    devices[2].model = "MT62";
+    devices[2].serial = "A-0247";
+    devices[3].id = 30;
+    devices[3].baud = 19200;
+    devices[3].fault = Fault::Exception;
+    devices[4].id = 40;
+    devices[4].baud = 57600;
+    devices[4].fault = Fault::Silent;
+    QTemporaryDir dir;
+    SimulatorOptions options;
+    options.turnaroundMs = 0;
+    options.lineDelay = false;
+    options.logPath = dir.filePath("frames.log");
+    Simulator simulator(devices, options);
+    QString error;
+    QVERIFY2(simulator.start(&error), qPrintable(error));
+
+    Scan scan(simulator.portPath());
+    QVector<int> foundAtProbe;
+    connect(&scan.worker, &SearchThread::tableSignal, this, [&] { foundAtProbe.append(scan.progress.size()); });
     QElapsedTimer clock;
     clock.start();
     scan.run();
-    qInfo("whole silent scan: %lld ms", clock.elapsed());
+    qInfo("whole scan: %lld ms", clock.elapsed());
 
-    QCOMPARE(scan.events, (QStringList{"finish", "finishThread"}));
+    QStringList rows;
+    for (const SearchResult &r : qAsConst(scan.records))
+        rows.append(QString("%1 %2 %3 %4 %5")
+                        .arg(r.address)
+                        .arg(r.baudRateIndex)
+                        .arg(r.dataFrameIndex)
+                        .arg(r.model, r.serialNo));
+    const QStringList first{"5 0 0 HTX-40 A-0005"}, second{"12 2 4 ABCDEFGHIJKLMNOP A-0012"},
+        third{"247 4 3 MT62 A-0247"};
+    QCOMPARE(rows, first + first + first + second + second + second + third + third + third);
+    QCOMPARE(foundAtProbe, (QVector<int>{5, 252, 499, 1494, 1741, 1988, 3211, 3458, 3705}));
+    QCOMPARE(scan.events.mid(scan.events.size() - 2), (QStringList{"finish", "finishThread"}));
+
     QCOMPARE(scan.progress.size(), SearchThread::probesPerScan);
     QVERIFY(std::is_sorted(scan.progress.cbegin(), scan.progress.cend()));
     // Percent after probe n sits at index n - 1.
@@ -167,13 +213,23 @@ void TestSearchThread::silentLineIsScannedWhole()
     QCOMPARE(scan.progress.at(3703), 99);
     QCOMPARE(scan.progress.last(), 100);
 
-    const QList<QByteArray> requests = peer.requests();
-    QCOMPARE(requests.size(), SearchThread::probesPerScan);
-    for (int n = 0; n < requests.size(); ++n) {
-        const QByteArray probe = requests.at(n);
-        if (probe != Frame::readRequest(n % 247 + 1, Constant::ch1_upperOutRange, 1))
-            QFAIL(qPrintable(QString("probe %1: %2").arg(n + 1).arg(QString(probe.toHex(' ')))));
+    // The probes the line carried, by the baud rate it ran at, each pass with IDs 1 to 247.
+    QFile log(options.logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<int, int> probesAtBaud;
+    QVector<int> probeIds;
+    while (!log.atEnd()) {
+        const QStringList fields = QString::fromLatin1(log.readLine()).simplified().split(' ');
+        if (fields.size() == 11 && fields.at(1) == "rx" && fields.mid(4, 5).join(' ') == "03 00 5A 00 01") {
+            ++probesAtBaud[fields.at(2).toInt()];
+            probeIds.append(fields.at(3).toInt(nullptr, 16));
+        }
     }
+    QCOMPARE(probesAtBaud.keys(), QList<int>(Constant::baudRate.cbegin(), Constant::baudRate.cend()));
+    for (const int count : qAsConst(probesAtBaud))
+        QCOMPARE(count, 741);
+    for (int n = 0; n < probeIds.size(); ++n)
+        QCOMPARE(probeIds.at(n), n % 247 + 1);
 }
 
 void TestSearchThread::record_data()
