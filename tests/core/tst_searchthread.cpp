@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 using Piece = ScriptedPeer::Piece;
 
@@ -19,7 +20,7 @@ namespace {
 constexpr SearchThread::Timings fastTimings{{1, 0, 1}, {10, 0, 100}};
 
 // A transmitter as the scripted peer plays it: the ID it answers at and what it stores.
-struct Device
+struct ScriptedDevice
 {
     int id = 1;
     QByteArray settings = QByteArray::fromHex("000100000000"); // address485 block
@@ -39,11 +40,11 @@ QByteArray readReply(int id, const QByteArray &data)
     return ScriptedPeer::withCrc(frame);
 }
 
-QList<Piece> answer(const QList<Device> &devices, const QByteArray &request)
+QList<Piece> answer(const QList<ScriptedDevice> &devices, const QByteArray &request)
 {
     const int id = quint8(request.at(0));
     const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
-    for (const Device &device : devices) {
+    for (const ScriptedDevice &device : devices) {
         if (device.id != id)
             continue;
         if (reg == Constant::ch1_upperOutRange && device.probeException)
@@ -190,7 +191,7 @@ void TestSearchThread::wholeScanOfSimulatedLine()
     qInfo("whole scan: %lld ms", clock.elapsed());
 
     QStringList rows;
-    for (const SearchResult &r : qAsConst(scan.records))
+    for (const SearchResult &r : std::as_const(scan.records))
         rows.append(QString("%1 %2 %3 %4 %5")
                         .arg(r.address)
                         .arg(r.baudRateIndex)
@@ -226,7 +227,7 @@ void TestSearchThread::wholeScanOfSimulatedLine()
         }
     }
     QCOMPARE(probesAtBaud.keys(), QList<int>(Constant::baudRate.cbegin(), Constant::baudRate.cend()));
-    for (const int count : qAsConst(probesAtBaud))
+    for (const int count : std::as_const(probesAtBaud))
         QCOMPARE(count, 741);
     for (int n = 0; n < probeIds.size(); ++n)
         QCOMPARE(probeIds.at(n), n % 247 + 1);
@@ -254,7 +255,7 @@ void TestSearchThread::record()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QByteArray, model);
-    Device device;
+    ScriptedDevice device;
     device.id = 3;
     device.settings = settings;
     device.model = model;
@@ -276,10 +277,10 @@ void TestSearchThread::record()
 
 void TestSearchThread::exceptionToProbeIsNoDevice()
 {
-    Device refusing;
+    ScriptedDevice refusing;
     refusing.id = 1;
     refusing.probeException = true;
-    Device good;
+    ScriptedDevice good;
     good.id = 2;
     ScriptedPeer peer([&](const QByteArray &request) { return answer({refusing, good}, request); });
     Scan scan(peer.port());
@@ -294,10 +295,10 @@ void TestSearchThread::exceptionToProbeIsNoDevice()
 
 void TestSearchThread::failedReadIsReportedOnceAndSkipped()
 {
-    Device mute;
+    ScriptedDevice mute;
     mute.id = 1;
     mute.modelSilent = true;
-    Device good;
+    ScriptedDevice good;
     good.id = 4;
     good.settings = QByteArray::fromHex("000400000000");
     ScriptedPeer peer([&](const QByteArray &request) { return answer({mute, good}, request); });
@@ -315,18 +316,16 @@ void TestSearchThread::failedReadIsReportedOnceAndSkipped()
 
 void TestSearchThread::stopWhileReadingDeviceReportsIt()
 {
-    Device device;
+    ScriptedDevice device;
     device.id = 2;
-    QSerialPort *port = nullptr;
     SearchThread *worker = nullptr;
     ScriptedPeer peer([&](const QByteArray &request) {
         // Stop pressed on another thread while the found device's model is read.
-        if ((quint8(request.at(3))) == Constant::modelName)
+        if (quint8(request.at(3)) == Constant::modelName)
             worker->close();
         return answer({device}, request);
     });
     Scan scan(peer.port());
-    port = &scan.port;
     worker = &scan.worker;
     scan.run();
 
@@ -334,7 +333,7 @@ void TestSearchThread::stopWhileReadingDeviceReportsIt()
     QCOMPARE(scan.events, (QStringList{"table", "finish", "finishThread"}));
     QCOMPARE(scan.progress, (QVector<int>{0, 0}));
     QCOMPARE(peer.requests().size(), 2 + 3);
-    QVERIFY(!port->isOpen());
+    QVERIFY(!scan.port.isOpen());
 }
 
 void TestSearchThread::unopenablePortThenGoodPort()
@@ -344,7 +343,7 @@ void TestSearchThread::unopenablePortThenGoodPort()
     QCOMPARE(scan.events, (QStringList{"error", "finish", "finishThread"}));
     QVERIFY(scan.progress.isEmpty());
 
-    Device device;
+    ScriptedDevice device;
     device.id = 1;
     ScriptedPeer peer([&](const QByteArray &request) { return answer({device}, request); });
     scan.events.clear();
