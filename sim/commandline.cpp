@@ -116,8 +116,8 @@ Options:
   --log FILE              write one line per frame: milliseconds since start, rx or tx, badcrc
                           when the CRC is wrong, the baud rate seen, the bytes in hex, e.g.
                             1234.567 rx 9600 01 03 01 5E 00 01 E4 24
-                          (a split reply gives two tx lines; the access code of an unlock is
-                          written as XX XX)
+                          (a split reply gives two tx lines; the access code of an unlock and
+                          the CRC after it are written as XX)
   --turnaround MS         delay before a reply leaves [5]
   --no-line-delay         do not hold requests and replies back by their transmission time at
                           the baud rate (10 bits a byte, 11 with parity or two stop bits, 12

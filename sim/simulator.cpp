@@ -42,6 +42,7 @@ struct Simulator::Private
 {
     Private(const QVector<DeviceConfig> &configs, const SimulatorOptions &options) : configs(configs), options(options)
     {
+        clock.start();
     }
 
     void run();
@@ -87,15 +88,23 @@ bool Simulator::start(QString *error)
 {
     if (d->running)
         return true;
-    if (!checkDeviceSet(d->configs, error) || !d->line.open(error) || !d->log.open(d->options.logPath, error))
-        return false;
-    d->wakeFd = eventfd(0, EFD_NONBLOCK);
+    // After a stop the line and the log stay open, so the port keeps its path.
     if (d->wakeFd < 0) {
-        if (error)
-            *error = "cannot create the simulator's wake-up descriptor";
-        return false;
+        if (!checkDeviceSet(d->configs, error) || !d->line.open(error) || !d->log.open(d->options.logPath, error))
+            return false;
+        d->wakeFd = eventfd(0, EFD_NONBLOCK);
+        if (d->wakeFd < 0) {
+            if (error)
+                *error = "cannot create the simulator's wake-up descriptor";
+            return false;
+        }
+        d->clock.start();
+    } else {
+        // Nothing said to a stopped device is heard, and nothing it was about to say is sent.
+        d->line.readAvailable();
+        d->assembler = FrameAssembler();
+        d->outgoing.clear();
     }
-    d->clock.start();
     d->running = true;
     d->worker = std::thread([this] { d->run(); });
     return true;
@@ -232,6 +241,10 @@ void Simulator::Private::run()
         const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
         if (ppoll(fds, 2, &timeout, nullptr) <= 0)
             continue;
+        if (fds[1].revents & POLLIN) {
+            quint64 wakeups;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd, &wakeups, sizeof wakeups);
+        }
         if (fds[0].revents & POLLIN) {
             const QByteArray bytes = line.readAvailable();
             now = nowUs();

@@ -32,7 +32,7 @@ public:
     float floatAbcd(int address);
     float floatCdab(int address);
 
-    static constexpr int responseTimeoutMs = 300;
+    static constexpr int responseTimeoutMs = 150;
 
 private:
     modbus_t *context;

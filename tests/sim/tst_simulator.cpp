@@ -70,6 +70,7 @@ private slots:
     void faultEveryNthReply();
     void lineDelayHoldsRepliesBack();
     void frameLog();
+    void stopAndRestartKeepThePort();
     void programsModbusConnects();
 };
 
@@ -375,23 +376,46 @@ void TestSimulator::frameLog()
         QCOMPARE(master.read(Constant::prodType, 1).error, 0);
         QCOMPARE(master.unlock(code), 0);
         const int fd = ::open(simulator->portPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        const QByteArray badCrc = QByteArray::fromHex("0103015E0001E425");
-        QCOMPARE(::write(fd, badCrc.constData(), size_t(badCrc.size())), ssize_t(badCrc.size()));
-        QTest::qWait(50);
+        // A frame with a bad CRC, then the start of one that never ends: both are heard and
+        // ignored, and the next request is served.
+        for (const char *hex : {"0103015E0001E425", "0103"}) {
+            const QByteArray bytes = QByteArray::fromHex(hex);
+            QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            QTest::qWait(50);
+        }
         ::close(fd);
+        QCOMPARE(master.read(Constant::prodType, 1).error, 0);
     }
     QFile file(options.logPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 5);
     const QRegularExpression format("^\\d+\\.\\d{3} (rx|tx)( badcrc)? \\d+( [0-9A-FX]{2})+$");
     for (const QString &line : lines)
         QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
-    const QStringList expected = {"rx 9600 01 03 01 5E 00 01 E4 24", "tx 9600 01 03 02 00 03 F8 45",
-                                  "rx 9600 01 10 03 00 00 02 04 01 01 XX XX", "tx 9600 01 10 03 00 00 02 41 8C",
-                                  "rx badcrc 9600 01 03 01 5E 00 01 E4 25"};
-    for (int i = 0; i < expected.size(); ++i)
-        QVERIFY2(lines[i].section(' ', 1).startsWith(expected[i]), qPrintable(lines[i]));
+    QStringList frames;
+    for (const QString &line : lines)
+        frames.append(line.section(' ', 1));
+    const QStringList expected = {"rx 9600 01 03 01 5E 00 01 E4 24",
+                                  "tx 9600 01 03 02 00 03 F8 45",
+                                  "rx 9600 01 10 03 00 00 02 04 01 01 XX XX XX XX",
+                                  "tx 9600 01 10 03 00 00 02 41 8C",
+                                  "rx badcrc 9600 01 03 01 5E 00 01 E4 25",
+                                  "rx badcrc 9600 01 03",
+                                  "rx 9600 01 03 01 5E 00 01 E4 24",
+                                  "tx 9600 01 03 02 00 03 F8 45"};
+    QCOMPARE(frames, expected);
+}
+
+void TestSimulator::stopAndRestartKeepThePort()
+{
+    const auto simulator = startSimulator({""});
+    const QString port = simulator->portPath();
+    Master master(port, 9600, 1);
+    simulator->stop();
+    QCOMPARE(master.read(Constant::prodType, 1).error, int(ETIMEDOUT));
+    QVERIFY(simulator->start());
+    QCOMPARE(simulator->portPath(), port);
+    QCOMPARE(master.read(Constant::prodType, 1).error, 0);
 }
 
 void TestSimulator::programsModbusConnects()
