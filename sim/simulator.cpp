@@ -188,7 +188,8 @@ qint64 Simulator::Private::transmissionUs(int bytes, int bitsPerCharacter, int b
 
 void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
 {
-    const int baud = line.baudRate();
+    const PseudoTerminal::Settings settings = line.settings();
+    const int baud = settings.baud;
     log.write(arrivalUs, FrameLog::Direction::Rx, baud, frame);
     if (frame.size() < 4 || !Frame::hasValidCrc(frame))
         return;
@@ -197,16 +198,19 @@ void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
     for (const auto &unit : units) {
         if (!unit->device.answersAt(id, baud))
             continue;
-        const int bits = unit->device.bitsPerCharacter();
+        // The request goes with the master's stop bits, and with the parity the device expects
+        // (the line cannot show the master's); the reply with the device's own frame.
+        const int requestBits = Device::characterBits(unit->device.usesParity(), settings.twoStopBits);
         const QByteArray reply = unit->device.reply(frame, arrivalUs / 1000);
         const FaultInjector::Pieces shaped =
             unit->faults.shape(frame, reply, {options.slowReplyMs, options.splitGapMs});
-        qint64 due =
-            arrivalUs + transmissionUs(frame.size(), bits, baud) + 1000LL * (options.turnaroundMs + shaped.delayMs);
+        qint64 due = arrivalUs + transmissionUs(frame.size(), requestBits, baud) +
+                     1000LL * (options.turnaroundMs + shaped.delayMs);
+        const int replyBits = unit->device.bitsPerCharacter();
         for (int i = 0; i < shaped.pieces.size(); ++i) {
             if (i > 0)
                 due += 1000LL * shaped.gapMs;
-            due += transmissionUs(shaped.pieces[i].size(), bits, baud);
+            due += transmissionUs(shaped.pieces[i].size(), replyBits, baud);
             outgoing.emplace(due, Outgoing{baud, shaped.pieces[i]});
         }
     }
@@ -227,7 +231,8 @@ void Simulator::Private::run()
     while (running) {
         qint64 now = nowUs();
         sendDue(now);
-        const qint64 silenceUs = std::max<qint64>(minimumSilenceUs, Transaction::silenceMicroseconds(line.baudRate()));
+        const qint64 silenceUs =
+            std::max<qint64>(minimumSilenceUs, Transaction::silenceMicroseconds(line.settings().baud));
         if (const auto rest = assembler.takeAfterSilence(now, silenceUs))
             serve(*rest, assembler.lastByteUs());
 
