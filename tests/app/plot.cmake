@@ -1,0 +1,1 @@
+add_xtest(tst_plottime LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_plottime.cpp LIBS ruvi-plot)
