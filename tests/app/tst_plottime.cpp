@@ -1,10 +1,13 @@
 // The chart's clock and the labels of its time axis, in a zone 5:30 east of UTC so that a
 // label in UTC would show.
 #include "timeaxisitem.h"
+#include "timechart.h"
 #include "timefunctions.h"
 
 #include <QtTest>
+#include <qcustomplot.h>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -18,6 +21,8 @@ private slots:
     void labels();
     void belowFiveHundredIsNow_data();
     void belowFiveHundredIsNow();
+    void axisAtStartShowsNow();
+    void labelsDifferOverAFewSeconds();
     void nowTimestampIsNow();
 
 private:
@@ -70,6 +75,36 @@ void TestPlotTime::belowFiveHundredIsNow()
     const QString text = label(value);
     const QString after = nowLabel();
     QVERIFY2(text == before || text == after, qPrintable(text));
+}
+
+// Before the first reading the axis spans values near 0.
+void TestPlotTime::axisAtStartShowsNow()
+{
+    QCustomPlot plot;
+    plot.resize(820, 400);
+    new TimeChart(&plot);
+    const QString before = nowLabel();
+    plot.replot();
+    const QString after = nowLabel();
+    const QVector<QString> texts = plot.xAxis->tickVectorLabels();
+    QVERIFY(!texts.isEmpty());
+    for (const QString &text : texts)
+        QVERIFY2(text == before || text == after, qPrintable(text));
+}
+
+// The first readings span a second or two; no two ticks may then show the same time.
+void TestPlotTime::labelsDifferOverAFewSeconds()
+{
+    QCustomPlot plot;
+    plot.resize(820, 400);
+    TimeChart *chart = new TimeChart(&plot);
+    chart->append(1776706889.0, 20, 30);
+    chart->append(1776706890.0, 21, 31);
+    plot.replot();
+    QVector<QString> texts = plot.xAxis->tickVectorLabels();
+    QVERIFY(texts.size() >= 2);
+    std::sort(texts.begin(), texts.end());
+    QVERIFY(std::adjacent_find(texts.begin(), texts.end()) == texts.end());
 }
 
 void TestPlotTime::nowTimestampIsNow()
