@@ -60,6 +60,7 @@ private slots:
     void gaps_data();
     void gaps();
     void gapKeptWhenSummarised();
+    void manySilencesStayCheap();
     void spikeKeptWhenZoomedOut_data();
     void spikeKeptWhenZoomedOut();
     void following_data();
@@ -170,6 +171,16 @@ void TestPlotChart::gapKeptWhenSummarised()
         for (const ReadingSeries::Run &run : runs)
             QVERIFY(!(run.begin <= lastBefore && run.end >= firstAfter));
     }
+}
+
+// A device that answers one poll in ten: every reading is a segment of its own.
+void TestPlotChart::manySilencesStayCheap()
+{
+    for (int i = 0; i < 100000; ++i)
+        chart->append(start + 10.0 * i, 1 + (i % 2), 2);
+    const ReadingSeries::View &view = drawn(0);
+    QVERIFY(view.summarised);
+    QVERIFY(int(view.runs.size()) <= plot->axisRect()->width() + 2);
 }
 
 void TestPlotChart::spikeKeptWhenZoomedOut_data()

@@ -74,8 +74,16 @@ void ReadingSeries::visible(int channel, double from, double to, int pixels, Vie
     }
 
     // Runs are aligned to multiples of their length, so that a whole run is one summary bucket;
-    // a run is cut where a segment starts.
+    // a run is cut where a segment starts. Zoomed out, a silence narrower than a pixel cannot be
+    // seen, and cutting there would only multiply the runs (a device that answers one poll in
+    // ten makes every reading a segment), so only the wider ones cut.
+    const double narrowest = view->summarised ? (to - from) / double(width) : 0;
     auto gap = std::upper_bound(segmentStarts.begin(), segmentStarts.end(), begin);
+    const auto skipNarrowGaps = [&] {
+        while (gap != segmentStarts.end() && *gap < end && readings[*gap].time - readings[*gap - 1].time < narrowest)
+            ++gap;
+    };
+    skipNarrowGaps();
     for (std::size_t a = begin; a < end;) {
         std::size_t b = std::min((a / run + 1) * run, end);
         if (gap != segmentStarts.end() && *gap < b)
@@ -86,6 +94,7 @@ void ReadingSeries::visible(int channel, double from, double to, int pixels, Vie
             const double between = (readings[a - 1].time + readings[a].time) / 2;
             view->runs.push_back({between, between, missing, missing});
             ++gap;
+            skipNarrowGaps();
         }
     }
 }

@@ -50,8 +50,9 @@ public:
 
     // The view of channel (0 or 1) over the times from..to on a width of pixels: every reading
     // while there are at most two per pixel, else runs from the summary level that gives one or
-    // two pixels per run. One reading beyond each end is included so that the line runs to the
-    // plot's edges. view is refilled, reusing its memory.
+    // two pixels per run, with gaps only where the silence is at least a pixel wide. One reading
+    // beyond each end is included so that the line runs to the plot's edges. view is refilled,
+    // reusing its memory.
     void visible(int channel, double from, double to, int pixels, View *view) const;
 
 private:
