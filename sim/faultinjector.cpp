@@ -1,0 +1,48 @@
+#include "faultinjector.h"
+
+#include "device.h"
+#include "frame.h"
+
+FaultInjector::FaultInjector(Fault fault, int every, quint32 seed) : fault(fault), every(every), random(seed) {}
+
+void FaultInjector::setFault(Fault f, int n)
+{
+    fault = f;
+    every = n;
+    replies = 0;
+}
+
+FaultInjector::Pieces FaultInjector::shape(const QByteArray &request, const QByteArray &reply, const Timing &timing)
+{
+    ++replies;
+    if (fault == Fault::None || every < 1 || replies % quint64(every) != 0)
+        return {{reply}};
+    switch (fault) {
+    case Fault::None:
+        break;
+    case Fault::Silent:
+        return {};
+    case Fault::Exception:
+        return {{Device::exceptionReply(request, Device::serverDeviceFailure)}};
+    case Fault::BadCrc: {
+        QByteArray bad = reply;
+        bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 0x5A);
+        return {{bad}};
+    }
+    case Fault::Short:
+        return {{reply.left(reply.size() / 2)}};
+    case Fault::Split:
+        return {{reply.left(reply.size() / 2), reply.mid(reply.size() / 2)}, 0, timing.splitGapMs};
+    case Fault::Slow:
+        return {{reply}, timing.slowMs};
+    case Fault::Garbage: {
+        QByteArray noise(reply.size(), '\0');
+        do {
+            for (char &c : noise)
+                c = char(random.bounded(256));
+        } while (Frame::hasValidCrc(noise));
+        return {{noise}};
+    }
+    }
+    return {{reply}};
+}

@@ -1,0 +1,50 @@
+#include "framelog.h"
+
+#include "constant.h"
+#include "device.h"
+#include "frame.h"
+
+namespace {
+
+// The access code is never written down: the unlock's parameter bytes are masked, and so is its
+// CRC, from which the code could be worked back.
+QByteArray hexWithoutAccessCode(const QByteArray &frame)
+{
+    QByteArray hex = frame.toHex(' ').toUpper();
+    const QByteArray unlockHead =
+        Frame::writeMultipleRequest(0, Constant::mainFunction, {Device::unlockCommand, 0}).mid(1, 8);
+    constexpr int unlockLength = 13;
+    if (frame.size() == unlockLength && frame.mid(1, 8) == unlockHead)
+        hex.replace(9 * 3, 11, "XX XX XX XX");
+    return hex;
+}
+
+} // namespace
+
+bool FrameLog::open(const QString &path, QString *error)
+{
+    if (path.isEmpty())
+        return true;
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return true;
+    if (error)
+        *error = QString("cannot write the log %1: %2").arg(path, file.errorString());
+    return false;
+}
+
+QString FrameLog::line(qint64 us, Direction direction, int baud, const QByteArray &frame)
+{
+    return QString("%1 %2%3 %4 %5")
+        .arg(QString::number(us / 1000.0, 'f', 3), direction == Direction::Rx ? "rx" : "tx",
+             Frame::hasValidCrc(frame) ? "" : " badcrc", QString::number(baud),
+             QString::fromLatin1(hexWithoutAccessCode(frame)));
+}
+
+void FrameLog::write(qint64 us, Direction direction, int baud, const QByteArray &frame)
+{
+    if (!file.isOpen())
+        return;
+    file.write(line(us, direction, baud, frame).toLatin1() + '\n');
+    file.flush();
+}

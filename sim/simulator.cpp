@@ -1,0 +1,264 @@
+#include "simulator.h"
+
+#include "device.h"
+#include "faultinjector.h"
+#include "frame.h"
+#include "frameassembler.h"
+#include "framelog.h"
+#include "pseudoterminal.h"
+#include "transaction.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Bytes of one write reach the simulator together, but the thread may be woken late: a frame
+// of unknown length is closed by a silence no shorter than this.
+constexpr qint64 minimumSilenceUs = 5000;
+constexpr qint64 idleWaitUs = 200000;
+
+struct Unit
+{
+    Device device;
+    FaultInjector faults;
+};
+
+struct Outgoing
+{
+    int baud;
+    QByteArray bytes;
+};
+
+} // namespace
+
+struct Simulator::Private
+{
+    Private(const QVector<DeviceConfig> &configs, const SimulatorOptions &options) : configs(configs), options(options)
+    {
+        clock.start();
+    }
+
+    void run();
+    void serve(const QByteArray &frame, qint64 arrivalUs);
+    void sendDue(qint64 nowUs);
+    qint64 transmissionUs(int bytes, int bitsPerCharacter, int baud) const;
+    qint64 nowUs() const { return clock.nsecsElapsed() / 1000; }
+    Unit *unitAt(int id);
+
+    const QVector<DeviceConfig> configs;
+    const SimulatorOptions options;
+    PseudoTerminal line;
+    FrameLog log;
+    QElapsedTimer clock;
+    std::thread worker;
+    std::atomic<bool> running{false};
+    int wakeFd = -1;
+
+    // Guards the units against the test thread's look-ups; the worker alone uses the rest.
+    mutable std::mutex mutex;
+    std::vector<std::unique_ptr<Unit>> units;
+    FrameAssembler assembler;
+    std::multimap<qint64, Outgoing> outgoing;
+};
+
+Simulator::Simulator(const QVector<DeviceConfig> &devices, const SimulatorOptions &options)
+    : d(std::make_unique<Private>(devices, options))
+{
+    for (const DeviceConfig &config : devices)
+        d->units.push_back(std::make_unique<Unit>(
+            Unit{Device(config, options.accessCode, options.lockTimeoutMs),
+                 FaultInjector(config.fault, config.faultEvery, quint32(config.id * 31 + config.baud))}));
+}
+
+Simulator::~Simulator()
+{
+    stop();
+    if (d->wakeFd >= 0)
+        ::close(d->wakeFd);
+}
+
+bool Simulator::start(QString *error)
+{
+    if (d->running)
+        return true;
+    // After a stop the line and the log stay open, so the port keeps its path.
+    if (d->wakeFd < 0) {
+        if (!checkDeviceSet(d->configs, error) || !d->line.open(error) || !d->log.open(d->options.logPath, error))
+            return false;
+        d->wakeFd = eventfd(0, EFD_NONBLOCK);
+        if (d->wakeFd < 0) {
+            if (error)
+                *error = "cannot create the simulator's wake-up descriptor";
+            return false;
+        }
+        d->clock.start();
+    } else {
+        // Nothing said to a stopped device is heard, and nothing it was about to say is sent.
+        d->line.readAvailable();
+        d->assembler = FrameAssembler();
+        d->outgoing.clear();
+    }
+    d->running = true;
+    d->worker = std::thread([this] { d->run(); });
+    return true;
+}
+
+void Simulator::stop()
+{
+    if (!d->running)
+        return;
+    d->running = false;
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(d->wakeFd, &one, sizeof one);
+    d->worker.join();
+}
+
+QString Simulator::portPath() const
+{
+    return d->line.serialPath();
+}
+
+Unit *Simulator::Private::unitAt(int id)
+{
+    for (const auto &unit : units)
+        if (unit->device.id() == id)
+            return unit.get();
+    return nullptr;
+}
+
+std::optional<quint16> Simulator::registerWord(int id, int address) const
+{
+    const auto words = registerWords(id, address, 1);
+    return words ? std::optional<quint16>(words->first()) : std::nullopt;
+}
+
+std::optional<QVector<quint16>> Simulator::registerWords(int id, int address, int count) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const Unit *unit = d->unitAt(id);
+    if (!unit || count < 1 || !RegisterMap::covers(address, count))
+        return std::nullopt;
+    return unit->device.registers().block(address, count);
+}
+
+std::optional<bool> Simulator::isUnlocked(int id) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const Unit *unit = d->unitAt(id);
+    return unit ? std::optional<bool>(unit->device.isUnlocked(d->nowUs() / 1000)) : std::nullopt;
+}
+
+std::optional<bool> Simulator::inAnalogCalibration(int id) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const Unit *unit = d->unitAt(id);
+    return unit ? std::optional<bool>(unit->device.inAnalogCalibration()) : std::nullopt;
+}
+
+std::optional<QPair<int, int>> Simulator::lineSettings(int id) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const Unit *unit = d->unitAt(id);
+    return unit ? std::optional<QPair<int, int>>({unit->device.baud(), unit->device.frame()}) : std::nullopt;
+}
+
+bool Simulator::setFault(int id, Fault fault, int every)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    Unit *unit = d->unitAt(id);
+    if (!unit)
+        return false;
+    unit->faults.setFault(fault, every);
+    return true;
+}
+
+qint64 Simulator::Private::transmissionUs(int bytes, int bitsPerCharacter, int baud) const
+{
+    if (!options.lineDelay || baud <= 0)
+        return 0;
+    return qint64(bytes) * bitsPerCharacter * 1000000 / baud;
+}
+
+void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
+{
+    const PseudoTerminal::Settings settings = line.settings();
+    const int baud = settings.baud;
+    log.write(arrivalUs, FrameLog::Direction::Rx, baud, frame);
+    if (frame.size() < 4 || !Frame::hasValidCrc(frame))
+        return;
+    const int id = quint8(frame.at(0));
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto &unit : units) {
+        if (!unit->device.answersAt(id, baud))
+            continue;
+        // The request goes with the master's stop bits, and with the parity the device expects
+        // (the line cannot show the master's); the reply with the device's own frame.
+        const int requestBits = Device::characterBits(unit->device.usesParity(), settings.twoStopBits);
+        const QByteArray reply = unit->device.reply(frame, arrivalUs / 1000);
+        const FaultInjector::Pieces shaped =
+            unit->faults.shape(frame, reply, {options.slowReplyMs, options.splitGapMs});
+        qint64 due = arrivalUs + transmissionUs(frame.size(), requestBits, baud) +
+                     1000LL * (options.turnaroundMs + shaped.delayMs);
+        const int replyBits = unit->device.bitsPerCharacter();
+        for (int i = 0; i < shaped.pieces.size(); ++i) {
+            if (i > 0)
+                due += 1000LL * shaped.gapMs;
+            due += transmissionUs(shaped.pieces[i].size(), replyBits, baud);
+            outgoing.emplace(due, Outgoing{baud, shaped.pieces[i]});
+        }
+    }
+}
+
+void Simulator::Private::sendDue(qint64 now)
+{
+    while (!outgoing.empty() && outgoing.begin()->first <= now) {
+        const Outgoing out = outgoing.begin()->second;
+        outgoing.erase(outgoing.begin());
+        line.write(out.bytes);
+        log.write(nowUs(), FrameLog::Direction::Tx, out.baud, out.bytes);
+    }
+}
+
+void Simulator::Private::run()
+{
+    while (running) {
+        qint64 now = nowUs();
+        sendDue(now);
+        const qint64 silenceUs =
+            std::max<qint64>(minimumSilenceUs, Transaction::silenceMicroseconds(line.settings().baud));
+        if (const auto rest = assembler.takeAfterSilence(now, silenceUs))
+            serve(*rest, assembler.lastByteUs());
+
+        qint64 waitUs = idleWaitUs;
+        if (!outgoing.empty())
+            waitUs = std::min(waitUs, outgoing.begin()->first - now);
+        if (assembler.hasPending())
+            waitUs = std::min(waitUs, assembler.lastByteUs() + silenceUs - now);
+        waitUs = std::max<qint64>(waitUs, 0);
+        pollfd fds[2] = {{line.masterDescriptor(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
+        if (ppoll(fds, 2, &timeout, nullptr) <= 0)
+            continue;
+        if (fds[1].revents & POLLIN) {
+            quint64 wakeups;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd, &wakeups, sizeof wakeups);
+        }
+        if (fds[0].revents & POLLIN) {
+            const QByteArray bytes = line.readAvailable();
+            now = nowUs();
+            // A silence before these bytes ends what came before them.
+            if (const auto rest = assembler.takeAfterSilence(now, silenceUs))
+                serve(*rest, assembler.lastByteUs());
+            assembler.feed(bytes, now);
+            while (const auto frame = assembler.takeComplete())
+                serve(*frame, now);
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "accesscode.h"
+#include "deviceconfig.h"
+
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+// Simulated transmitters on a pseudo-terminal, for tests (in-process) and for ruvi-sim.
+//
+//     Simulator sim({config}, options);
+//     if (!sim.start(&error)) ...
+//     open sim.portPath() as the serial port, talk Modbus RTU to the devices ...
+//     sim.registerWord(id, Constant::phyUnit)   // what a write changed
+//
+// The devices are served on the simulator's own thread from start() to stop() (or destruction).
+// Every request is handled at the line settings the master has set on the port: a device answers
+// only at its own baud rate (parity cannot be seen on a pseudo-terminal). Replies leave after the
+// turnaround and, with the line delay, are held back by the transmission time of the request and
+// of the reply (10 bits a byte, 11 with parity or two stop bits, 12 with both). All methods are
+// thread-safe.
+struct SimulatorOptions
+{
+    int turnaroundMs = 5;
+    bool lineDelay = true;                        // false: no transmission time, for fast tests
+    quint16 accessCode = AccessCode::defaultCode; // the code the unlock must carry
+    QString logPath;                              // the frame log; empty: none
+    int lockTimeoutMs = 60000;                    // the settings lock again after this long without a request
+    int slowReplyMs = 1000;                       // extra delay of the slow fault
+    int splitGapMs = 20;                          // between the two pieces of the split fault
+};
+
+class Simulator
+{
+public:
+    explicit Simulator(const QVector<DeviceConfig> &devices, const SimulatorOptions &options = {});
+    ~Simulator();
+    Simulator(const Simulator &) = delete;
+    Simulator &operator=(const Simulator &) = delete;
+
+    // Opens the pseudo-terminal and the log and starts serving. False, with a message, when the
+    // devices cannot share a line (checkDeviceSet) or the pseudo-terminal or log cannot be opened.
+    bool start(QString *error = nullptr);
+    void stop();
+
+    // The serial end: the path the program opens as its port.
+    QString portPath() const;
+
+    // The devices are named by the id they answer at now (after 0x0501: the new one); with two
+    // devices at one id, the first given. Nothing when no device answers at id.
+    std::optional<quint16> registerWord(int id, int address) const;
+    std::optional<QVector<quint16>> registerWords(int id, int address, int count) const;
+    std::optional<bool> isUnlocked(int id) const;
+    std::optional<bool> inAnalogCalibration(int id) const;
+    // The baud rate and data-frame index the device answers at now.
+    std::optional<QPair<int, int>> lineSettings(int id) const;
+    // Changes a device's fault while it runs (Fault::None clears it); false when no device has id.
+    bool setFault(int id, Fault fault, int every = 1);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,51 @@
+#include "about.h"
+#include "main.h"
+
+#include <QStatusBar>
+
+Main::Main(QWidget *parent) : QMainWindow(parent)
+{
+    Window.setupUi(this);
+    setWindowTitle(title);
+    statusBar()->showMessage("Ready");
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+
+    // The factory pages are the last three; their widgets stay alive, unreachable.
+    for (int i = 0; i < 3; ++i)
+        Window.tabWidget->removeTab(4);
+
+    logIntervalArray = {Window.LogInterval_1_Sec, Window.LogInterval_10_Sec, Window.LogInterval_30_Sec,
+                        Window.LogInterval_1_Min, Window.LogInterval_10_Min};
+    labelMeasureTitleArray = {Window.labelMeasureTitle_1, Window.labelMeasureTitle_2, Window.labelMeasureTitle_3,
+                              Window.labelMeasureTitle_4, Window.labelMeasureTitle_5, Window.labelMeasureTitle_6,
+                              Window.labelMeasureTitle_7, Window.labelMeasureTitle_8, Window.labelMeasureTitle_9};
+    labelMeasureValueArray = {Window.labelMeasureValue_1, Window.labelMeasureValue_2, Window.labelMeasureValue_3,
+                              Window.labelMeasureValue_4, Window.labelMeasureValue_5, Window.labelMeasureValue_6,
+                              Window.labelMeasureValue_7, Window.labelMeasureValue_8, Window.labelMeasureValue_9};
+    labelMeasureUnitArray = {Window.labelMeasureUnit_1, Window.labelMeasureUnit_2, Window.labelMeasureUnit_3,
+                             Window.labelMeasureUnit_4, Window.labelMeasureUnit_5, Window.labelMeasureUnit_6,
+                             Window.labelMeasureUnit_7, Window.labelMeasureUnit_8, Window.labelMeasureUnit_9};
+    displayArray = {Window.comBoxAnalogOut1, Window.spinBoxHighScaleOut1, Window.spinBoxLowScaleOut1,
+                    Window.comBoxAnalogOut2, Window.spinBoxHighScaleOut2, Window.spinBoxLowScaleOut2};
+
+    // The connection sequence shows the labels that the product offers.
+    for (const auto &labels : {labelMeasureTitleArray, labelMeasureValueArray, labelMeasureUnitArray})
+        for (QLabel *label : labels)
+            label->hide();
+
+    About = new ::About(this);
+
+    for (int i = 0; i < logIntervalArray.size(); ++i)
+        connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
+    connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
+}
+
+void Main::allClose()
+{
+    close();
+}
+
+void Main::on_MenuAbout_triggered()
+{
+    About->exec();
+}

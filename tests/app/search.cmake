@@ -1,0 +1,1 @@
+add_xtest(tst_search LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_search.cpp LIBS ruvi-app ruvi-testsupport ruvi-simlib)

@@ -1,0 +1,358 @@
+#include "constant.h"
+#include "frame.h"
+#include "scriptedpeer.h"
+#include "searchthread.h"
+#include "simulator.h"
+
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QtTest>
+#include <cstdio>
+#include <unistd.h>
+#include <utility>
+
+using Piece = ScriptedPeer::Piece;
+
+namespace {
+
+// A silent ID costs about 2 ms, and a peer on the same machine answers well within that.
+constexpr SearchThread::Timings fastTimings{{1, 0, 1}, {10, 0, 100}};
+
+// A transmitter as the scripted peer plays it: the ID it answers at and what it stores.
+struct ScriptedDevice
+{
+    int id = 1;
+    QByteArray settings = QByteArray::fromHex("000100000000"); // address485 block
+    QByteArray model = QByteArray("HTX-40").leftJustified(16, '\0');
+    QByteArray serialNo = QByteArray("SN0001").leftJustified(16, '\0');
+    bool probeException = false;
+    bool modelSilent = false;
+};
+
+QByteArray readReply(int id, const QByteArray &data)
+{
+    QByteArray frame;
+    frame.append(char(id));
+    frame.append(char(3));
+    frame.append(char(data.size()));
+    frame.append(data);
+    return ScriptedPeer::withCrc(frame);
+}
+
+QList<Piece> answer(const QList<ScriptedDevice> &devices, const QByteArray &request)
+{
+    const int id = quint8(request.at(0));
+    const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
+    for (const ScriptedDevice &device : devices) {
+        if (device.id != id)
+            continue;
+        if (reg == Constant::ch1_upperOutRange && device.probeException)
+            return {{0, ScriptedPeer::withCrc(QByteArray::fromHex("0183") + char(2))}};
+        if (reg == Constant::ch1_upperOutRange)
+            return {{0, readReply(id, QByteArray::fromHex("0004"))}};
+        if (reg == Constant::address485)
+            return {{0, readReply(id, device.settings)}};
+        if (reg == Constant::modelName && !device.modelSilent)
+            return {{0, readReply(id, device.model)}};
+        if (reg == Constant::serialNo)
+            return {{0, readReply(id, device.serialNo)}};
+    }
+    return {};
+}
+
+// Collects what the code under test prints on standard output.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        file.open();
+        std::fflush(stdout);
+        saved = ::dup(STDOUT_FILENO);
+        ::dup2(file.handle(), STDOUT_FILENO);
+    }
+    ~StdoutCapture() { restore(); }
+
+    QString text()
+    {
+        restore();
+        file.seek(0);
+        return QString::fromLocal8Bit(file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    QTemporaryFile file;
+    int saved = -1;
+};
+
+// Runs a scan on the test's thread and keeps every signal in the order emitted.
+class Scan : public QObject
+{
+public:
+    explicit Scan(const QString &portName) : worker(port)
+    {
+        port.setPortName(portName);
+        port.setDataBits(QSerialPort::Data8);
+        port.setStopBits(QSerialPort::OneStop);
+        worker.setTimings(fastTimings);
+        connect(&worker, &SearchThread::progressSignal, this, [this](int percent) { progress.append(percent); });
+        connect(&worker, &SearchThread::tableSignal, this, [this](const SearchResult &record) {
+            records.append(record);
+            events.append("table");
+            if (stopOnRecord)
+                worker.close();
+        });
+        connect(&worker, &SearchThread::errorSignal, this, [this] { events.append("error"); });
+        connect(&worker, &SearchThread::finishSignal, this, [this] { events.append("finish"); });
+        connect(&worker, &SearchThread::finishThreadSignal, this, [this] { events.append("finishThread"); });
+    }
+
+    void run() { worker.run(); }
+
+    QSerialPort port;
+    SearchThread worker;
+    bool stopOnRecord = false;
+    QVector<int> progress;
+    QList<SearchResult> records;
+    QStringList events;
+};
+
+int requestId(const QByteArray &request)
+{
+    return quint8(request.at(0));
+}
+
+} // namespace
+
+class TestSearchThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeScanOfSimulatedLine();
+    void record_data();
+    void record();
+    void exceptionToProbeIsNoDevice();
+    void failedReadIsReportedOnceAndSkipped();
+    void stopWhileReadingDeviceReportsIt();
+    void unopenablePortThenGoodPort();
+};
+
+void TestSearchThread::wholeScanOfSimulatedLine()
+{
+    // A pseudo-terminal carries no parity, so each device answers in all three parity passes
+    // of its baud rate.
+    QVector<DeviceConfig> devices(5);
+    devices[0].id = 5;
+    devices[0].model = "HTX-40";
+    devices[0].serial = "A-0005";
+    devices[1].id = 12;
+    devices[1].baud = 38400;
+    devices[1].frame = 4;
+    devices[1].model = "ABCDEFGHIJKLMNOP";
+    devices[1].serial = "A-0012";
+    devices[2].id = 247;
+    devices[2].baud = 115200;
+    devices[2].frame = 3;
+    devices[2].model = "MT62";
+    devices[2].serial = "A-0247";
+    devices[3].id = 30;
+    devices[3].baud = 19200;
+    devices[3].fault = Fault::Exception;
+    devices[4].id = 40;
+    devices[4].baud = 57600;
+    devices[4].fault = Fault::Silent;
+    QTemporaryDir dir;
+    SimulatorOptions options;
+    options.turnaroundMs = 0;
+    options.lineDelay = false;
+    options.logPath = dir.filePath("frames.log");
+    Simulator simulator(devices, options);
+    QString error;
+    QVERIFY2(simulator.start(&error), qPrintable(error));
+
+    Scan scan(simulator.portPath());
+    QVector<int> foundAtProbe;
+    connect(&scan.worker, &SearchThread::tableSignal, this, [&] { foundAtProbe.append(scan.progress.size()); });
+    QElapsedTimer clock;
+    clock.start();
+    scan.run();
+    qInfo("whole scan: %lld ms", clock.elapsed());
+
+    QStringList rows;
+    for (const SearchResult &r : std::as_const(scan.records))
+        rows.append(QString("%1 %2 %3 %4 %5")
+                        .arg(r.address)
+                        .arg(r.baudRateIndex)
+                        .arg(r.dataFrameIndex)
+                        .arg(r.model, r.serialNo));
+    const QStringList first{"5 0 0 HTX-40 A-0005"}, second{"12 2 4 ABCDEFGHIJKLMNOP A-0012"},
+        third{"247 4 3 MT62 A-0247"};
+    QCOMPARE(rows, first + first + first + second + second + second + third + third + third);
+    QCOMPARE(foundAtProbe, (QVector<int>{5, 252, 499, 1494, 1741, 1988, 3211, 3458, 3705}));
+    QCOMPARE(scan.events.mid(scan.events.size() - 2), (QStringList{"finish", "finishThread"}));
+
+    QCOMPARE(scan.progress.size(), SearchThread::probesPerScan);
+    QVERIFY(std::is_sorted(scan.progress.cbegin(), scan.progress.cend()));
+    // Percent after probe n sits at index n - 1.
+    QCOMPARE(scan.progress.at(36), 0);
+    QCOMPARE(scan.progress.at(37), 1);
+    QCOMPARE(scan.progress.at(740), 20);
+    QCOMPARE(scan.progress.at(3666), 98);
+    QCOMPARE(scan.progress.at(3667), 99);
+    QCOMPARE(scan.progress.at(3703), 99);
+    QCOMPARE(scan.progress.last(), 100);
+
+    // The probes the line carried, by the baud rate it ran at, each pass with IDs 1 to 247.
+    QFile log(options.logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<int, int> probesAtBaud;
+    QVector<int> probeIds;
+    while (!log.atEnd()) {
+        const QStringList fields = QString::fromLatin1(log.readLine()).simplified().split(' ');
+        if (fields.size() == 11 && fields.at(1) == "rx" && fields.mid(4, 5).join(' ') == "03 00 5A 00 01") {
+            ++probesAtBaud[fields.at(2).toInt()];
+            probeIds.append(fields.at(3).toInt(nullptr, 16));
+        }
+    }
+    QCOMPARE(probesAtBaud.keys(), QList<int>(Constant::baudRate.cbegin(), Constant::baudRate.cend()));
+    for (const int count : std::as_const(probesAtBaud))
+        QCOMPARE(count, 741);
+    for (int n = 0; n < probeIds.size(); ++n)
+        QCOMPARE(probeIds.at(n), n % 247 + 1);
+}
+
+void TestSearchThread::record_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("baudRateIndex");
+    QTest::addColumn<int>("dataFrameIndex");
+    QTest::addColumn<QString>("modelName");
+    QTest::newRow("address 5, 19200, E81") << QByteArray::fromHex("000500010002")
+                                           << QByteArray("HTX-40").leftJustified(16, '\0') << 5 << 1 << 2 << "HTX-40";
+    QTest::newRow("stored address differs from ID")
+        << QByteArray::fromHex("002A00000000") << QByteArray("A").leftJustified(16, '\0') << 42 << 0 << 0 << "A";
+    QTest::newRow("high bytes: 01 02 is 258")
+        << QByteArray::fromHex("010201030104") << QByteArray(16, 'M') << 258 << 259 << 260 << "MMMMMMMMMMMMMMMM";
+    QTest::newRow("empty model") << QByteArray::fromHex("000300040005")
+                                 << QByteArray("\0HIDDEN", 7).leftJustified(16, 'x') << 3 << 4 << 5 << "";
+}
+
+void TestSearchThread::record()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, model);
+    ScriptedDevice device;
+    device.id = 3;
+    device.settings = settings;
+    device.model = model;
+    device.serialNo = QByteArray("2024-0815-ABCDEF");
+    ScriptedPeer peer([&](const QByteArray &request) { return answer({device}, request); });
+    Scan scan(peer.port());
+    scan.stopOnRecord = true;
+    scan.run();
+
+    QCOMPARE(scan.records.size(), 1);
+    const SearchResult &record = scan.records.first();
+    QTEST(record.address, "address");
+    QTEST(record.baudRateIndex, "baudRateIndex");
+    QTEST(record.dataFrameIndex, "dataFrameIndex");
+    QTEST(record.model, "modelName");
+    QCOMPARE(record.serialNo, QString("2024-0815-ABCDEF"));
+    QCOMPARE(scan.events, (QStringList{"table", "finish", "finishThread"}));
+}
+
+void TestSearchThread::exceptionToProbeIsNoDevice()
+{
+    ScriptedDevice refusing;
+    refusing.id = 1;
+    refusing.probeException = true;
+    ScriptedDevice good;
+    good.id = 2;
+    ScriptedPeer peer([&](const QByteArray &request) { return answer({refusing, good}, request); });
+    Scan scan(peer.port());
+    scan.stopOnRecord = true;
+    scan.run();
+
+    QCOMPARE(scan.records.size(), 1);
+    const QList<QByteArray> requests = peer.requests();
+    QCOMPARE(requests.size(), 2 + 3);
+    QCOMPARE(requestId(requests.at(1)), 2);
+}
+
+void TestSearchThread::failedReadIsReportedOnceAndSkipped()
+{
+    ScriptedDevice mute;
+    mute.id = 1;
+    mute.modelSilent = true;
+    ScriptedDevice good;
+    good.id = 4;
+    good.settings = QByteArray::fromHex("000400000000");
+    ScriptedPeer peer([&](const QByteArray &request) { return answer({mute, good}, request); });
+    Scan scan(peer.port());
+    scan.stopOnRecord = true;
+    StdoutCapture out;
+    scan.run();
+
+    QCOMPARE(out.text(), QString("search error\n"));
+    QCOMPARE(scan.records.size(), 1);
+    QCOMPARE(scan.records.first().address, 4);
+    // The mute device's serial number was still asked for.
+    QCOMPARE(peer.requests().size(), 4 + 3 + 3);
+}
+
+void TestSearchThread::stopWhileReadingDeviceReportsIt()
+{
+    ScriptedDevice device;
+    device.id = 2;
+    SearchThread *worker = nullptr;
+    ScriptedPeer peer([&](const QByteArray &request) {
+        // Stop pressed on another thread while the found device's model is read.
+        if (quint8(request.at(3)) == Constant::modelName)
+            worker->close();
+        return answer({device}, request);
+    });
+    Scan scan(peer.port());
+    worker = &scan.worker;
+    scan.run();
+
+    QCOMPARE(scan.records.size(), 1);
+    QCOMPARE(scan.events, (QStringList{"table", "finish", "finishThread"}));
+    QCOMPARE(scan.progress, (QVector<int>{0, 0}));
+    QCOMPARE(peer.requests().size(), 2 + 3);
+    QVERIFY(!scan.port.isOpen());
+}
+
+void TestSearchThread::unopenablePortThenGoodPort()
+{
+    Scan scan("/dev/ruvi-no-such-port");
+    scan.run();
+    QCOMPARE(scan.events, (QStringList{"error", "finish", "finishThread"}));
+    QVERIFY(scan.progress.isEmpty());
+
+    ScriptedDevice device;
+    device.id = 1;
+    ScriptedPeer peer([&](const QByteArray &request) { return answer({device}, request); });
+    scan.events.clear();
+    scan.port.setPortName(peer.port());
+    scan.stopOnRecord = true;
+    scan.run();
+    QCOMPARE(scan.events, (QStringList{"table", "finish", "finishThread"}));
+    QCOMPARE(scan.progress, QVector<int>{0});
+}
+
+QTEST_GUILESS_MAIN(TestSearchThread)
+#include "tst_searchthread.moc"
