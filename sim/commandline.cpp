@@ -116,37 +116,44 @@ Options:
   --log FILE              write one line per frame: milliseconds since start, rx or tx, badcrc
                           when the CRC is wrong, the baud rate seen, the bytes in hex, e.g.
                             1234.567 rx 9600 01 03 01 5E 00 01 E4 24
-                          (a split reply gives two tx lines; the access code of an unlock is
-                          written as XX XX)
+                          (a split reply gives two tx lines; the access code of an unlock and
+                          the CRC after it are written as XX)
   --turnaround MS         delay before a reply leaves [5]
   --no-line-delay         do not hold requests and replies back by their transmission time at
-                          the baud rate (10 bits a byte, 11 with parity or two stop bits, 12
-                          with both), for fast tests
+                          the baud rate, for fast tests: 10 bits a byte, 11 with parity or two
+                          stop bits, 12 with both (the request with the stop bits the program
+                          set, the reply with the device's frame; parity as the device's frame)
   --access-code N         the code the unlock must carry, decimal or 0x hexadecimal [the
                           program's default, or RUVI_ACCESS_CODE as the program reads it]
   -h, --help              this text
 
 The line:
-  Before answering a request, the simulator reads the line settings the program set on its port.
-  A device answers only at its own baud rate. A Linux pseudo-terminal does not carry parity (the
-  kernel clears it), so a device answers at its baud rate whatever parity the program set; its
-  frame setting counts only for the transmission time and its address485 registers.
+  Before answering a request, the simulator reads the line settings the program set on its port
+  (baud rate, stop bits). A device answers only at its own baud rate. A Linux pseudo-terminal
+  does not carry parity (the kernel clears it), so parity cannot be honoured: a device answers at
+  its baud rate whatever parity the program set (a scan finds it at every parity of that rate),
+  and its frame setting counts only for the transmission time and its address485 registers.
 
 The devices:
   Each holds the transmitter's register map (byte addresses: a word at a, the next at a + 2) with
-  contents for its product type and mode. Functions 3, 6 and 16; other functions get an
-  illegal-function exception, an odd address or one beyond the map an illegal-data-address
-  exception, a value the device cannot take an illegal-data-value exception. Requests for other
-  ids, at other baud rates, with a bad CRC, or to the broadcast address 0 get no reply.
+  contents for its product type and mode: texts, line settings, outputs, alarm, the analog and
+  sensor calibration blocks, the EEPROM block and the calibration dates. Functions 3, 6 and 16;
+  other functions get an illegal-function exception, an odd address or one beyond the map an
+  illegal-data-address exception, and so does a write to a register that is not a setting (or
+  belongs to a relay or analog output the product lacks); a value the device cannot take (a mode,
+  unit, filter level, quantity code, address, baud or frame index out of its range) gets an
+  illegal-data-value exception. Requests for other ids, at other baud rates, with a bad CRC, or
+  to the broadcast address 0 get no reply.
   Settings are locked until the unlock (command word 0x0101 and the access code written to
   mainFunction, 768) and again after 60 s without a request; a write while locked gets an
   illegal-function exception, a wrong access code an illegal-data-value exception.
   Temperature and humidity drift; the measurement block (1024) holds them with the dew or frost
   point, wet bulb, vapour pressure, mixing ratio, absolute humidity, enthalpy, ppmv and ppmw at
-  1013.25 hPa, in the unit system set at phyUnit (86), offsets applied. OUT1 and OUT2 (0) are the
-  values of the quantities channels 1 and 2 carry. New address485 (80) settings take effect after
-  the command word 0x0501; 0x0201 enters analog calibration (the outputs then hold calibration
-  point 1).
+  1013.25 hPa, in the unit system set at phyUnit (86), offsets (258) applied; the temperature
+  offset counts in degrees F when the unit system is imperial. OUT1 and OUT2 (0) are the values
+  of the quantities channels 1 and 2 carry. New address485 (80) settings take effect after the
+  command word 0x0501: from then on the device answers at its new id and baud rate only. 0x0201
+  enters analog calibration (the outputs then hold calibration point 1).
 
 Exit status: 0 after SIGINT or SIGTERM, 1 when the line cannot be set up, 2 on a bad option.
 )");

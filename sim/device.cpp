@@ -37,11 +37,9 @@ Device::Device(const DeviceConfig &config, quint16 accessCode, int lockTimeoutMs
     refreshLiveRegisters(0);
 }
 
-int Device::bitsPerCharacter() const
+bool Device::usesParity() const
 {
-    const bool parity = Constant::parity.value(activeFrame) != 0;
-    const bool twoStopBits = activeFrame % 2 == 1;
-    return 10 + (parity ? 1 : 0) + (twoStopBits ? 1 : 0);
+    return Constant::parity.value(activeFrame) != 0;
 }
 
 bool Device::isUnlocked(qint64 ms) const

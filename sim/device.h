@@ -30,7 +30,9 @@ public:
     int frame() const { return activeFrame; }
     bool answersAt(int id, int baud) const { return id == activeId && baud == activeBaud; }
     // Bits a character takes on the line: start, 8 data, parity, stop bits.
-    int bitsPerCharacter() const;
+    static int characterBits(bool parity, bool twoStopBits) { return 10 + (parity ? 1 : 0) + (twoStopBits ? 1 : 0); }
+    bool usesParity() const;
+    int bitsPerCharacter() const { return characterBits(usesParity(), activeFrame % 2 == 1); }
 
     // The reply to a request with a right CRC that answersAt this device, at ms since start.
     QByteArray reply(const QByteArray &request, qint64 ms);

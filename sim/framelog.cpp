@@ -6,14 +6,16 @@
 
 namespace {
 
-// The access code is never written down: the unlock's parameter bytes are masked.
+// The access code is never written down: the unlock's parameter bytes are masked, and so is its
+// CRC, from which the code could be worked back.
 QByteArray hexWithoutAccessCode(const QByteArray &frame)
 {
     QByteArray hex = frame.toHex(' ').toUpper();
     const QByteArray unlockHead =
         Frame::writeMultipleRequest(0, Constant::mainFunction, {Device::unlockCommand, 0}).mid(1, 8);
-    if (frame.size() >= 11 && frame.mid(1, 8) == unlockHead)
-        hex.replace(9 * 3, 5, "XX XX");
+    constexpr int unlockLength = 13;
+    if (frame.size() == unlockLength && frame.mid(1, 8) == unlockHead)
+        hex.replace(9 * 3, 11, "XX XX XX XX");
     return hex;
 }
 

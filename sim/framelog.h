@@ -6,7 +6,8 @@
 
 // One line per frame on the line, flushed at once so a reader sees it while the simulator runs:
 // milliseconds since start with three decimals, rx or tx, "badcrc" when the CRC is wrong, the
-// baud rate seen, then the bytes in upper-case hex separated by single spaces.
+// baud rate seen, then the bytes in upper-case hex separated by single spaces. The access code
+// of an unlock and its CRC show as XX.
 class FrameLog
 {
 public:

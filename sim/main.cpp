@@ -69,6 +69,8 @@ int main(int argc, char *argv[])
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A reader that stops reading our output must not take the simulator down with the link left.
+    std::signal(SIGPIPE, SIG_IGN);
 
     Simulator simulator(line->devices, line->options);
     if (!simulator.start(&error)) {

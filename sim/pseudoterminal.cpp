@@ -80,14 +80,15 @@ void PseudoTerminal::write(const QByteArray &bytes)
     }
 }
 
-int PseudoTerminal::baudRate() const
+PseudoTerminal::Settings PseudoTerminal::settings() const
 {
     termios tio{};
     if (tcgetattr(serialFd, &tio) != 0)
-        return 0;
+        return {0, false};
     const speed_t code = cfgetospeed(&tio);
+    int baud = 0;
     for (const Speed &s : speeds)
         if (s.code == code)
-            return s.baud;
-    return 0;
+            baud = s.baud;
+    return {baud, (tio.c_cflag & CSTOPB) != 0};
 }

@@ -24,9 +24,14 @@ public:
     // Bytes that find no room (nobody reads the port) are dropped, as on an idle line.
     void write(const QByteArray &bytes);
 
-    // The baud rate the program last set on its port; 0 when not one of the usual rates. Parity
-    // cannot be read: the kernel clears it on a pseudo-terminal.
-    int baudRate() const;
+    struct Settings
+    {
+        int baud; // 0 when not one of the usual rates
+        bool twoStopBits;
+    };
+    // As the program last set them on its port. Parity cannot be read: the kernel clears it on a
+    // pseudo-terminal.
+    Settings settings() const;
 
 private:
     int masterFd = -1;

@@ -42,6 +42,7 @@ struct Simulator::Private
 {
     Private(const QVector<DeviceConfig> &configs, const SimulatorOptions &options) : configs(configs), options(options)
     {
+        clock.start();
     }
 
     void run();
@@ -87,15 +88,23 @@ bool Simulator::start(QString *error)
 {
     if (d->running)
         return true;
-    if (!checkDeviceSet(d->configs, error) || !d->line.open(error) || !d->log.open(d->options.logPath, error))
-        return false;
-    d->wakeFd = eventfd(0, EFD_NONBLOCK);
+    // After a stop the line and the log stay open, so the port keeps its path.
     if (d->wakeFd < 0) {
-        if (error)
-            *error = "cannot create the simulator's wake-up descriptor";
-        return false;
+        if (!checkDeviceSet(d->configs, error) || !d->line.open(error) || !d->log.open(d->options.logPath, error))
+            return false;
+        d->wakeFd = eventfd(0, EFD_NONBLOCK);
+        if (d->wakeFd < 0) {
+            if (error)
+                *error = "cannot create the simulator's wake-up descriptor";
+            return false;
+        }
+        d->clock.start();
+    } else {
+        // Nothing said to a stopped device is heard, and nothing it was about to say is sent.
+        d->line.readAvailable();
+        d->assembler = FrameAssembler();
+        d->outgoing.clear();
     }
-    d->clock.start();
     d->running = true;
     d->worker = std::thread([this] { d->run(); });
     return true;
@@ -179,7 +188,8 @@ qint64 Simulator::Private::transmissionUs(int bytes, int bitsPerCharacter, int b
 
 void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
 {
-    const int baud = line.baudRate();
+    const PseudoTerminal::Settings settings = line.settings();
+    const int baud = settings.baud;
     log.write(arrivalUs, FrameLog::Direction::Rx, baud, frame);
     if (frame.size() < 4 || !Frame::hasValidCrc(frame))
         return;
@@ -188,16 +198,19 @@ void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
     for (const auto &unit : units) {
         if (!unit->device.answersAt(id, baud))
             continue;
-        const int bits = unit->device.bitsPerCharacter();
+        // The request goes with the master's stop bits, and with the parity the device expects
+        // (the line cannot show the master's); the reply with the device's own frame.
+        const int requestBits = Device::characterBits(unit->device.usesParity(), settings.twoStopBits);
         const QByteArray reply = unit->device.reply(frame, arrivalUs / 1000);
         const FaultInjector::Pieces shaped =
             unit->faults.shape(frame, reply, {options.slowReplyMs, options.splitGapMs});
-        qint64 due =
-            arrivalUs + transmissionUs(frame.size(), bits, baud) + 1000LL * (options.turnaroundMs + shaped.delayMs);
+        qint64 due = arrivalUs + transmissionUs(frame.size(), requestBits, baud) +
+                     1000LL * (options.turnaroundMs + shaped.delayMs);
+        const int replyBits = unit->device.bitsPerCharacter();
         for (int i = 0; i < shaped.pieces.size(); ++i) {
             if (i > 0)
                 due += 1000LL * shaped.gapMs;
-            due += transmissionUs(shaped.pieces[i].size(), bits, baud);
+            due += transmissionUs(shaped.pieces[i].size(), replyBits, baud);
             outgoing.emplace(due, Outgoing{baud, shaped.pieces[i]});
         }
     }
@@ -218,7 +231,8 @@ void Simulator::Private::run()
     while (running) {
         qint64 now = nowUs();
         sendDue(now);
-        const qint64 silenceUs = std::max<qint64>(minimumSilenceUs, Transaction::silenceMicroseconds(line.baudRate()));
+        const qint64 silenceUs =
+            std::max<qint64>(minimumSilenceUs, Transaction::silenceMicroseconds(line.settings().baud));
         if (const auto rest = assembler.takeAfterSilence(now, silenceUs))
             serve(*rest, assembler.lastByteUs());
 
@@ -232,6 +246,10 @@ void Simulator::Private::run()
         const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
         if (ppoll(fds, 2, &timeout, nullptr) <= 0)
             continue;
+        if (fds[1].revents & POLLIN) {
+            quint64 wakeups;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd, &wakeups, sizeof wakeups);
+        }
         if (fds[0].revents & POLLIN) {
             const QByteArray bytes = line.readAvailable();
             now = nowUs();

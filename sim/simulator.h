@@ -17,9 +17,10 @@
 //
 // The devices are served on the simulator's own thread from start() to stop() (or destruction).
 // Every request is handled at the line settings the master has set on the port: a device answers
-// only at its own baud rate. Replies leave after the turnaround and, with the line delay, are held
-// back by the transmission time of the request and of the reply (10 bits a byte, 11 with parity
-// or two stop bits, 12 with both). All methods are thread-safe.
+// only at its own baud rate (parity cannot be seen on a pseudo-terminal). Replies leave after the
+// turnaround and, with the line delay, are held back by the transmission time of the request and
+// of the reply (10 bits a byte, 11 with parity or two stop bits, 12 with both). All methods are
+// thread-safe.
 struct SimulatorOptions
 {
     int turnaroundMs = 5;

@@ -43,10 +43,15 @@ Search::~Search()
 void Search::getPort()
 {
     Window.progressBar->setValue(0);
+    // A typed name (a pseudo-terminal, a /dev/serial/by-id/... link) is not in the host's list;
+    // keep it across refills so the technician need not type it again on every Connect.
+    const QString typed = Window.ComboBox_port->currentText();
     Window.ComboBox_port->clear();
     portList = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &port : std::as_const(portList))
         Window.ComboBox_port->addItem(port.portName());
+    if (!typed.isEmpty() && Window.ComboBox_port->findText(typed) < 0)
+        Window.ComboBox_port->setEditText(typed);
 }
 
 void Search::setScanTimings(const SearchThread::Timings &timings)

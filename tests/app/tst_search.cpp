@@ -193,6 +193,12 @@ void TestSearch::getPortResetsProgressKeepsRows()
         listed.append(d.port()->itemText(i));
     QCOMPARE(listed, expected);
     QCOMPARE(d.port()->currentText(), expected.value(0));
+
+    // A typed name the host does not list survives the next refill.
+    d.port()->setEditText("/dev/serial/by-id/usb-RS485-if00");
+    d.search.getPort();
+    QCOMPARE(d.port()->currentText(), QString("/dev/serial/by-id/usb-RS485-if00"));
+    QCOMPARE(d.port()->count(), expected.size());
 }
 
 void TestSearch::resultRow_data()

@@ -1,0 +1,202 @@
+#include "tst_readthread_rig.h"
+
+#include "constant.h"
+#include "frame.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+int wordAt(const QByteArray &frame, int at)
+{
+    return (quint8(frame.at(at)) << 8) | quint8(frame.at(at + 1));
+}
+
+const QStringList knownDiagnostics{"readFloat Error", "No emit", "Error from close function"};
+
+template <typename T> QString joined(const QList<T> &values)
+{
+    QStringList texts;
+    for (T v : values)
+        texts << QString::number(v);
+    return texts.join(' ');
+}
+
+} // namespace
+
+FakeTransmitter::FakeTransmitter()
+{
+    clock.start();
+}
+
+void FakeTransmitter::setWords(int reg, const QVector<quint16> &values)
+{
+    QMutexLocker lock(&mutex);
+    for (int k = 0; k < values.size(); ++k)
+        words[reg + 2 * k] = values.at(k);
+}
+
+void FakeTransmitter::setFloats(int reg, const QList<float> &values, Values::WordOrder order)
+{
+    QVector<quint16> all;
+    for (float v : values)
+        all += Values::floatToWords(v, order);
+    setWords(reg, all);
+}
+
+void FakeTransmitter::refuse(int reg)
+{
+    QMutexLocker lock(&mutex);
+    refused.insert(reg);
+}
+
+void FakeTransmitter::silence(int reg)
+{
+    QMutexLocker lock(&mutex);
+    silent.insert(reg);
+}
+
+QList<FakeTransmitter::Arrival> FakeTransmitter::log() const
+{
+    QMutexLocker lock(&mutex);
+    return arrivals;
+}
+
+QList<QByteArray> FakeTransmitter::requests() const
+{
+    QList<QByteArray> result;
+    for (const Arrival &a : log())
+        result << a.request;
+    return result;
+}
+
+ScriptedPeer::Script FakeTransmitter::script()
+{
+    return [this](const QByteArray &request) { return answer(request); };
+}
+
+QList<ScriptedPeer::Piece> FakeTransmitter::answer(const QByteArray &request)
+{
+    QMutexLocker lock(&mutex);
+    arrivals.append({clock.elapsed(), request});
+    const int reg = wordAt(request, 2);
+    const char function = request.at(1);
+    if (silent.contains(reg))
+        return {};
+    if (refused.contains(reg))
+        return {{1, ScriptedPeer::withCrc(request.left(1) + char(function | Frame::exceptionBit) + char(2))}};
+    QByteArray reply = request.left(2);
+    if (function == Frame::readHolding) {
+        const int count = wordAt(request, 4);
+        reply.append(char(2 * count));
+        for (int k = 0; k < count; ++k) {
+            const quint16 w = words.value(reg + 2 * k);
+            reply.append(char(w >> 8)).append(char(w & 0xFF));
+        }
+    } else {
+        const int count = function == Frame::writeSingle ? 1 : wordAt(request, 4);
+        const int first = function == Frame::writeSingle ? 4 : 7;
+        for (int k = 0; k < count; ++k)
+            words[reg + 2 * k] = quint16(wordAt(request, first + 2 * k));
+        reply = request.left(6);
+    }
+    return {{1, ScriptedPeer::withCrc(reply)}};
+}
+
+ReadThread::Timings WorkerRig::quickTimings()
+{
+    ReadThread::Timings t;
+    t.read = t.write = t.writeMultiple = t.readFloat = Timing{5, 20, 20};
+    t.delayTime = 20;
+    t.failurePauseMs = 500;
+    t.suspendedPassMs = 10;
+    return t;
+}
+
+WorkerRig::WorkerRig(const ReadThread::Timings &timings) : worker(port)
+{
+    worker.setTimings(timings);
+    worker.moveToThread(&thread);
+    port.moveToThread(&thread);
+    QObject::connect(&thread, &QThread::started, &worker, &ReadThread::run);
+
+    QObject::connect(&worker, &ReadThread::readSignal, &receiver, [this](QList<double> m, QList<double> o) {
+        events << QString("readSignal(%1; %2)").arg(joined(m), joined(o));
+    });
+    QObject::connect(&worker, &ReadThread::measSignal, &receiver,
+                     [this](int ch1, int ch2) { events << QString("measSignal(%1, %2)").arg(ch1).arg(ch2); });
+    QObject::connect(&worker, &ReadThread::configSignal, &receiver, [this](QList<int> i, QList<double> r) {
+        events << QString("configSignal(%1; %2)").arg(joined(i), joined(r));
+    });
+    QObject::connect(&worker, &ReadThread::displaySignal, &receiver,
+                     [this](int ch1, int ch2, QList<int> i, QList<double> r1, QList<double> r2) {
+                         events << QString("displaySignal(%1, %2; %3; %4; %5)")
+                                       .arg(ch1)
+                                       .arg(ch2)
+                                       .arg(joined(i), joined(r1), joined(r2));
+                     });
+    QObject::connect(&worker, &ReadThread::analogSignal, &receiver, [this](QList<int> a, QList<int> b, QList<int> p) {
+        events << QString("analogSignal(%1; %2; %3)").arg(joined(a), joined(b), joined(p));
+    });
+    QObject::connect(&worker, &ReadThread::writeSignal, &receiver, [this](const QString &message, bool ok) {
+        events << QString("writeSignal(%1, %2)").arg(message, ok ? "true" : "false");
+    });
+}
+
+WorkerRig::~WorkerRig()
+{
+    stop();
+}
+
+void WorkerRig::start(const ConnectInfo &info, int prodMode, int prodType, bool modbus, bool alarm, bool analog)
+{
+    worker.setValue(info, prodMode, modbus, alarm, analog, prodType);
+    thread.start();
+}
+
+void WorkerRig::stop()
+{
+    worker.close();
+    thread.quit();
+    thread.wait();
+}
+
+StdoutCapture::StdoutCapture()
+{
+    std::fflush(stdout);
+    if (file.open()) {
+        saved = ::dup(STDOUT_FILENO);
+        ::dup2(file.handle(), STDOUT_FILENO);
+    }
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    std::fflush(stdout);
+    if (saved < 0)
+        return;
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    // Hand on the test log's lines (a failure) that were printed meanwhile.
+    QFile printed(file.fileName());
+    if (!printed.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : printed.readAll().split('\n'))
+        if (!line.isEmpty() && !knownDiagnostics.contains(QString::fromLatin1(line)))
+            std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+QStringList StdoutCapture::diagnostics()
+{
+    std::fflush(stdout);
+    QFile printed(file.fileName());
+    QStringList lines;
+    if (!printed.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray &line : printed.readAll().split('\n'))
+        if (knownDiagnostics.contains(QString::fromLatin1(line)))
+            lines << QString::fromLatin1(line);
+    return lines;
+}

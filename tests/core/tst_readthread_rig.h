@@ -1,0 +1,99 @@
+#pragma once
+
+#include "constant.h"
+#include "readthread.h"
+#include "scriptedpeer.h"
+#include "values.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QMutex>
+#include <QSerialPort>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QThread>
+
+// A transmitter behind a scripted peer: words by register address (a word takes 2 address
+// units), answered at once; it can refuse a register with an exception reply or leave it
+// unanswered. Logs every request with its arrival time on a clock the test shares.
+class FakeTransmitter
+{
+public:
+    struct Arrival
+    {
+        qint64 ms;
+        QByteArray request;
+    };
+
+    FakeTransmitter();
+
+    void setWords(int reg, const QVector<quint16> &words);
+    void setFloats(int reg, const QList<float> &values, Values::WordOrder order);
+    void refuse(int reg);
+    void silence(int reg);
+
+    QList<Arrival> log() const;
+    QList<QByteArray> requests() const;
+    qint64 now() const { return clock.elapsed(); }
+
+    ScriptedPeer::Script script();
+
+private:
+    QList<ScriptedPeer::Piece> answer(const QByteArray &request);
+
+    mutable QMutex mutex;
+    QElapsedTimer clock;
+    QMap<int, quint16> words;
+    QSet<int> refused;
+    QSet<int> silent;
+    QList<Arrival> arrivals;
+};
+
+// A FakeTransmitter on its own pseudo-terminal.
+struct FakeLine
+{
+    FakeTransmitter device;
+    ScriptedPeer peer{device.script()};
+
+    ConnectInfo info() const { return ConnectInfo{1, peer.port(), 4, 0}; }
+};
+
+// A worker on its thread, with its signals recorded as text: "measSignal(2, 1)",
+// "configSignal(1 0 150; 60 2)", "writeSignal(Unit, true)". Stops the worker when it goes.
+class WorkerRig
+{
+public:
+    static ReadThread::Timings quickTimings();
+
+    explicit WorkerRig(const ReadThread::Timings &timings = quickTimings());
+    ~WorkerRig();
+
+    void start(const ConnectInfo &info, int prodMode, int prodType = Constant::prodVolt, bool modbus = true,
+               bool alarm = true, bool analog = true);
+    void stop();
+
+    QSerialPort port;
+    QThread thread;
+    ReadThread worker;
+    QObject receiver; // lives in the test's thread, so the signals arrive queued
+    QStringList events;
+};
+
+// Takes standard output over while it lives, so that a test can read the worker's diagnostic
+// lines ("readFloat Error", "No emit", "Error from close function").
+class StdoutCapture
+{
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    StdoutCapture(const StdoutCapture &) = delete;
+    StdoutCapture &operator=(const StdoutCapture &) = delete;
+
+    // The diagnostic lines printed so far, in order; the test log's own lines are left out.
+    QStringList diagnostics();
+
+private:
+    QTemporaryFile file;
+    int saved = -1;
+};
