@@ -1,7 +1,10 @@
 #include "about.h"
 #include "main.h"
 
+#include <QFileDialog>
+#include <QSerialPort>
 #include <QStatusBar>
+#include <QThread>
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
@@ -33,15 +36,32 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         for (QLabel *label : labels)
             label->hide();
 
+    serialConnect = std::make_unique<QSerialPort>();
     About = new ::About(this);
+    thread = std::make_unique<QThread>();
+    readThread = std::make_unique<ReadThread>(*serialConnect);
+    // The worker opens, uses and closes its port on the polling thread only.
+    readThread->moveToThread(thread.get());
+    serialConnect->moveToThread(thread.get());
+    saveFileQuery = [](QWidget *parent, const QString &caption, const QString &directory, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    };
 
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
     connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
+
+    // The worker's signals come from the polling thread and are queued to this one.
+    connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
+    connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
+    connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
+    connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
 }
 
 void Main::allClose()
 {
+    if (connectFlag)
+        threadStop();
     close();
 }
 
