@@ -79,15 +79,16 @@ void TestReadThread::pollsByMode()
     QFETCH(int, mode);
     QFETCH(QList<QByteArray>, requests);
     QFETCH(QString, reading);
+    FakeLine line;
     WorkerRig rig;
-    fillReadings(rig.device);
-    rig.start(mode);
+    fillReadings(line.device);
+    rig.start(line.info(), mode);
     QTRY_VERIFY_WITH_TIMEOUT(rig.events.size() >= 2, 5000);
     rig.stop();
     QCOMPARE(rig.events.at(0), reading);
     QCOMPARE(rig.events.at(1), reading);
-    QCOMPARE(rig.device.requests().mid(0, requests.size()), requests);
-    QCOMPARE(rig.device.requests().mid(requests.size(), requests.size()), requests);
+    QCOMPARE(line.device.requests().mid(0, requests.size()), requests);
+    QCOMPARE(line.device.requests().mid(requests.size(), requests.size()), requests);
 }
 
 void TestReadThread::failedPollEmitsNothing_data()
@@ -104,17 +105,18 @@ void TestReadThread::failedPollEmitsNothing()
     QFETCH(int, failing);
     QFETCH(bool, silent);
     StdoutCapture output;
+    FakeLine line;
     WorkerRig rig;
-    fillReadings(rig.device);
-    silent ? rig.device.silence(failing) : rig.device.refuse(failing);
-    rig.start(Constant::normalMode);
+    fillReadings(line.device);
+    silent ? line.device.silence(failing) : line.device.refuse(failing);
+    rig.start(line.info(), Constant::normalMode);
     // Two passes of two reads each.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device.log().size() >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(line.device.log().size() >= 3, 5000);
     rig.stop();
     QCoreApplication::processEvents();
     QCOMPARE(rig.events, QStringList());
     QCOMPARE(output.diagnostics().mid(0, 2), (QStringList{"readFloat Error", "No emit"}));
-    const auto log = rig.device.log();
+    const auto log = line.device.log();
     const qint64 pause = log.at(2).ms - log.at(1).ms;
     QVERIFY2(pause >= 490 && pause < 5000, qPrintable(QString::number(pause)));
 }
@@ -122,27 +124,29 @@ void TestReadThread::failedPollEmitsNothing()
 void TestReadThread::lastPageOnly()
 {
     // Both queued before the worker reaches its page read; a write command marks the pass's end.
+    FakeLine line;
     WorkerRig rig;
     rig.worker.readStart(false);
     rig.worker.setPage(Constant::configurationPage);
     rig.worker.setPage(Constant::measurementPage);
     rig.worker.setWriteCommand(Constant::filterApply, {1});
-    rig.start(Constant::normalMode);
+    rig.start(line.info(), Constant::normalMode);
     QTRY_VERIFY_WITH_TIMEOUT(rig.events.size() >= 2, 5000);
     rig.stop();
     QCOMPARE(rig.events, (QStringList{"measSignal(0, 0)", "writeSignal(Filter, true)"}));
-    QCOMPARE(rig.device.requests(), (QList<QByteArray>{Frame::readRequest(1, Constant::ch1_phyQuantity, 1),
-                                                       Frame::readRequest(1, Constant::ch2_phyQuantity, 1),
-                                                       Frame::writeSingleRequest(1, Constant::ch1_responseLevel, 1)}));
+    QCOMPARE(line.device.requests(), (QList<QByteArray>{Frame::readRequest(1, Constant::ch1_phyQuantity, 1),
+                                                        Frame::readRequest(1, Constant::ch2_phyQuantity, 1),
+                                                        Frame::writeSingleRequest(1, Constant::ch1_responseLevel, 1)}));
 }
 
 void TestReadThread::commandAndDataNeverTear()
 {
     // Display mode commands carry values below 1000 and filter commands values from 1000 on;
     // a command that left with the other one's data would show on the line.
+    FakeLine line;
     WorkerRig rig;
     rig.worker.readStart(false);
-    rig.start(Constant::normalMode);
+    rig.start(line.info(), Constant::normalMode);
     std::atomic<bool> going{true};
     auto queue = [&](int command, int base) {
         for (int i = 0; going; ++i)
@@ -157,7 +161,7 @@ void TestReadThread::commandAndDataNeverTear()
     rig.stop();
 
     int writes = 0;
-    for (const QByteArray &frame : rig.device.requests()) {
+    for (const QByteArray &frame : line.device.requests()) {
         const int reg = (quint8(frame.at(2)) << 8) | quint8(frame.at(3));
         const int value = (quint8(frame.at(4)) << 8) | quint8(frame.at(5));
         QVERIFY2(reg == Constant::displayMode ? value < 1000 : reg == Constant::ch1_responseLevel && value >= 1000,
@@ -170,16 +174,17 @@ void TestReadThread::commandAndDataNeverTear()
 void TestReadThread::requestEndsThePause()
 {
     // With a pause far longer than the bound, only an early end of the pause meets it.
+    FakeLine line;
     WorkerRig rig(withPauses(ReadThread::Timings(), 20000));
-    fillReadings(rig.device);
-    rig.start(Constant::normalMode);
+    fillReadings(line.device);
+    rig.start(line.info(), Constant::normalMode);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.events.isEmpty(), 5000);
     QTest::qWait(50);
-    const qint64 queued = rig.device.now();
+    const qint64 queued = line.device.now();
     rig.worker.setWriteCommand(Constant::displayModeApply, {1});
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device.requests().size() >= 3, 5000);
-    const qint64 latency = rig.device.log().at(2).ms - queued;
-    QCOMPARE(rig.device.requests().at(2), Frame::writeSingleRequest(1, Constant::displayMode, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(line.device.requests().size() >= 3, 5000);
+    const qint64 latency = line.device.log().at(2).ms - queued;
+    QCOMPARE(line.device.requests().at(2), Frame::writeSingleRequest(1, Constant::displayMode, 1));
     QVERIFY2(latency < 2000, qPrintable(QString::number(latency)));
 }
 
@@ -193,19 +198,20 @@ void TestReadThread::stopIsPrompt_data()
 void TestReadThread::stopIsPrompt()
 {
     QFETCH(bool, deviceAnswers);
+    FakeLine line;
     WorkerRig rig(withPauses(ReadThread::Timings(), 20000));
-    fillReadings(rig.device);
+    fillReadings(line.device);
     if (!deviceAnswers)
-        rig.device.silence(Constant::tempFloat);
-    rig.start(Constant::normalMode);
-    QTRY_VERIFY_WITH_TIMEOUT(deviceAnswers ? !rig.events.isEmpty() : !rig.device.log().isEmpty(), 5000);
+        line.device.silence(Constant::tempFloat);
+    rig.start(line.info(), Constant::normalMode);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceAnswers ? !rig.events.isEmpty() : !line.device.log().isEmpty(), 5000);
     QTest::qWait(20);
     QElapsedTimer clock;
     clock.start();
     rig.stop();
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     // A stop in the middle of a poll leaves its remaining reads unmade.
-    QCOMPARE(rig.device.requests().size(), 2 - int(!deviceAnswers));
+    QCOMPARE(line.device.requests().size(), 2 - int(!deviceAnswers));
 }
 
 QTEST_GUILESS_MAIN(TestReadThread)

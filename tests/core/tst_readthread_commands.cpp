@@ -144,18 +144,19 @@ void TestReadCommands::pageReads()
     QFETCH(QString, signal);
     QFETCH(QStringList, printed);
     StdoutCapture output;
+    FakeLine line;
     WorkerRig rig;
-    fillSettings(rig.device);
-    rig.device.refuse(refused);
+    fillSettings(line.device);
+    line.device.refuse(refused);
     rig.worker.readStart(false);
     rig.worker.setPage(page);
     // The write command follows the page read in the same pass, so its result marks the end.
     rig.worker.setWriteCommand(Constant::filterApply, {0});
-    rig.start(Constant::normalMode, Constant::prodVolt, modbus, alarm, analog);
+    rig.start(line.info(), Constant::normalMode, Constant::prodVolt, modbus, alarm, analog);
     QTRY_VERIFY_WITH_TIMEOUT(rig.events.contains(endMark), 5000);
     rig.stop();
     QCOMPARE(rig.events, (signal.isEmpty() ? QStringList{endMark} : QStringList{signal, endMark}));
-    QCOMPARE(rig.device.requests(), requests + QList<QByteArray>{endMarkRequest});
+    QCOMPARE(line.device.requests(), requests + QList<QByteArray>{endMarkRequest});
     QCOMPARE(output.diagnostics(), printed);
 }
 
@@ -278,12 +279,13 @@ void TestReadCommands::writeCommands()
     QFETCH(int, silent);
     QFETCH(QList<QByteArray>, requests);
     QFETCH(QString, result);
+    FakeLine line;
     WorkerRig rig;
-    rig.device.refuse(refused);
-    rig.device.silence(silent);
+    line.device.refuse(refused);
+    line.device.silence(silent);
     rig.worker.readStart(false);
     rig.worker.setWriteCommand(command, data);
-    rig.start(Constant::normalMode, type, true, true, analog);
+    rig.start(line.info(), Constant::normalMode, type, true, true, analog);
     if (result.isEmpty()) {
         // Nothing to wait for: give the worker a few passes to carry the command out.
         QTest::qWait(200);
@@ -292,7 +294,7 @@ void TestReadCommands::writeCommands()
     }
     rig.stop();
     QCOMPARE(rig.events, (result.isEmpty() ? QStringList() : QStringList{result}));
-    QCOMPARE(rig.device.requests(), requests);
+    QCOMPARE(line.device.requests(), requests);
 }
 
 QTEST_GUILESS_MAIN(TestReadCommands)

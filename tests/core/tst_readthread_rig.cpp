@@ -13,6 +13,8 @@ int wordAt(const QByteArray &frame, int at)
     return (quint8(frame.at(at)) << 8) | quint8(frame.at(at + 1));
 }
 
+const QStringList knownDiagnostics{"readFloat Error", "No emit", "Error from close function"};
+
 template <typename T> QString joined(const QList<T> &values)
 {
     QStringList texts;
@@ -112,7 +114,7 @@ ReadThread::Timings WorkerRig::quickTimings()
     return t;
 }
 
-WorkerRig::WorkerRig(const ReadThread::Timings &timings) : peer(device.script()), worker(port)
+WorkerRig::WorkerRig(const ReadThread::Timings &timings) : worker(port)
 {
     worker.setTimings(timings);
     worker.moveToThread(&thread);
@@ -147,9 +149,9 @@ WorkerRig::~WorkerRig()
     stop();
 }
 
-void WorkerRig::start(int prodMode, int prodType, bool modbus, bool alarm, bool analog)
+void WorkerRig::start(const ConnectInfo &info, int prodMode, int prodType, bool modbus, bool alarm, bool analog)
 {
-    worker.setValue(ConnectInfo{1, peer.port(), 4, 0}, prodMode, modbus, alarm, analog, prodType);
+    worker.setValue(info, prodMode, modbus, alarm, analog, prodType);
     thread.start();
 }
 
@@ -176,25 +178,25 @@ StdoutCapture::~StdoutCapture()
         return;
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
-    // Hand on what was printed meanwhile, the test log's lines (a failure) among it.
+    // Hand on the test log's lines (a failure) that were printed meanwhile.
     QFile printed(file.fileName());
-    if (printed.open(QIODevice::ReadOnly)) {
-        const QByteArray text = printed.readAll();
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-        std::fflush(stdout);
-    }
+    if (!printed.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : printed.readAll().split('\n'))
+        if (!line.isEmpty() && !knownDiagnostics.contains(QString::fromLatin1(line)))
+            std::printf("%s\n", line.constData());
+    std::fflush(stdout);
 }
 
 QStringList StdoutCapture::diagnostics()
 {
-    static const QStringList known{"readFloat Error", "No emit", "Error from close function"};
     std::fflush(stdout);
     QFile printed(file.fileName());
     QStringList lines;
     if (!printed.open(QIODevice::ReadOnly))
         return lines;
     for (const QByteArray &line : printed.readAll().split('\n'))
-        if (known.contains(QString::fromLatin1(line)))
+        if (knownDiagnostics.contains(QString::fromLatin1(line)))
             lines << QString::fromLatin1(line);
     return lines;
 }

@@ -50,8 +50,17 @@ private:
     QList<Arrival> arrivals;
 };
 
-// A worker on its thread, talking to a FakeTransmitter, with its signals recorded as text:
-// "measSignal(2, 1)", "configSignal(1 0 150; 60 2)", "writeSignal(Unit, true)".
+// A FakeTransmitter on its own pseudo-terminal.
+struct FakeLine
+{
+    FakeTransmitter device;
+    ScriptedPeer peer{device.script()};
+
+    ConnectInfo info() const { return ConnectInfo{1, peer.port(), 4, 0}; }
+};
+
+// A worker on its thread, with its signals recorded as text: "measSignal(2, 1)",
+// "configSignal(1 0 150; 60 2)", "writeSignal(Unit, true)". Stops the worker when it goes.
 class WorkerRig
 {
 public:
@@ -60,12 +69,10 @@ public:
     explicit WorkerRig(const ReadThread::Timings &timings = quickTimings());
     ~WorkerRig();
 
-    void start(int prodMode, int prodType = Constant::prodVolt, bool modbus = true, bool alarm = true,
-               bool analog = true);
+    void start(const ConnectInfo &info, int prodMode, int prodType = Constant::prodVolt, bool modbus = true,
+               bool alarm = true, bool analog = true);
     void stop();
 
-    FakeTransmitter device;
-    ScriptedPeer peer;
     QSerialPort port;
     QThread thread;
     ReadThread worker;
