@@ -1,7 +1,7 @@
 #include "modbus.h"
 
 #include "constant.h"
-#include "diagnostics.h"
+#include "floatreply.h"
 #include "frame.h"
 #include "linesettings.h"
 #include "values.h"
@@ -64,16 +64,7 @@ std::optional<QVector<quint16>> Modbus::readInt(int id, int reg, int count)
 bool Modbus::readFloat(int id, int reg, int count, QVector<double> &buffer, bool swap)
 {
     const auto reply = transaction.run(Frame::floatReadRequest(id, reg, count), timings.floats);
-    const auto order = swap ? Values::WordOrder::CDAB : Values::WordOrder::ABCD;
-    for (int j = 0; j < count; ++j) {
-        const auto value = reply ? Values::floatAt(*reply, j, order) : std::nullopt;
-        if (!value || j >= buffer.size()) {
-            diagnostic("readFloat Error");
-            return false;
-        }
-        buffer[j] = *value;
-    }
-    return true;
+    return decodeFloatReply(reply, count, swap ? Values::WordOrder::CDAB : Values::WordOrder::ABCD, buffer);
 }
 
 void Modbus::setTimings(const Timings &t)

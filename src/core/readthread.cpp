@@ -2,10 +2,12 @@
 
 #include "constant.h"
 #include "diagnostics.h"
+#include "floatreply.h"
 #include "frame.h"
 #include "linesettings.h"
 #include "values.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QThread>
@@ -96,6 +98,12 @@ void ReadThread::readStart(bool flag)
 
 void ReadThread::close()
 {
+    // A close that comes after the thread's start() but before run() has begun must not be
+    // lost when run() then sets runFlag: the thread's interruption flag, which start() clears,
+    // carries it over.
+    QThread *polling = thread();
+    if (polling && polling != QCoreApplication::instance()->thread())
+        polling->requestInterruption();
     QMutexLocker lock(&mutex);
     runFlag = false;
     requestQueued.wakeAll();
@@ -104,7 +112,7 @@ void ReadThread::close()
 bool ReadThread::running()
 {
     QMutexLocker lock(&mutex);
-    return runFlag;
+    return runFlag && !QThread::currentThread()->isInterruptionRequested();
 }
 
 bool ReadThread::pollEnabled()
@@ -130,7 +138,8 @@ void ReadThread::pause(int ms)
     QElapsedTimer clock;
     clock.start();
     QMutexLocker lock(&mutex);
-    while (runFlag && readCommandIndex == 0 && pendingWrite.writeCommandIndex == 0) {
+    while (runFlag && !QThread::currentThread()->isInterruptionRequested() && readCommandIndex == 0 &&
+           pendingWrite.writeCommandIndex == 0) {
         const qint64 left = ms - clock.elapsed();
         if (left <= 0)
             return;
@@ -216,16 +225,7 @@ bool ReadThread::writeMultiple(int id, int reg, const QVector<quint16> &data)
 bool ReadThread::readFloat(int id, int reg, int count, QList<double> &buffer, bool swap)
 {
     const auto reply = transaction.run(Frame::floatReadRequest(id, reg, count), setup.timings.readFloat);
-    const auto order = swap ? Values::WordOrder::CDAB : Values::WordOrder::ABCD;
-    for (int j = 0; j < count; ++j) {
-        const auto value = reply ? Values::floatAt(*reply, j, order) : std::nullopt;
-        if (!value || j >= buffer.size()) {
-            diagnostic("readFloat Error");
-            return false;
-        }
-        buffer[j] = *value;
-    }
-    return true;
+    return decodeFloatReply(reply, count, swap ? Values::WordOrder::CDAB : Values::WordOrder::ABCD, buffer);
 }
 
 std::optional<QVector<quint16>> ReadThread::readInt(int id, int reg, int count)

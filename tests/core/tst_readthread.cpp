@@ -48,6 +48,7 @@ private slots:
     void lastPageOnly();
     void commandAndDataNeverTear();
     void requestEndsThePause();
+    void stopRightAfterStartIsKept();
     void stopIsPrompt_data();
     void stopIsPrompt();
 };
@@ -186,6 +187,21 @@ void TestReadThread::requestEndsThePause()
     const qint64 latency = line.device.log().at(2).ms - queued;
     QCOMPARE(line.device.requests().at(2), Frame::writeSingleRequest(1, Constant::displayMode, 1));
     QVERIFY2(latency < 2000, qPrintable(QString::number(latency)));
+}
+
+void TestReadThread::stopRightAfterStartIsKept()
+{
+    // A close that came before run() began used to be overwritten by run() setting its run
+    // flag, and the stop then waited forever.
+    FakeLine line;
+    WorkerRig rig(withPauses(ReadThread::Timings(), 20000));
+    fillReadings(line.device);
+    for (int i = 0; i < 20; ++i) {
+        rig.start(line.info(), Constant::normalMode);
+        rig.worker.close();
+        rig.thread.quit();
+        QVERIFY(rig.thread.wait(5000));
+    }
 }
 
 void TestReadThread::stopIsPrompt_data()
