@@ -3,7 +3,10 @@
 #include "main.h"
 #include "search.h"
 
+#include <QFileDialog>
+#include <QSerialPort>
 #include <QStatusBar>
+#include <QThread>
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
@@ -37,6 +40,15 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
     modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
+    serialConnect = std::make_unique<QSerialPort>();
+    thread = std::make_unique<QThread>();
+    readThread = std::make_unique<ReadThread>(*serialConnect);
+    // The worker opens, uses and closes its port on the polling thread only.
+    readThread->moveToThread(thread.get());
+    serialConnect->moveToThread(thread.get());
+    saveFileQuery = [](QWidget *parent, const QString &caption, const QString &directory, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    };
 
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
@@ -44,6 +56,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
     connect(SearchWindow, &Search::serialPortInfoSignal, this,
             static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
+    // The worker's signals come from the polling thread and are queued to this one.
+    connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
+    connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
+    connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
+    connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
 }
 
 void Main::hideMeasurementLabels()
@@ -55,6 +72,8 @@ void Main::hideMeasurementLabels()
 
 void Main::allClose()
 {
+    if (connectFlag)
+        threadStop();
     close();
 }
 
