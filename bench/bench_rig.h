@@ -1,0 +1,68 @@
+#pragma once
+
+#include "connectinfo.h"
+#include "deviceconfig.h"
+#include "simulator.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QTemporaryDir>
+#include <QVector>
+#include <memory>
+
+class Main;
+
+// Shared by the benchmarks that run the real window against a simulated transmitter with the
+// program's own (production) waits.
+namespace BenchRig {
+
+// The product with the longest connection sequence: alarm relay, sensor memory, analog outputs
+// (current) and mode 2, at 9600 baud, N81.
+DeviceConfig largestProduct();
+
+// Benchmarks run on the offscreen platform unless told otherwise.
+void preferOffscreen();
+
+// Prints "bench <name> <value> <unit>".
+void report(const char *name, double value, const char *unit);
+// Prints the median of values as "bench <base>_<unit> ..." and the largest as
+// "bench <base>_max_<unit> ...".
+void reportSpread(const char *base, QVector<double> values, const char *unit);
+
+// One frame of the simulator's frame log.
+struct LoggedFrame
+{
+    double ms; // on the simulator's clock
+    bool rx;   // a request the simulator received; otherwise a reply it sent
+    QByteArray bytes;
+};
+
+// The simulator in this process, on a line with transmission time and a 5 ms turnaround, its
+// frame log in a temporary directory.
+class SimulatedLine
+{
+public:
+    explicit SimulatedLine(const DeviceConfig &device = largestProduct());
+
+    // False, with a message on stderr, when the simulator could not start.
+    bool start();
+    ConnectInfo info() const;
+    // Milliseconds on the frame log's clock. The log's clock starts inside start(), just before
+    // this one: a time taken here is at most the rest of start() (tens of microseconds) early,
+    // so a delay measured from it to a logged frame is that much too long, never too short.
+    double nowMs() const { return clock.nsecsElapsed() / 1e6; }
+    QList<LoggedFrame> frames() const;
+    Simulator &simulator() { return *sim; }
+
+private:
+    DeviceConfig device;
+    QTemporaryDir dir;
+    std::unique_ptr<Simulator> sim;
+    QElapsedTimer clock;
+};
+
+// Runs the connection sequence; false, with a message on stderr, when the window did not connect.
+bool connectWindow(Main &window, const ConnectInfo &info);
+
+} // namespace BenchRig
