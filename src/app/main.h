@@ -7,8 +7,12 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 
 class About;
+class QSerialPort;
+class QThread;
+class ReadThread;
 class Search;
 class QAction;
 class QLabel;
@@ -27,6 +31,8 @@ public:
     static constexpr const char *title = "RUVI_3.0.1";
 
     explicit Main(QWidget *parent = nullptr);
+    // Stops the polling worker first: its thread must not outlive the window.
+    ~Main() override;
 
     // The connection slot below hides QObject::connect otherwise.
     using QObject::connect;
@@ -94,8 +100,10 @@ private slots:
     void timeInterval(int value);
 
 private:
-    // Back to the not-connected state: the plain title and connectFlag false.
+    // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
+    // Ends the polling run and waits for its thread to finish; returns at once when none runs.
+    void threadStop();
 
     void hideMeasurementLabels();
     // Empties what the live view gathered during the last connection.
@@ -144,7 +152,11 @@ private:
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
 
+    // The polling worker's port, used on the polling thread only.
+    std::unique_ptr<QSerialPort> serialConnect;
     Search *SearchWindow = nullptr;
     ::About *About = nullptr;
     Modbus *modbus = nullptr;
+    std::unique_ptr<QThread> thread;
+    std::unique_ptr<ReadThread> readThread;
 };

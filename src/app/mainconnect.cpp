@@ -1,9 +1,11 @@
 #include "constant.h"
 #include "main.h"
+#include "readthread.h"
 #include "values.h"
 
 #include <QApplication>
 #include <QStatusBar>
+#include <QThread>
 #include <optional>
 
 namespace {
@@ -91,10 +93,11 @@ void Main::failConnection()
     setWindowTitle(title);
 }
 
-void Main::startPolling(const ConnectInfo &)
+void Main::startPolling(const ConnectInfo &info)
 {
-    // The polling worker's hand-over: readThread.setValue(info, prodMode, modbusFlag, alarmFlag,
-    // analogFlag, prodType), then thread.start(), belong here once the worker is part of Main.
+    // The worker is stopped: Device > Connect stopped it before the dialog opened.
+    readThread->setValue(info, prodMode, modbusFlag, alarmFlag, analogFlag, prodType);
+    thread->start();
 }
 
 bool Main::loadDevice(int id)

@@ -1,5 +1,9 @@
+#include "constant.h"
 #include "main.h"
+#include "readthread.h"
 #include "search.h"
+
+#include <QThread>
 
 void Main::on_MenuConnect_triggered()
 {
@@ -18,14 +22,25 @@ void Main::on_MenuDisconnect_triggered()
     leaveConnectedState();
 }
 
-void Main::on_tabWidget_currentChanged(int)
+void Main::on_tabWidget_currentChanged(int page)
 {
     if (!connectFlag)
         return;
+    // Only the factory pages, beyond Device Info, suspend the live poll.
+    readThread->readStart(page < Constant::deviceInfoPage);
+    readThread->setPage(page + 1);
 }
 
 void Main::leaveConnectedState()
 {
     setWindowTitle(title);
     connectFlag = false;
+    threadStop();
+}
+
+void Main::threadStop()
+{
+    readThread->close();
+    thread->quit();
+    thread->wait();
 }

@@ -1,9 +1,12 @@
 #include "about.h"
 #include "accesscode.h"
 #include "main.h"
+#include "readthread.h"
 #include "search.h"
 
+#include <QSerialPort>
 #include <QStatusBar>
+#include <QThread>
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
@@ -33,10 +36,15 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // The connection sequence shows the labels that the product offers.
     hideMeasurementLabels();
 
+    serialConnect = std::make_unique<QSerialPort>();
     SearchWindow = new Search(this);
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
     modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
+    thread = std::make_unique<QThread>();
+    readThread = std::make_unique<ReadThread>(*serialConnect);
+    readThread->moveToThread(thread.get());
+    serialConnect->moveToThread(thread.get());
 
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
@@ -44,6 +52,15 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
     connect(SearchWindow, &Search::serialPortInfoSignal, this,
             static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
+    connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
+    connect(readThread.get(), &ReadThread::measSignal, this, &Main::setMeasurePhy);
+    connect(readThread.get(), &ReadThread::configSignal, this, &Main::setConfig);
+    connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
+}
+
+Main::~Main()
+{
+    threadStop();
 }
 
 void Main::hideMeasurementLabels()
@@ -55,6 +72,8 @@ void Main::hideMeasurementLabels()
 
 void Main::allClose()
 {
+    if (connectFlag)
+        threadStop();
     close();
 }
 
