@@ -20,15 +20,6 @@ namespace {
 
 constexpr SearchThread::Timings fastTimings{{1, 0, 1}, {10, 0, 200}};
 
-QByteArray readReply(int id, const QByteArray &data)
-{
-    QByteArray frame;
-    frame.append(char(id));
-    frame.append(char(3));
-    frame.append(char(data.size()));
-    frame.append(data);
-    return ScriptedPeer::withCrc(frame);
-}
 
 int registerOf(const QByteArray &request)
 {
@@ -46,13 +37,13 @@ ScriptedPeer::Script devicesAt(QVector<int> ids, int delayMs = 0)
         switch (registerOf(request)) {
         case Constant::address485:
             return {
-                {delayMs, readReply(id, QByteArray::fromHex("000000020004").replace(1, 1, QByteArray(1, char(id))))}};
+                {delayMs, ScriptedPeer::readReply(id, QByteArray::fromHex("000000020004").replace(1, 1, QByteArray(1, char(id))))}};
         case Constant::modelName:
-            return {{delayMs, readReply(id, QByteArray("HTX-40").leftJustified(16, '\0'))}};
+            return {{delayMs, ScriptedPeer::readReply(id, QByteArray("HTX-40").leftJustified(16, '\0'))}};
         case Constant::serialNo:
-            return {{delayMs, readReply(id, QByteArray("SN").append(QByteArray::number(id)).leftJustified(16, '\0'))}};
+            return {{delayMs, ScriptedPeer::readReply(id, QByteArray("SN").append(QByteArray::number(id)).leftJustified(16, '\0'))}};
         default:
-            return {{0, readReply(id, QByteArray::fromHex("0004"))}};
+            return {{0, ScriptedPeer::readReply(id, QByteArray::fromHex("0004"))}};
         }
     };
 }

@@ -30,15 +30,6 @@ struct ScriptedDevice
     bool modelSilent = false;
 };
 
-QByteArray readReply(int id, const QByteArray &data)
-{
-    QByteArray frame;
-    frame.append(char(id));
-    frame.append(char(3));
-    frame.append(char(data.size()));
-    frame.append(data);
-    return ScriptedPeer::withCrc(frame);
-}
 
 QList<Piece> answer(const QList<ScriptedDevice> &devices, const QByteArray &request)
 {
@@ -50,13 +41,13 @@ QList<Piece> answer(const QList<ScriptedDevice> &devices, const QByteArray &requ
         if (reg == Constant::ch1_upperOutRange && device.probeException)
             return {{0, ScriptedPeer::withCrc(QByteArray::fromHex("0183") + char(2))}};
         if (reg == Constant::ch1_upperOutRange)
-            return {{0, readReply(id, QByteArray::fromHex("0004"))}};
+            return {{0, ScriptedPeer::readReply(id, QByteArray::fromHex("0004"))}};
         if (reg == Constant::address485)
-            return {{0, readReply(id, device.settings)}};
+            return {{0, ScriptedPeer::readReply(id, device.settings)}};
         if (reg == Constant::modelName && !device.modelSilent)
-            return {{0, readReply(id, device.model)}};
+            return {{0, ScriptedPeer::readReply(id, device.model)}};
         if (reg == Constant::serialNo)
-            return {{0, readReply(id, device.serialNo)}};
+            return {{0, ScriptedPeer::readReply(id, device.serialNo)}};
     }
     return {};
 }

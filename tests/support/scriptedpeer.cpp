@@ -40,6 +40,16 @@ QByteArray ScriptedPeer::withCrc(QByteArray frame)
     return frame;
 }
 
+QByteArray ScriptedPeer::readReply(int id, const QByteArray &data)
+{
+    QByteArray frame;
+    frame.append(char(id));
+    frame.append(char(3));
+    frame.append(char(data.size()));
+    frame.append(data);
+    return withCrc(frame);
+}
+
 void ScriptedPeer::loop()
 {
     QByteArray pending;

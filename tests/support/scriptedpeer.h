@@ -31,6 +31,8 @@ public:
 
     // A reply with its CRC appended.
     static QByteArray withCrc(QByteArray frame);
+    // A function 3 reply from device id carrying data, CRC included.
+    static QByteArray readReply(int id, const QByteArray &data);
 
 private:
     void loop();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+// The bottom axis's ticker: tick positions as on any numeric axis, each labelled with the
+// local time int2dt(value) as "MM/dd HH:mm:ss".
+class TimeAxisItem : public QCPAxisTicker
+{
+public:
+    TimeAxisItem();
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override;
+
+protected:
+    double getTickStep(const QCPRange &range) override;
+};
