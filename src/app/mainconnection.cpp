@@ -1,5 +1,8 @@
 #include "main.h"
+#include "readthread.h"
 #include "search.h"
+
+#include <QThread>
 
 void Main::on_MenuConnect_triggered()
 {
@@ -22,8 +25,9 @@ void Main::on_tabWidget_currentChanged(int page)
 {
     if (!connectFlag)
         return;
-    // The factory pages (4 and up) are read with the live poll suspended.
-    readThread->readStart(page < 4);
+    // Only the factory pages, from index 4 on, suspend the live poll; they are removed at start.
+    constexpr int firstFactoryPage = 4;
+    readThread->readStart(page < firstFactoryPage);
     readThread->setPage(page + 1);
 }
 

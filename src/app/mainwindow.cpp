@@ -1,6 +1,7 @@
 #include "about.h"
 #include "accesscode.h"
 #include "main.h"
+#include "readthread.h"
 #include "search.h"
 
 #include <QFileDialog>
@@ -36,11 +37,11 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // The connection sequence shows the labels that the product offers.
     hideMeasurementLabels();
 
+    serialConnect = std::make_unique<QSerialPort>();
     SearchWindow = new Search(this);
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
     modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
-    serialConnect = std::make_unique<QSerialPort>();
     thread = std::make_unique<QThread>();
     readThread = std::make_unique<ReadThread>(*serialConnect);
     // The worker opens, uses and closes its port on the polling thread only.
@@ -59,6 +60,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // The worker's signals come from the polling thread and are queued to this one.
     connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
     connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
+    connect(readThread.get(), &ReadThread::measSignal, this, &Main::setMeasurePhy);
+    connect(readThread.get(), &ReadThread::configSignal, this, &Main::setConfig);
+    connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
     connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
     connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
 }
