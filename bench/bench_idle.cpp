@@ -29,8 +29,9 @@ double cpuSeconds()
 // Starts ruvi-sim and returns the port it names on its first line; empty when it did not start.
 QString startSimulator(QProcess &sim)
 {
-    sim.start(RUVI_SIM_PATH, {"--device", "id=1,baud=9600,frame=N81,type=3,mode=2,eeprom=1,relay=1", "--turnaround",
-                              "5"});
+    // BenchRig::largestProduct().
+    sim.start(RUVI_SIM_PATH,
+              {"--device", "id=1,baud=9600,frame=N81,type=3,mode=2,eeprom=1,relay=1", "--turnaround", "5"});
     QElapsedTimer clock;
     clock.start();
     while (!sim.canReadLine() && clock.elapsed() < simulatorStartMs)
@@ -62,7 +63,7 @@ int main(int argc, char *argv[])
 
     Main window;
     window.show();
-    const ConnectInfo info{1, port, 0, 0};
+    const ConnectInfo info{1, port, 0, 0}; // 9600 baud, N81
     if (!BenchRig::connectWindow(window, info))
         return 1;
 

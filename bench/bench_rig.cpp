@@ -48,9 +48,7 @@ void reportSpread(const char *base, QVector<double> values, const char *unit)
     report(QByteArray(base).append("_max_").append(unit).constData(), values.last(), unit);
 }
 
-SimulatedLine::SimulatedLine(const DeviceConfig &device) : device(device)
-{
-}
+SimulatedLine::SimulatedLine(const DeviceConfig &device) : device(device) {}
 
 bool SimulatedLine::start()
 {

@@ -53,7 +53,6 @@ public:
     // so a delay measured from it to a logged frame is that much too long, never too short.
     double nowMs() const { return clock.nsecsElapsed() / 1e6; }
     QList<LoggedFrame> frames() const;
-    Simulator &simulator() { return *sim; }
 
 private:
     DeviceConfig device;

@@ -151,11 +151,11 @@ public:
         const int x = std::max(0, geometry->width / 2 - probeSide / 2);
         const int y = std::max(0, geometry->height / 2 - probeSide / 2);
         std::free(geometry);
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), probeSide,
-                          probeSide, ~0u),
-            nullptr);
+        xcb_get_image_reply_t *image =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y),
+                                              probeSide, probeSide, ~0u),
+                                nullptr);
         if (!image)
             return false;
         const uint8_t *data = xcb_get_image_data(image);
