@@ -1,5 +1,6 @@
 #include "about.h"
 #include "main.h"
+#include "timechart.h"
 
 #include <QFileDialog>
 #include <QSerialPort>
@@ -8,6 +9,8 @@
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
+    // The chart widget takes these when the form creates it.
+    TimeChart::setGlobalOptions({QColor(217, 217, 217), QColor(0, 0, 0), true});
     Window.setupUi(this);
     setWindowTitle(title);
     statusBar()->showMessage("Ready");
@@ -46,6 +49,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     saveFileQuery = [](QWidget *parent, const QString &caption, const QString &directory, const QString &filter) {
         return QFileDialog::getSaveFileName(parent, caption, directory, filter);
     };
+
+    // The time axis, tick paddings, grid, no context menu, and the two curves.
+    plot = new TimeChart(Window.chart);
 
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
