@@ -1,5 +1,8 @@
 #pragma once
 
+#include "connectinfo.h"
+#include "modbus.h"
+#include "productshape.h"
 #include "readthread.h"
 #include "recordlog.h"
 #include "ui_MainWindow.h"
@@ -10,15 +13,17 @@
 #include <memory>
 
 class About;
-class QAction;
-class QLabel;
 class QSerialPort;
 class QThread;
+class Search;
+class QAction;
+class QLabel;
 class TimeChart;
 
 // The main window: owns the form, the connection state and every long-lived object of the run.
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
-// (mainconnection.cpp), the polling worker's control (mainworker.cpp), the live readings and the
+// (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
+// (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
 // record (mainrecord.cpp) and the Apply buttons with their results (mainapply.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
@@ -32,6 +37,9 @@ public:
     explicit Main(QWidget *parent = nullptr);
     // Stops the polling worker first: its thread must not outlive the window.
     ~Main() override;
+
+    // The connection slot below hides QObject::connect otherwise.
+    using QObject::connect;
 
     bool isConnected() const { return connectFlag; }
     // Readings per record row.
@@ -48,7 +56,38 @@ public:
     // Tests shorten the worker's waits; production keeps the worker's own.
     void setWorkerTimings(const ReadThread::Timings &timings);
 
+    // What the last connection sequence gathered for the page loaders, in their layouts.
+    struct PageValues
+    {
+        QList<int> config;            // 6, 9 or 13 integers
+        QList<double> alarm{0, 0};    // setpoint, hysteresis
+        QList<int> display;           // 6 integers
+        QList<double> ch1Scale{0, 0}; // high, low
+        QList<double> ch2Scale{0, 0};
+        int ch1Phy = 0;
+        int ch2Phy = 0;
+    };
+    const PageValues &connectionValues() const { return pageValues; }
+    int productMode() const { return prodMode; }
+    // Tests shorten the connection sequence's waits; production keeps Modbus's own.
+    void setModbusTimings(const Modbus::Timings &timings) { modbus->setTimings(timings); }
+
 public slots:
+    // The connection sequence: opens the line info names, unlocks the device, reads its product
+    // and settings, shapes and fills the pages, then hands the line to the polling worker.
+    // Blocks the window for its fixed waits; the outcome shows in connectFlag, the title and
+    // the status bar.
+    void connect(const ConnectInfo &info);
+
+    // The page loaders: they only fill widgets. A list shorter than its layout (from a bad
+    // caller) fills what it holds and leaves the rest as it is.
+    void setMeasurePhy(int ch1, int ch2);
+    // unitType 0: metric, anything else: imperial.
+    void setUnit(int unitType);
+    void setConfig(const QList<int> &intArray, const QList<double> &floatArray);
+    void setDisplay(int ch1, int ch2, const QList<int> &intValue, const QList<double> &ch1Float,
+                    const QList<double> &ch2Float);
+
     // Stops the polling worker if one runs, then closes the window. Safe to call twice: Exit
     // calls it, and the application's aboutToQuit calls it again.
     void allClose();
@@ -86,13 +125,27 @@ private slots:
 private:
     // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
-
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
     void threadStop();
+
+    void hideMeasurementLabels();
     // Empties the record and the chart, and restarts the record's count.
     void clearRecord();
+    // Steps of the connection sequence; each returns false when one of its reads got no usable
+    // reply, which ends the sequence.
+    bool loadDevice(int id);
+    bool readIdentity(int id);
+    bool readSensorMemory(int id);
+    bool readChannels(int id);
+    bool readUnitAndOffsets(int id);
+    void shapeQuantities();
+    bool readModbusSettings(int id);
+    bool readAlarm(int id);
+    bool readAnalogOutputs(int id);
+    bool readDeviceInfo(int id, int calibDate);
+    void failConnection();
 
     Ui_Main Window;
 
@@ -112,6 +165,9 @@ private:
     RecordLog saveData;
     // The last OUT1 and OUT2 values received.
     QList<double> channel;
+    // The shaping of the connected product; before any connection, that of an unknown type.
+    ProductShape product = ProductShape::of(999, 999);
+    PageValues pageValues;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;
@@ -122,10 +178,12 @@ private:
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
 
-    ::About *About = nullptr;
     // The polling worker's port, thread and worker. The worker and the port live in the polling
     // thread; the window only steers the worker.
     std::unique_ptr<QSerialPort> serialConnect;
+    Search *SearchWindow = nullptr;
+    ::About *About = nullptr;
+    Modbus *modbus = nullptr;
     std::unique_ptr<QThread> thread;
     std::unique_ptr<ReadThread> readThread;
     // The chart on the form's chart area, with its curves curve1 (OUT1) and curve2 (OUT2).

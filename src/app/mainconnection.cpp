@@ -1,9 +1,17 @@
 #include "main.h"
+#include "readthread.h"
+#include "search.h"
+
+#include <QThread>
 
 void Main::on_MenuConnect_triggered()
 {
+    // Connect, chosen while connected, disconnects first.
     if (connectFlag)
         leaveConnectedState();
+    SearchWindow->getPort();
+    // A ConnectInfo the dialog emits runs the connection sequence while the dialog is still open.
+    SearchWindow->exec();
 }
 
 void Main::on_MenuDisconnect_triggered()
@@ -17,8 +25,9 @@ void Main::on_tabWidget_currentChanged(int page)
 {
     if (!connectFlag)
         return;
-    // The factory pages (4 and up) are read with the live poll suspended.
-    readThread->readStart(page < 4);
+    // Only the factory pages, from index 4 on, suspend the live poll; they are removed at start.
+    constexpr int firstFactoryPage = 4;
+    readThread->readStart(page < firstFactoryPage);
     readThread->setPage(page + 1);
 }
 

@@ -1,5 +1,8 @@
 #include "about.h"
+#include "accesscode.h"
 #include "main.h"
+#include "readthread.h"
+#include "search.h"
 #include "timechart.h"
 
 #include <QFileDialog>
@@ -35,12 +38,13 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
                     Window.comBoxAnalogOut2, Window.spinBoxHighScaleOut2, Window.spinBoxLowScaleOut2};
 
     // The connection sequence shows the labels that the product offers.
-    for (const auto &labels : {labelMeasureTitleArray, labelMeasureValueArray, labelMeasureUnitArray})
-        for (QLabel *label : labels)
-            label->hide();
+    hideMeasurementLabels();
 
     serialConnect = std::make_unique<QSerialPort>();
+    SearchWindow = new Search(this);
     About = new ::About(this);
+    // main() refuses to start with a malformed access code setting, so this is the code in force.
+    modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
     thread = std::make_unique<QThread>();
     readThread = std::make_unique<ReadThread>(*serialConnect);
     // The worker opens, uses and closes its port on the polling thread only.
@@ -57,11 +61,23 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
     connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
 
+    connect(SearchWindow, &Search::serialPortInfoSignal, this,
+            static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
     // The worker's signals come from the polling thread and are queued to this one.
     connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
     connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
+    connect(readThread.get(), &ReadThread::measSignal, this, &Main::setMeasurePhy);
+    connect(readThread.get(), &ReadThread::configSignal, this, &Main::setConfig);
+    connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
     connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
     connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
+}
+
+void Main::hideMeasurementLabels()
+{
+    for (const auto &labels : {labelMeasureTitleArray, labelMeasureValueArray, labelMeasureUnitArray})
+        for (QLabel *label : labels)
+            label->hide();
 }
 
 void Main::allClose()
