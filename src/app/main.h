@@ -163,8 +163,6 @@ private:
     int interval = 1;
     int saveCount = 0;
     RecordLog saveData;
-    // The last OUT1 and OUT2 values received.
-    QList<double> channel;
     // The shaping of the connected product; before any connection, that of an unknown type.
     ProductShape product = ProductShape::of(999, 999);
     PageValues pageValues;
