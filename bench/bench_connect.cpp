@@ -73,10 +73,9 @@ int main(int argc, char *argv[])
         app.processEvents();
     }
 
-    std::sort(connectMs.begin(), connectMs.end());
     BenchRig::reportSpread("connect", connectMs, "ms");
     BenchRig::report("connect_line_ms", use.ms, "ms");
     BenchRig::report("connect_transactions", use.transactions, "count");
-    BenchRig::report("connect_ratio", connectMs.at(runs / 2) / use.ms, "x");
+    BenchRig::report("connect_ratio", BenchRig::median(connectMs) / use.ms, "x");
     return 0;
 }

@@ -37,15 +37,22 @@ void report(const char *name, double value, const char *unit)
     std::fflush(stdout);
 }
 
-void reportSpread(const char *base, QVector<double> values, const char *unit)
+double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void reportSpread(const char *base, const QVector<double> &values, const char *unit)
 {
     if (values.isEmpty())
         return;
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    report(QByteArray(base).append('_').append(unit).constData(), median, unit);
-    report(QByteArray(base).append("_max_").append(unit).constData(), values.last(), unit);
+    report(QByteArray(base).append('_').append(unit).constData(), median(values), unit);
+    report(QByteArray(base).append("_max_").append(unit).constData(), *std::max_element(values.begin(), values.end()),
+           unit);
 }
 
 SimulatedLine::SimulatedLine(const DeviceConfig &device) : device(device) {}

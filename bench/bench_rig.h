@@ -26,9 +26,10 @@ void preferOffscreen();
 
 // Prints "bench <name> <value> <unit>".
 void report(const char *name, double value, const char *unit);
+double median(QVector<double> values);
 // Prints the median of values as "bench <base>_<unit> ..." and the largest as
 // "bench <base>_max_<unit> ...".
-void reportSpread(const char *base, QVector<double> values, const char *unit);
+void reportSpread(const char *base, const QVector<double> &values, const char *unit);
 
 // One frame of the simulator's frame log.
 struct LoggedFrame
