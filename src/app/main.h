@@ -1,17 +1,22 @@
 #pragma once
 
+#include "connectinfo.h"
+#include "modbus.h"
+#include "productshape.h"
 #include "ui_MainWindow.h"
 
 #include <QList>
 #include <QMainWindow>
 
 class About;
+class Search;
 class QAction;
 class QLabel;
 
 // The main window: owns the form, the connection state and every long-lived object of the run.
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
-// (mainconnection.cpp), the record (mainrecord.cpp) and the Apply buttons (mainapply.cpp).
+// (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
+// (mainpages.cpp), the record (mainrecord.cpp) and the Apply buttons (mainapply.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
 class Main : public QMainWindow
@@ -23,11 +28,45 @@ public:
 
     explicit Main(QWidget *parent = nullptr);
 
+    // The connection slot below hides QObject::connect otherwise.
+    using QObject::connect;
+
     bool isConnected() const { return connectFlag; }
     // Readings per record row.
     int recordInterval() const { return interval; }
 
+    // What the last connection sequence gathered for the page loaders, in their layouts.
+    struct PageValues
+    {
+        QList<int> config;            // 6, 9 or 13 integers
+        QList<double> alarm{0, 0};    // setpoint, hysteresis
+        QList<int> display;           // 6 integers
+        QList<double> ch1Scale{0, 0}; // high, low
+        QList<double> ch2Scale{0, 0};
+        int ch1Phy = 0;
+        int ch2Phy = 0;
+    };
+    const PageValues &connectionValues() const { return pageValues; }
+    int productMode() const { return prodMode; }
+    // Tests shorten the connection sequence's waits; production keeps Modbus's own.
+    void setModbusTimings(const Modbus::Timings &timings) { modbus->setTimings(timings); }
+
 public slots:
+    // The connection sequence: opens the line info names, unlocks the device, reads its product
+    // and settings, shapes and fills the pages, then hands the line to the polling worker.
+    // Blocks the window for its fixed waits; the outcome shows in connectFlag, the title and
+    // the status bar.
+    void connect(const ConnectInfo &info);
+
+    // The page loaders: they only fill widgets. A list shorter than its layout (from a bad
+    // caller) fills what it holds and leaves the rest as it is.
+    void setMeasurePhy(int ch1, int ch2);
+    // unitType 0: metric, anything else: imperial.
+    void setUnit(int unitType);
+    void setConfig(const QList<int> &intArray, const QList<double> &floatArray);
+    void setDisplay(int ch1, int ch2, const QList<int> &intValue, const QList<double> &ch1Float,
+                    const QList<double> &ch2Float);
+
     // Stops the polling worker if one runs, then closes the window. Safe to call twice: Exit
     // calls it, and the application's aboutToQuit calls it again.
     void allClose();
@@ -58,6 +97,25 @@ private:
     // Back to the not-connected state: the plain title and connectFlag false.
     void leaveConnectedState();
 
+    void hideMeasurementLabels();
+    // Empties what the live view gathered during the last connection.
+    void clearRecord();
+    // Steps of the connection sequence; each returns false when one of its reads got no usable
+    // reply, which ends the sequence.
+    bool loadDevice(int id);
+    bool readIdentity(int id);
+    bool readSensorMemory(int id);
+    bool readChannels(int id);
+    bool readUnitAndOffsets(int id);
+    void shapeQuantities();
+    bool readModbusSettings(int id);
+    bool readAlarm(int id);
+    bool readAnalogOutputs(int id);
+    bool readDeviceInfo(int id, int calibDate);
+    void failConnection();
+    // Hands the line to the polling worker and starts it.
+    void startPolling(const ConnectInfo &info);
+
     Ui_Main Window;
 
     bool connectFlag = false;
@@ -73,6 +131,9 @@ private:
     int eepromPoint = 999;
     int interval = 1;
     int saveCount = 0;
+    // The shaping of the connected product; before any connection, that of an unknown type.
+    ProductShape product = ProductShape::of(999, 999);
+    PageValues pageValues;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;
@@ -83,5 +144,7 @@ private:
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
 
+    Search *SearchWindow = nullptr;
     ::About *About = nullptr;
+    Modbus *modbus = nullptr;
 };

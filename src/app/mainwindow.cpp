@@ -1,5 +1,7 @@
 #include "about.h"
+#include "accesscode.h"
 #include "main.h"
+#include "search.h"
 
 #include <QStatusBar>
 
@@ -29,15 +31,26 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
                     Window.comBoxAnalogOut2, Window.spinBoxHighScaleOut2, Window.spinBoxLowScaleOut2};
 
     // The connection sequence shows the labels that the product offers.
-    for (const auto &labels : {labelMeasureTitleArray, labelMeasureValueArray, labelMeasureUnitArray})
-        for (QLabel *label : labels)
-            label->hide();
+    hideMeasurementLabels();
 
+    SearchWindow = new Search(this);
     About = new ::About(this);
+    // main() refuses to start with a malformed access code setting, so this is the code in force.
+    modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
 
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
     connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
+
+    connect(SearchWindow, &Search::serialPortInfoSignal, this,
+            static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
+}
+
+void Main::hideMeasurementLabels()
+{
+    for (const auto &labels : {labelMeasureTitleArray, labelMeasureValueArray, labelMeasureUnitArray})
+        for (QLabel *label : labels)
+            label->hide();
 }
 
 void Main::allClose()

@@ -1,0 +1,444 @@
+#include "accesscode.h"
+#include "constant.h"
+#include "search.h"
+#include "tst_connect_rig.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace ConnectRig;
+
+// The connection sequence against the simulator: what the window shows for each product, the
+// Device Info page, the failures, and Device > Connect with the search dialog.
+class TestConnect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shapeByTypeAndMode_data();
+    void shapeByTypeAndMode();
+    void groupsByType_data();
+    void groupsByType();
+    void deviceInfo_data();
+    void deviceInfo();
+    void titlesAfterDewPointProduct();
+    void portThatCannotOpen();
+    void deviceThatDoesNotUnlock_data();
+    void deviceThatDoesNotUnlock();
+    void busyCursorWhileBlocking();
+    void menuConnectDisconnectsFirst();
+    void menuConnectRunsSequence();
+};
+
+namespace {
+
+// Label numbers whose title, value and unit are all shown; fails the test when the three
+// disagree.
+QList<int> shownLabels(const Main &window)
+{
+    QList<int> shown;
+    for (int n = 1; n <= 9; ++n) {
+        int visible = 0;
+        for (const char *kind : {"Title", "Value", "Unit"})
+            if (!child<QLabel>(&window, qPrintable(QString("labelMeasure%1_%2").arg(kind).arg(n)))->isHidden())
+                ++visible;
+        if (visible != 0 && visible != 3)
+            qFatal("label %d only partly shown", n);
+        if (visible == 3)
+            shown << n;
+    }
+    return shown;
+}
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QStringList names(const QList<int> &entries)
+{
+    QStringList list;
+    for (int entry : entries)
+        list << Constant::measureName.at(entry);
+    return list;
+}
+
+QString text(const Main &window, const char *label)
+{
+    return child<QLabel>(&window, label)->text();
+}
+
+QList<int> words(const Simulator &sim, int id, int reg, int count)
+{
+    QList<int> list;
+    const auto held = sim.registerWords(id, reg, count);
+    for (quint16 word : held.value())
+        list << word;
+    return list;
+}
+
+// Runs trigger; once a modal window is shown, act gets it, and whatever is still open is closed.
+void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act)
+{
+    QTimer poll;
+    bool acted = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!acted) {
+            acted = true;
+            act(modal);
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    poll.start(10);
+    trigger();
+    QVERIFY(acted);
+}
+
+} // namespace
+
+void TestConnect::shapeByTypeAndMode_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("quantities");
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<QString>("title5");
+    QTest::addColumn<QString>("title6");
+    QTest::addColumn<int>("prodMode");
+
+    for (int type = 0; type <= 14; ++type) {
+        for (int mode = 0; mode <= 2; ++mode) {
+            const QByteArray row = QString("type %1 mode %2").arg(type).arg(mode).toLatin1();
+            // Titles not set keep the form's, which are the advanced mode's.
+            if (type <= 4 && mode == 0)
+                QTest::newRow(row) << type << mode << names({0, 1}) << QList<int>{1, 2} << "WBTemp"
+                                   << "WPress" << 0;
+            else if (type <= 4 && mode == 1)
+                QTest::newRow(row) << type << mode << names({0, 1, 2}) << QList<int>{1, 2, 3} << "WBTemp"
+                                   << "WPress" << 1;
+            else if (type <= 4)
+                QTest::newRow(row) << type << mode << names({0, 1, 2, 3, 4, 5, 6, 7, 8})
+                                   << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << "WBTemp"
+                                   << "WPress" << 2;
+            else if (type <= 6)
+                QTest::newRow(row) << type << mode << names({0}) << QList<int>{1} << "WBTemp"
+                                   << "WPress" << 4;
+            else if (type <= 8)
+                QTest::newRow(row) << type << mode << names({1}) << QList<int>{2} << "WBTemp"
+                                   << "WPress" << 5;
+            else
+                QTest::newRow(row) << type << mode << names({0, 1, 2, 3, 9, 10}) << QList<int>{1, 2, 3, 4, 5, 6}
+                                   << "PPM(v)"
+                                   << "PPM(w)" << 3;
+        }
+    }
+}
+
+void TestConnect::shapeByTypeAndMode()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(QStringList, quantities);
+    QFETCH(QList<int>, labels);
+
+    Simulator sim({device(type, mode)}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->connect(lineOf(sim.portPath(), 1));
+
+    QVERIFY(window->isConnected());
+    QCOMPARE(shownLabels(*window), labels);
+    QTEST(text(*window, "labelMeasureTitle_5"), "title5");
+    QTEST(text(*window, "labelMeasureTitle_6"), "title6");
+    QTEST(window->productMode(), "prodMode");
+    for (const char *combo : {"comBoxPhyQuantity", "comBoxPhyOut1", "comBoxPhyOut2", "comBoxPhyOut3"})
+        QCOMPARE(items(child<QComboBox>(window.get(), combo)), quantities);
+    QVERIFY(window->windowTitle().endsWith("Device ID 1*"));
+}
+
+void TestConnect::groupsByType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("relay");
+    QTest::addColumn<bool>("modbus");
+    QTest::addColumn<QStringList>("ranges");
+
+    const QStringList current{"4 ~ 20 mA"};
+    const QStringList voltage{"0 ~ 1 V", "0 ~ 5 V", "0 ~ 10 V"};
+    const QList<QStringList> rangesByType{current, voltage, {},      current, voltage, current, voltage, current,
+                                          voltage, current, voltage, {},      current, voltage, voltage};
+    for (int type = 0; type <= 14; ++type) {
+        const bool modbus = !QList<int>{0, 1, 9, 10}.contains(type);
+        for (bool relay : {true, false})
+            QTest::addRow("type %d %s", type, relay ? "alarm" : "no alarm")
+                << type << relay << modbus << rangesByType.at(type);
+    }
+}
+
+void TestConnect::groupsByType()
+{
+    QFETCH(int, type);
+    QFETCH(bool, relay);
+    QFETCH(bool, modbus);
+    QFETCH(QStringList, ranges);
+
+    // Line settings apart from the form's defaults, so that loading them shows.
+    DeviceConfig config = device(type, 2, relay);
+    config.id = 7;
+    config.baud = 19200;
+    config.frame = 2;
+    Simulator sim({config}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->connect(lineOf(sim.portPath(), 7, 19200, 2));
+    QVERIFY(window->isConnected());
+
+    QCOMPARE(child<QWidget>(window.get(), "groupBoxModbus")->isHidden(), !modbus);
+    QCOMPARE(child<QWidget>(window.get(), "groupBoxAlarm")->isHidden(), !relay);
+    QVERIFY(!child<QWidget>(window.get(), "groupBoxSensor")->isHidden());
+    const bool analog = !ranges.isEmpty();
+    for (const char *name : {"comBoxAnalogOut1", "spinBoxHighScaleOut1", "spinBoxLowScaleOut1", "comBoxAnalogOut2",
+                             "spinBoxHighScaleOut2", "spinBoxLowScaleOut2"})
+        QCOMPARE(child<QWidget>(window.get(), name)->isEnabled(), analog);
+    QCOMPARE(items(child<QComboBox>(window.get(), "comBoxAnalogOut1")), ranges);
+    QCOMPARE(items(child<QComboBox>(window.get(), "comBoxAnalogOut2")), ranges);
+
+    const Main::PageValues &values = window->connectionValues();
+    QCOMPARE(values.config.mid(0, 2), words(sim, 7, Constant::displayMode, 1) + words(sim, 7, Constant::phyUnit, 1));
+    QCOMPARE(values.config.mid(2, 4), words(sim, 7, Constant::tempOffsetReal, 4));
+    QCOMPARE(values.config.size(), relay ? 13 : modbus ? 9 : 6);
+    if (modbus) {
+        QCOMPARE(values.config.mid(6, 3), (QList<int>{7, 1, 2}));
+        QCOMPARE(child<QSpinBox>(window.get(), "spinBoxDeviceID")->value(), 7);
+        QCOMPARE(child<QComboBox>(window.get(), "comBoxBaudRate")->currentIndex(), 1);
+        QCOMPARE(child<QComboBox>(window.get(), "comBoxDataFrame")->currentIndex(), 2);
+    } else if (relay) {
+        QCOMPARE(values.config.mid(6, 3), (QList<int>{0, 0, 0}));
+    }
+    if (relay) {
+        QCOMPARE(values.config.mid(9), words(sim, 7, Constant::quantity, 2) + words(sim, 7, Constant::delay, 2));
+        QCOMPARE(child<QSpinBox>(window.get(), "spinBoxDelay")->value(), values.config.at(11));
+        QVERIFY(values.alarm.at(0) != 0);
+    }
+
+    const QList<int> outputs =
+        analog ? words(sim, 7, Constant::ch1_upperOutRange, 2) + words(sim, 7, Constant::ch2_upperOutRange, 2)
+               : QList<int>{0, 0, 0, 0};
+    QCOMPARE(values.display,
+             outputs + words(sim, 7, Constant::out3Type, 1) + words(sim, 7, Constant::ch1_responseLevel, 1));
+    QCOMPARE(values.ch1Scale.at(0) != 0, analog);
+    QCOMPARE(values.ch2Scale.at(0) != 0, analog);
+    QCOMPARE(child<QSpinBox>(window.get(), "spinBoxHighScaleOut1")->value(), int(values.ch1Scale.at(0)));
+}
+
+void TestConnect::deviceInfo_data()
+{
+    QTest::addColumn<bool>("eeprom");
+    QTest::addColumn<int>("ability");
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<QString>("sensorType");
+
+    QTest::newRow("with EEPROM, RH") << true << 0 << "With EEPROM"
+                                     << "RH";
+    QTest::newRow("with EEPROM, -40") << true << 2 << "With EEPROM" << QString::fromUtf8("Dew point : -40 ℃");
+    QTest::newRow("with EEPROM, unknown ability") << true << 7 << "With EEPROM"
+                                                  << "Unknown";
+    QTest::newRow("without EEPROM") << false << 0 << "Without EEPROM" << QString();
+}
+
+void TestConnect::deviceInfo()
+{
+    QFETCH(bool, eeprom);
+    QFETCH(int, ability);
+
+    DeviceConfig config = device(3, 2, true, eeprom);
+    config.id = 5;
+    config.ability = ability;
+    config.model = "RUVI-M47-TEST";
+    config.serial = "SN20180420";
+    config.firmware = "V3.07";
+    config.caldate = QDate(2018, 4, 20);
+    Simulator sim({config}, fastLine());
+    QVERIFY(sim.start());
+    const ConnectInfo line = lineOf(sim.portPath(), 5);
+    {
+        // Offsets of -1.3 (temperature) and 2.5 (humidity), as another tool would have left them.
+        Modbus setter(AccessCode::defaultCode);
+        setter.setTimings(shortTimings());
+        QVERIFY(setter.openSerial(line));
+        QVERIFY(setter.unlock(5));
+        QVERIFY(setter.multipleWrite(5, Constant::tempOffsetReal, 4, {130, 0, 0, 250}));
+        setter.closeSerial();
+    }
+    auto window = ConnectRig::window();
+    window->connect(line);
+    QVERIFY(window->isConnected());
+
+    QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1 Device ID 5*"));
+    QCOMPARE(text(*window, "label_DeviceInfo_ModelName"), QString("RUVI-M47-TEST"));
+    QCOMPARE(text(*window, "label_DeviceInfo_FirmwareVersion"), QString("V3.07"));
+    QCOMPARE(text(*window, "label_DeviceInfo_SerialNumber"), QString("SN20180420"));
+    QCOMPARE(text(*window, "label_DeviceInfo_CalibDate"), QString("2018/04/20"));
+    QCOMPARE(text(*window, "label_DeviceInfo_TempOffset"), QString("-1.3"));
+    QCOMPARE(text(*window, "label_DeviceInfo_RelHumOffset"), QString("2.5"));
+    QTEST(text(*window, "label_DeviceInfo_Type"), "memory");
+    QCOMPARE(child<QWidget>(window.get(), "groupBoxSensor")->isHidden(), !eeprom);
+    if (eeprom) {
+        QTEST(text(*window, "label_DeviceInfo_SensorType"), "sensorType");
+        QCOMPARE(text(*window, "label_DeviceInfo_SensorSN"), QString("SSN20180420"));
+    }
+}
+
+void TestConnect::titlesAfterDewPointProduct()
+{
+    DeviceConfig dewPoint = device(Constant::prodDPCurr, 0);
+    DeviceConfig advanced = device(Constant::prodM47Curr, 2);
+    advanced.id = 2;
+    Simulator sim({dewPoint, advanced}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+
+    window->connect(lineOf(sim.portPath(), 1));
+    QCOMPARE(text(*window, "labelMeasureTitle_5"), QString("PPM(v)"));
+    QCOMPARE(text(*window, "labelMeasureUnit_5"), QString("PPMv"));
+    window->connect(lineOf(sim.portPath(), 2));
+    QVERIFY(window->isConnected());
+    QCOMPARE(shownLabels(*window), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(text(*window, "labelMeasureTitle_5"), QString("WBTemp"));
+    QCOMPARE(text(*window, "labelMeasureTitle_6"), QString("WPress"));
+    QCOMPARE(text(*window, "labelMeasureUnit_6"), QString("mbar"));
+}
+
+void TestConnect::portThatCannotOpen()
+{
+    Simulator sim({device(3, 2)}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->connect(lineOf(sim.portPath(), 1));
+    QVERIFY(!shownLabels(*window).isEmpty());
+    child<QAction>(window.get(), "MenuDisconnect")->trigger();
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("no-such-port");
+    window->connect(lineOf(missing, 1));
+    QCOMPARE(window->statusBar()->currentMessage(), missing + " can't open");
+    QVERIFY(shownLabels(*window).isEmpty());
+    QVERIFY(!window->isConnected());
+    QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestConnect::deviceThatDoesNotUnlock_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<quint16>("deviceCode");
+
+    QTest::newRow("no device at the id") << 9 << 9600 << AccessCode::defaultCode;
+    QTest::newRow("other baud rate") << 1 << 19200 << AccessCode::defaultCode;
+    QTest::newRow("other access code") << 1 << 9600 << quint16(AccessCode::defaultCode ^ 0x1111);
+}
+
+void TestConnect::deviceThatDoesNotUnlock()
+{
+    QFETCH(int, id);
+    QFETCH(int, baud);
+    QFETCH(quint16, deviceCode);
+
+    SimulatorOptions options = fastLine();
+    options.accessCode = deviceCode;
+    Simulator sim({device(3, 2)}, options);
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->connect(lineOf(sim.portPath(), id, baud));
+
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
+    QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
+    QVERIFY(!window->isConnected());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestConnect::busyCursorWhileBlocking()
+{
+    Simulator sim({device(3, 2)}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    auto *tabs = child<QTabWidget>(window.get(), "tabWidget");
+    tabs->setCurrentIndex(2);
+    // The sequence shows the Measurement page while it blocks the window.
+    std::optional<Qt::CursorShape> during;
+    QObject::connect(tabs, &QTabWidget::currentChanged, [&] {
+        during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    });
+    window->connect(lineOf(sim.portPath(), 1));
+
+    QVERIFY(window->isConnected());
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestConnect::menuConnectDisconnectsFirst()
+{
+    Simulator sim({device(3, 2)}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->connect(lineOf(sim.portPath(), 1));
+    QVERIFY(window->isConnected());
+
+    QString titleWhileShown;
+    bool connectedWhileShown = true;
+    withModal([&] { child<QAction>(window.get(), "MenuConnect")->trigger(); },
+              [&](QWidget *modal) {
+                  QCOMPARE(modal->windowTitle(), QString("DeviceScan"));
+                  titleWhileShown = window->windowTitle();
+                  connectedWhileShown = window->isConnected();
+              });
+    QCOMPARE(titleWhileShown, QString("RUVI_3.0.1"));
+    QVERIFY(!connectedWhileShown);
+    // Closed without connecting: not connected, the old values still shown.
+    QVERIFY(!window->isConnected());
+    QCOMPARE(shownLabels(*window), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+void TestConnect::menuConnectRunsSequence()
+{
+    DeviceConfig config = device(4, 1);
+    config.id = 4;
+    config.baud = 38400;
+    Simulator sim({config}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+
+    withModal([&] { child<QAction>(window.get(), "MenuConnect")->trigger(); },
+              [&](QWidget *modal) {
+                  child<QComboBox>(modal, "ComboBox_port")->setCurrentText(sim.portPath());
+                  child<QSpinBox>(modal, "spinBox_deviceID")->setValue(4);
+                  child<QComboBox>(modal, "ComboBox_baudRate")->setCurrentIndex(2);
+                  child<QComboBox>(modal, "ComboBox_dataFrame")->setCurrentIndex(0);
+                  child<QPushButton>(modal, "pushButton_connect")->click();
+              });
+    QVERIFY(window->isConnected());
+    QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1 Device ID 4*"));
+    QCOMPARE(shownLabels(*window), (QList<int>{1, 2, 3}));
+    QVERIFY(!window->findChild<Search *>()->isVisible());
+}
+
+QTEST_MAIN(TestConnect)
+#include "tst_connect.moc"

@@ -1,0 +1,289 @@
+#include "accesscode.h"
+#include "constant.h"
+#include "factorysettings.h"
+#include "frame.h"
+#include "tst_connect_rig.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace ConnectRig;
+
+Q_DECLARE_METATYPE(DeviceConfig)
+
+// The connection sequence on the wire, against a device played from a register map: the
+// requests in their order, a read that gets no reply at any point, and register contents
+// beyond the product tables.
+class TestConnectWire : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requestsInOrder_data();
+    void requestsInOrder();
+    void unansweredRequest_data();
+    void unansweredRequest();
+    void valuesBeyondTables_data();
+    void valuesBeyondTables();
+};
+
+namespace {
+
+QByteArray unlock()
+{
+    return Frame::writeMultipleRequest(1, Constant::mainFunction, {0x0101, AccessCode::defaultCode});
+}
+
+QByteArray words(int reg, int count)
+{
+    return Frame::readRequest(1, reg, count);
+}
+
+QByteArray twoFloats(int reg)
+{
+    return Frame::floatReadRequest(1, reg, 2);
+}
+
+// The largest sequence: alarm, sensor memory, Modbus settings and analog outputs.
+QList<QByteArray> largestSequence()
+{
+    using C = Constant;
+    return {unlock(),
+            words(C::prodType, 1),
+            words(C::relayFunction, 1),
+            words(C::switchState, 1),
+            words(C::prodMode, 1),
+            words(C::eepromExist, 1),
+            words(C::eepromPoint, 1),
+            words(C::eepromAbility, 1),
+            words(C::eepromNo, 8),
+            words(C::ch1_phyQuantity, 1),
+            words(C::ch2_phyQuantity, 1),
+            words(C::displayMode, 1),
+            words(C::phyUnit, 1),
+            words(C::tempOffsetReal, 4),
+            words(C::address485, 3),
+            words(C::quantity, 2),
+            words(C::delay, 2),
+            twoFloats(C::setpoint),
+            words(C::ch1_upperOutRange, 2),
+            words(C::ch2_upperOutRange, 2),
+            twoFloats(C::ch1_upperMeasRange),
+            twoFloats(C::ch2_upperMeasRange),
+            words(C::out3Type, 1),
+            words(C::ch1_responseLevel, 1),
+            words(C::modelName, 8),
+            words(C::firmwareVersion, 8),
+            words(C::serialNo, 8),
+            words(C::eepromCalibYear, 2)};
+}
+
+QStringList hex(const QList<QByteArray> &frames)
+{
+    QStringList list;
+    for (const QByteArray &frame : frames)
+        list << frame.toHex(' ');
+    return list;
+}
+
+QList<int> shownLabels(const Main &window)
+{
+    QList<int> shown;
+    for (int n = 1; n <= 9; ++n)
+        if (!child<QLabel>(&window, qPrintable(QString("labelMeasureValue_%1").arg(n)))->isHidden())
+            shown << n;
+    return shown;
+}
+
+} // namespace
+
+void TestConnectWire::requestsInOrder_data()
+{
+    using C = Constant;
+    QTest::addColumn<DeviceConfig>("config");
+    QTest::addColumn<QList<QByteArray>>("requests");
+
+    QTest::newRow("alarm, EEPROM, Modbus, analog") << device(C::prodM47Curr, 2) << largestSequence();
+    QTest::newRow("RS-485 only, nothing else") << device(C::prodRs485, 0, false, false)
+                                               << QList<QByteArray>{unlock(),
+                                                                    words(C::prodType, 1),
+                                                                    words(C::relayFunction, 1),
+                                                                    words(C::switchState, 1),
+                                                                    words(C::prodMode, 1),
+                                                                    words(C::eepromExist, 1),
+                                                                    words(C::ch1_phyQuantity, 1),
+                                                                    words(C::ch2_phyQuantity, 1),
+                                                                    words(C::displayMode, 1),
+                                                                    words(C::phyUnit, 1),
+                                                                    words(C::tempOffsetReal, 4),
+                                                                    words(C::address485, 3),
+                                                                    words(C::out3Type, 1),
+                                                                    words(C::ch1_responseLevel, 1),
+                                                                    words(C::modelName, 8),
+                                                                    words(C::firmwareVersion, 8),
+                                                                    words(C::serialNo, 8),
+                                                                    words(C::yearCalibration, 2)};
+    QTest::newRow("alarm without Modbus") << device(C::prodVolt, 1, true, false)
+                                          << QList<QByteArray>{unlock(),
+                                                               words(C::prodType, 1),
+                                                               words(C::relayFunction, 1),
+                                                               words(C::switchState, 1),
+                                                               words(C::prodMode, 1),
+                                                               words(C::eepromExist, 1),
+                                                               words(C::ch1_phyQuantity, 1),
+                                                               words(C::ch2_phyQuantity, 1),
+                                                               words(C::displayMode, 1),
+                                                               words(C::phyUnit, 1),
+                                                               words(C::tempOffsetReal, 4),
+                                                               words(C::quantity, 2),
+                                                               words(C::delay, 2),
+                                                               twoFloats(C::setpoint),
+                                                               words(C::ch1_upperOutRange, 2),
+                                                               words(C::ch2_upperOutRange, 2),
+                                                               twoFloats(C::ch1_upperMeasRange),
+                                                               twoFloats(C::ch2_upperMeasRange),
+                                                               words(C::out3Type, 1),
+                                                               words(C::ch1_responseLevel, 1),
+                                                               words(C::modelName, 8),
+                                                               words(C::firmwareVersion, 8),
+                                                               words(C::serialNo, 8),
+                                                               words(C::yearCalibration, 2)};
+}
+
+void TestConnectWire::requestsInOrder()
+{
+    QFETCH(DeviceConfig, config);
+    QFETCH(QList<QByteArray>, requests);
+
+    RegisterPeer peer(1, factoryRegisters(config));
+    auto window = ConnectRig::window();
+    window->connect(lineOf(peer.port(), 1));
+
+    QVERIFY(window->isConnected());
+    QCOMPARE(hex(peer.requests().mid(0, requests.size())), hex(requests));
+}
+
+void TestConnectWire::unansweredRequest_data()
+{
+    QTest::addColumn<int>("silentAt");
+    QTest::addColumn<bool>("connects");
+
+    for (int n = 1; n <= largestSequence().size(); ++n) {
+        // Requests 18, 21 and 22 read floats: without a reply their values stay 0 and the
+        // sequence goes on.
+        const bool floatRead = n == 18 || n == 21 || n == 22;
+        QTest::addRow("request %d", n) << n << floatRead;
+    }
+}
+
+void TestConnectWire::unansweredRequest()
+{
+    QFETCH(int, silentAt);
+    QFETCH(bool, connects);
+
+    RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)), silentAt);
+    auto window = ConnectRig::window();
+    window->connect(lineOf(peer.port(), 1));
+
+    QCOMPARE(window->isConnected(), connects);
+    if (connects) {
+        const Main::PageValues &values = window->connectionValues();
+        const QList<double> zeros{0, 0};
+        QCOMPARE(values.alarm == zeros, silentAt == 18);
+        QCOMPARE(values.ch1Scale == zeros, silentAt == 21);
+        QCOMPARE(values.ch2Scale == zeros, silentAt == 22);
+        QVERIFY(window->windowTitle().endsWith('*'));
+        return;
+    }
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
+    QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
+    // The sequence ends at the read that failed: the quantity combos are filled at step 9 only.
+    QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut1")->count(), silentAt <= 14 ? 0 : 9);
+    // Nothing is asked after the failed read, and no polling starts.
+    QTest::qWait(150);
+    QCOMPARE(peer.requests().size(), silentAt);
+}
+
+void TestConnectWire::valuesBeyondTables_data()
+{
+    using C = Constant;
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("ability");
+    QTest::addColumn<int>("ch1");
+    QTest::addColumn<int>("ch2");
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<int>("prodMode");
+    QTest::addColumn<bool>("modbusShown");
+    QTest::addColumn<bool>("analogEnabled");
+    QTest::addColumn<QString>("sensorType");
+    QTest::addColumn<QString>("legend1");
+    QTest::addColumn<QString>("legend2");
+    QTest::addColumn<int>("out1Index");
+
+    const QList<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("type 20 as type 2") << 20 << 2 << 0 << 0 << 1 << all << 2 << true << false << "RH"
+                                       << "OUT1 Temp (T)"
+                                       << "OUT2 RelHum (RH)" << 0;
+    QTest::newRow("mode 7 as mode 0") << int(C::prodM47Curr) << 7 << 0 << 0 << 1 << QList<int>{1, 2} << 0 << true
+                                      << true << "RH"
+                                      << "OUT1 Temp (T)"
+                                      << "OUT2 RelHum (RH)" << 0;
+    QTest::newRow("sensor ability 9") << int(C::prodM47Curr) << 2 << 9 << 0 << 1 << all << 2 << true << true
+                                      << "Unknown"
+                                      << "OUT1 Temp (T)"
+                                      << "OUT2 RelHum (RH)" << 0;
+    QTest::newRow("quantity codes 12 and 65535")
+        << int(C::prodM47Curr) << 2 << 0 << 12 << 65535 << all << 2 << true << true << "RH"
+        << "OUT1 ?"
+        << "OUT2 ?" << -1;
+    QTest::newRow("dew point codes 4 and 6")
+        << int(C::prodMT62Curr) << 0 << 2 << 4 << 6 << QList<int>{1, 2, 3, 4, 5, 6} << 3 << true << true
+        << QString::fromUtf8("Dew point : -40 ℃") << "OUT1 PPMv"
+        << "OUT2 ?" << 4;
+    QTest::newRow("humidity only, code 1")
+        << int(C::prodM47OnlyRelHumCurr) << 2 << 0 << 1 << 1 << QList<int>{2} << 5 << true << true << "RH"
+        << "OUT1 RelHum (RH)"
+        << "OUT2 RelHum (RH)" << 0;
+}
+
+void TestConnectWire::valuesBeyondTables()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(int, ability);
+    QFETCH(int, ch1);
+    QFETCH(int, ch2);
+
+    // The factory contents of the nearest product the tables know, with the words under test.
+    RegisterMap map = factoryRegisters(device(type > 14 ? int(Constant::prodRs485) : type, qBound(0, mode, 2)));
+    map.setWord(Constant::prodType, quint16(type));
+    map.setWord(Constant::prodMode, quint16(mode));
+    map.setWord(Constant::eepromAbility, quint16(ability));
+    map.setWord(Constant::ch1_phyQuantity, quint16(ch1));
+    map.setWord(Constant::ch2_phyQuantity, quint16(ch2));
+    RegisterPeer peer(1, map);
+    auto window = ConnectRig::window();
+    window->connect(lineOf(peer.port(), 1));
+
+    QVERIFY(window->isConnected());
+    QTEST(shownLabels(*window), "labels");
+    QTEST(window->productMode(), "prodMode");
+    QTEST(!child<QWidget>(window.get(), "groupBoxModbus")->isHidden(), "modbusShown");
+    QTEST(child<QWidget>(window.get(), "comBoxAnalogOut1")->isEnabled(), "analogEnabled");
+    QTEST(child<QLabel>(window.get(), "label_DeviceInfo_SensorType")->text(), "sensorType");
+    QTEST(child<QLabel>(window.get(), "labelChannel1")->text(), "legend1");
+    QTEST(child<QLabel>(window.get(), "labelChannel2")->text(), "legend2");
+    QTEST(child<QComboBox>(window.get(), "comBoxPhyOut1")->currentIndex(), "out1Index");
+    if (type == Constant::prodM47OnlyRelHumCurr) {
+        // The single entry stands for the device's code 1, in every quantity combo.
+        QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut2")->currentIndex(), 0);
+        QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut3")->currentIndex(), 0);
+        QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyQuantity")->currentIndex(), 0);
+    }
+}
+
+QTEST_MAIN(TestConnectWire)
+#include "tst_connect_wire.moc"

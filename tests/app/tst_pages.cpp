@@ -1,0 +1,316 @@
+#include "constant.h"
+#include "tst_connect_rig.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using namespace ConnectRig;
+
+// The page loaders, called as the worker's page reads call them, on a window connected to a
+// simulated product of the kind that matters.
+class TestPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void offsets_data();
+    void offsets();
+    void alarmRealsTruncated_data();
+    void alarmRealsTruncated();
+    void voltageRangeBySum_data();
+    void voltageRangeBySum();
+    void currentRangeAlways();
+    void rs485LeavesRangesEmpty();
+    void legend_data();
+    void legend();
+    void units_data();
+    void units();
+    void missingGroupsKeepTheirWidgets();
+    void indexBeyondEntriesShowsNoSelection();
+    void shortListsFillWhatTheyHold();
+};
+
+namespace {
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// A simulated product and a window connected to it.
+struct Connected
+{
+    explicit Connected(int type, bool relay = true) : sim({device(type, 2, relay)}, fastLine())
+    {
+        if (sim.start())
+            window->connect(lineOf(sim.portPath(), 1));
+    }
+
+    template <typename T> T *widget(const char *name) const { return child<T>(window.get(), name); }
+    QComboBox *combo(const char *name) const { return widget<QComboBox>(name); }
+    QSpinBox *spin(const char *name) const { return widget<QSpinBox>(name); }
+
+    Simulator sim;
+    std::unique_ptr<Main> window = ConnectRig::window();
+};
+
+// A whole configuration list: display mode, unit, offsets 0, then the given Modbus and alarm
+// positions.
+QList<int> config(int id, int baud, int frame, int quantity, int activate, int delay, int latch)
+{
+    return {1, 0, 0, 0, 0, 0, id, baud, frame, quantity, activate, delay, latch};
+}
+
+} // namespace
+
+void TestPages::offsets_data()
+{
+    QTest::addColumn<int>("negative");
+    QTest::addColumn<int>("positive");
+    QTest::addColumn<double>("shown");
+
+    QTest::newRow("0/250") << 0 << 250 << 2.5;
+    QTest::newRow("130/0") << 130 << 0 << -1.3;
+    QTest::newRow("0/0") << 0 << 0 << 0.0;
+    QTest::newRow("both parts") << 300 << 50 << -2.5;
+    QTest::newRow("hundredths round to one decimal") << 0 << 1234 << 12.3;
+}
+
+void TestPages::offsets()
+{
+    QFETCH(int, negative);
+    QFETCH(int, positive);
+    QFETCH(double, shown);
+
+    Connected c(Constant::prodM47Curr);
+    QVERIFY(c.window->isConnected());
+    // Humidity takes the same words the other way round, so a swapped position shows.
+    c.window->setConfig({0, 0, negative, positive, positive, negative}, {});
+    QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxTempOffset")->value(), shown);
+    QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxRelHumOffset")->value(), shown == 0 ? 0.0 : -shown);
+}
+
+void TestPages::alarmRealsTruncated_data()
+{
+    QTest::addColumn<double>("real");
+    QTest::addColumn<int>("setpoint");
+    QTest::addColumn<int>("hysteresis");
+
+    QTest::newRow("12.7") << 12.7 << 12 << 12;
+    QTest::newRow("-12.7") << -12.7 << -12 << 0;
+    QTest::newRow("0.99") << 0.99 << 0 << 0;
+    QTest::newRow("-0.99") << -0.99 << 0 << 0;
+    QTest::newRow("beyond the range") << 1e12 << 99999 << 99999;
+    QTest::newRow("infinity below") << -std::numeric_limits<double>::infinity() << -99999 << 0;
+    // Not a number is no value: the boxes keep what they showed.
+    QTest::newRow("not a number") << notANumber << 42 << 7;
+}
+
+void TestPages::alarmRealsTruncated()
+{
+    QFETCH(double, real);
+
+    Connected c(Constant::prodM47Curr);
+    QVERIFY(c.window->isConnected());
+    c.spin("spinBoxSetpoint")->setValue(42);
+    c.spin("spinBoxHysteresis")->setValue(7);
+    c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0), {real, real});
+    QTEST(c.spin("spinBoxSetpoint")->value(), "setpoint");
+    QTEST(c.spin("spinBoxHysteresis")->value(), "hysteresis");
+}
+
+void TestPages::voltageRangeBySum_data()
+{
+    QTest::addColumn<QList<int>>("words");
+    QTest::addColumn<QString>("range1");
+    QTest::addColumn<QString>("range2");
+
+    QTest::newRow("5,0 and 10,0") << QList<int>{5, 0, 10, 0} << "0 ~ 5 V"
+                                  << "0 ~ 10 V";
+    QTest::newRow("0,0 and 1,0") << QList<int>{0, 0, 1, 0} << "0 ~ 1 V"
+                                 << "0 ~ 1 V";
+    QTest::newRow("sums 5 and 10") << QList<int>{3, 2, 4, 6} << "0 ~ 5 V"
+                                   << "0 ~ 10 V";
+    QTest::newRow("sums 7 and 11") << QList<int>{7, 0, 11, 0} << "0 ~ 1 V"
+                                   << "0 ~ 1 V";
+    QTest::newRow("largest words") << QList<int>{65535, 65535, 65535, 65535} << "0 ~ 1 V"
+                                   << "0 ~ 1 V";
+}
+
+void TestPages::voltageRangeBySum()
+{
+    QFETCH(QList<int>, words);
+
+    Connected c(Constant::prodM47Volt);
+    QVERIFY(c.window->isConnected());
+    c.window->setDisplay(0, 1, words + QList<int>{0, 0}, {100, 0}, {100, 0});
+    QTEST(c.combo("comBoxAnalogOut1")->currentText(), "range1");
+    QTEST(c.combo("comBoxAnalogOut2")->currentText(), "range2");
+}
+
+void TestPages::currentRangeAlways()
+{
+    Connected c(Constant::prodMT62Curr);
+    QVERIFY(c.window->isConnected());
+    c.combo("comBoxAnalogOut1")->setCurrentIndex(-1);
+    c.combo("comBoxAnalogOut2")->setCurrentIndex(-1);
+    c.window->setDisplay(0, 1, {5, 0, 10, 0, 0, 0}, {100, 0}, {100, 0});
+    QCOMPARE(c.combo("comBoxAnalogOut1")->currentText(), QString("4 ~ 20 mA"));
+    QCOMPARE(c.combo("comBoxAnalogOut2")->currentText(), QString("4 ~ 20 mA"));
+}
+
+void TestPages::rs485LeavesRangesEmpty()
+{
+    Connected c(Constant::prodDPRS485);
+    QVERIFY(c.window->isConnected());
+    c.window->setDisplay(0, 1, {5, 0, 10, 0, 0, 0}, {100, 0}, {100, 0});
+    for (const char *name : {"comBoxAnalogOut1", "comBoxAnalogOut2"}) {
+        QCOMPARE(c.combo(name)->count(), 0);
+        QCOMPARE(c.combo(name)->currentIndex(), -1);
+    }
+}
+
+void TestPages::legend_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("ch1");
+    QTest::addColumn<int>("ch2");
+    QTest::addColumn<QString>("legend1");
+    QTest::addColumn<QString>("legend2");
+
+    QTest::newRow("dew point, codes 4 and 5") << int(Constant::prodMT62Curr) << 4 << 5 << "OUT1 PPMv"
+                                              << "OUT2 PPMw";
+    QTest::newRow("dew point, codes 3 and 2") << int(Constant::prodMT62Curr) << 3 << 2 << "OUT1 FP/DPTemp (Tf/Td)"
+                                              << "OUT2 DPTemp (Td)";
+    QTest::newRow("dew point, codes 9 and 6") << int(Constant::prodMT62Curr) << 9 << 6 << "OUT1 ?"
+                                              << "OUT2 ?";
+    QTest::newRow("codes 0 and 1") << int(Constant::prodM47Curr) << 0 << 1 << "OUT1 Temp (T)"
+                                   << "OUT2 RelHum (RH)";
+    QTest::newRow("codes 8 and 10") << int(Constant::prodM47Curr) << 8 << 10 << "OUT1 SpEnth (S)"
+                                    << "OUT2 PPMw";
+    QTest::newRow("codes 11 and -1") << int(Constant::prodM47Curr) << 11 << -1 << "OUT1 ?"
+                                     << "OUT2 ?";
+}
+
+void TestPages::legend()
+{
+    QFETCH(int, type);
+    QFETCH(int, ch1);
+    QFETCH(int, ch2);
+
+    Connected c(type);
+    QVERIFY(c.window->isConnected());
+    c.window->setMeasurePhy(ch1, ch2);
+    QTEST(c.widget<QLabel>("labelChannel1")->text(), "legend1");
+    QTEST(c.widget<QLabel>("labelChannel2")->text(), "legend2");
+}
+
+void TestPages::units_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("unitType");
+    QTest::addColumn<QStringList>("units");
+
+    const QString c = QString::fromUtf8("℃");
+    const QString f = QString::fromUtf8("℉");
+    QTest::newRow("metric") << int(Constant::prodM47Curr) << 0
+                            << QStringList{c, "%", c, c, c, "mbar", "g/kg", "g/m3", "KJ/kg"};
+    QTest::newRow("imperial") << int(Constant::prodM47Curr) << 1
+                              << QStringList{f, "%", f, f, f, "psi", "gr/lb", "gr/ft3", "BTU/lb"};
+    QTest::newRow("other than 0 is imperial")
+        << int(Constant::prodM47Curr) << 7 << QStringList{f, "%", f, f, f, "psi", "gr/lb", "gr/ft3", "BTU/lb"};
+    QTest::newRow("dew point metric") << int(Constant::prodMT62Curr) << 0 << QStringList{c, "%", c, c, "PPMv", "PPMw"};
+    QTest::newRow("dew point imperial") << int(Constant::prodMT62Curr) << 1
+                                        << QStringList{f, "%", f, f, "PPMv", "PPMw"};
+}
+
+void TestPages::units()
+{
+    QFETCH(int, type);
+    QFETCH(int, unitType);
+    QFETCH(QStringList, units);
+
+    Connected c(type);
+    QVERIFY(c.window->isConnected());
+    QStringList before;
+    for (int n = 1; n <= 9; ++n)
+        before << c.widget<QLabel>(qPrintable(QString("labelMeasureUnit_%1").arg(n)))->text();
+    c.window->setUnit(unitType);
+    // Labels past the list keep their text: a dew-point product hides them.
+    const QStringList expected = units + before.mid(units.size());
+    for (int n = 1; n <= 9; ++n)
+        QCOMPARE(c.widget<QLabel>(qPrintable(QString("labelMeasureUnit_%1").arg(n)))->text(), expected.at(n - 1));
+}
+
+void TestPages::missingGroupsKeepTheirWidgets()
+{
+    // Type 0 has neither Modbus settings nor, here, an alarm relay.
+    Connected c(Constant::prodCurr, false);
+    QVERIFY(c.window->isConnected());
+    c.spin("spinBoxDeviceID")->setValue(33);
+    c.combo("comBoxBaudRate")->setCurrentIndex(3);
+    c.spin("spinBoxDelay")->setValue(44);
+    c.combo("comBoxLatch")->setCurrentIndex(1);
+    c.spin("spinBoxSetpoint")->setValue(55);
+
+    c.window->setConfig(config(9, 1, 2, 0, 1, 10, 0), {12, 3});
+    QCOMPARE(c.spin("spinBoxDeviceID")->value(), 33);
+    QCOMPARE(c.combo("comBoxBaudRate")->currentIndex(), 3);
+    QCOMPARE(c.spin("spinBoxDelay")->value(), 44);
+    QCOMPARE(c.combo("comBoxLatch")->currentIndex(), 1);
+    QCOMPARE(c.spin("spinBoxSetpoint")->value(), 55);
+    QCOMPARE(c.combo("comBoxDisplayMode")->currentIndex(), 1);
+}
+
+void TestPages::indexBeyondEntriesShowsNoSelection()
+{
+    Connected c(Constant::prodM47Curr);
+    QVERIFY(c.window->isConnected());
+    c.window->setConfig({3, 2, 0, 0, 0, 0, 247, 5, 6, 9, 2, 3600, 2}, {0, 0});
+    for (const char *name : {"comBoxDisplayMode", "comBoxUnitSelection", "comBoxBaudRate", "comBoxDataFrame",
+                             "comBoxPhyQuantity", "comBoxActivate", "comBoxLatch"})
+        QCOMPARE(c.combo(name)->currentIndex(), -1);
+    QCOMPARE(c.spin("spinBoxDeviceID")->value(), 247);
+    QCOMPARE(c.spin("spinBoxDelay")->value(), 3600);
+
+    c.window->setDisplay(9, -1, {20, 0, 20, 0, 9, 4}, {0, 0}, {0, 0});
+    for (const char *name : {"comBoxPhyOut1", "comBoxPhyOut2", "comBoxPhyOut3", "comBoxFilter"})
+        QCOMPARE(c.combo(name)->currentIndex(), -1);
+}
+
+void TestPages::shortListsFillWhatTheyHold()
+{
+    Connected c(Constant::prodM47Volt);
+    QVERIFY(c.window->isConnected());
+    c.window->setConfig(config(5, 1, 2, 1, 1, 20, 1), {30, 2});
+    c.window->setDisplay(1, 0, {5, 0, 10, 0, 2, 3}, {80, -40}, {100, 0});
+
+    c.window->setConfig({}, {});
+    c.window->setConfig({2}, {});
+    QCOMPARE(c.combo("comBoxDisplayMode")->currentIndex(), 2);
+    QCOMPARE(c.combo("comBoxUnitSelection")->currentIndex(), 0);
+    // Half an offset pair is no offset.
+    c.window->setConfig({2, 1, 0, 250, 40}, {});
+    QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxTempOffset")->value(), 2.5);
+    QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxRelHumOffset")->value(), 0.0);
+    c.window->setConfig({2, 1, 0, 0, 0, 0, 9}, {11});
+    QCOMPARE(c.spin("spinBoxDeviceID")->value(), 9);
+    QCOMPARE(c.combo("comBoxBaudRate")->currentIndex(), 1);
+    QCOMPARE(c.spin("spinBoxSetpoint")->value(), 11);
+    QCOMPARE(c.spin("spinBoxHysteresis")->value(), 2);
+    QCOMPARE(c.spin("spinBoxDelay")->value(), 20);
+
+    c.window->setDisplay(0, 1, {}, {}, {});
+    c.window->setDisplay(0, 1, {1, 0, 5}, {60}, {});
+    QCOMPARE(c.combo("comBoxAnalogOut1")->currentText(), QString("0 ~ 1 V"));
+    QCOMPARE(c.combo("comBoxAnalogOut2")->currentText(), QString("0 ~ 10 V"));
+    QCOMPARE(c.spin("spinBoxHighScaleOut1")->value(), 60);
+    QCOMPARE(c.spin("spinBoxLowScaleOut1")->value(), -40);
+    QCOMPARE(c.combo("comBoxPhyOut3")->currentIndex(), 2);
+    QCOMPARE(c.combo("comBoxFilter")->currentIndex(), 3);
+}
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
