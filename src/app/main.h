@@ -3,20 +3,27 @@
 #include "connectinfo.h"
 #include "modbus.h"
 #include "productshape.h"
+#include "readthread.h"
+#include "recordlog.h"
 #include "ui_MainWindow.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 
 class About;
 class Search;
 class QAction;
 class QLabel;
+class QSerialPort;
+class QThread;
 
 // The main window: owns the form, the connection state and every long-lived object of the run.
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
 // (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
-// (mainpages.cpp), the record (mainrecord.cpp) and the Apply buttons (mainapply.cpp).
+// (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
+// record (mainrecord.cpp) and the Apply buttons with their results (mainapply.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
 class Main : public QMainWindow
@@ -27,6 +34,8 @@ public:
     static constexpr const char *title = "RUVI_3.0.1";
 
     explicit Main(QWidget *parent = nullptr);
+    // Stops the polling worker first: its thread must not outlive the window.
+    ~Main() override;
 
     // The connection slot below hides QObject::connect otherwise.
     using QObject::connect;
@@ -34,6 +43,15 @@ public:
     bool isConnected() const { return connectFlag; }
     // Readings per record row.
     int recordInterval() const { return interval; }
+    // Rows in the record log.
+    int recordSize() const { return saveData.size(); }
+
+    // Asks for the record file's name: (parent, caption, directory, filter) to the name, or an
+    // empty text when cancelled. The file dialog, unless a test puts its own in place.
+    using FileNameQuery = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
+    void setSaveFileQuery(FileNameQuery query) { saveFileQuery = std::move(query); }
+    // Tests shorten the worker's waits; production keeps the worker's own.
+    void setWorkerTimings(const ReadThread::Timings &timings);
 
     // What the last connection sequence gathered for the page loaders, in their layouts.
     struct PageValues
@@ -71,6 +89,14 @@ public slots:
     // calls it, and the application's aboutToQuit calls it again.
     void allClose();
 
+    // A reading from the polling worker: the measured values in measureName order, then OUT1
+    // and OUT2. Shows the values, adds a chart point and, every interval-th reading, a record row.
+    void showReading(const QList<double> &reading, const QList<double> &channel);
+    // The result of a write command: message is its setting word.
+    void showStatus(const QString &message, bool status);
+    // The analog check table: output 1 and output 2 values in thousandths, PWM values; 5 each.
+    void setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM);
+
 private slots:
     // Bound by name when the form is built.
     void on_MenuConnect_triggered();
@@ -94,12 +120,10 @@ private slots:
     void timeInterval(int value);
 
 private:
-    // Back to the not-connected state: the plain title and connectFlag false.
+    // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
 
     void hideMeasurementLabels();
-    // Empties what the live view gathered during the last connection.
-    void clearRecord();
     // Steps of the connection sequence; each returns false when one of its reads got no usable
     // reply, which ends the sequence.
     bool loadDevice(int id);
@@ -113,8 +137,12 @@ private:
     bool readAnalogOutputs(int id);
     bool readDeviceInfo(int id, int calibDate);
     void failConnection();
-    // Hands the line to the polling worker and starts it.
+    // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
+    // Ends the polling run and waits until the thread has finished; returns at once when none runs.
+    void threadStop();
+    // Empties the record and the chart, and restarts the record's count.
+    void clearRecord();
 
     Ui_Main Window;
 
@@ -134,6 +162,9 @@ private:
     // The shaping of the connected product; before any connection, that of an unknown type.
     ProductShape product = ProductShape::of(999, 999);
     PageValues pageValues;
+    RecordLog saveData;
+    // The last OUT1 and OUT2 values received.
+    QList<double> channel;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;
@@ -147,4 +178,11 @@ private:
     Search *SearchWindow = nullptr;
     ::About *About = nullptr;
     Modbus *modbus = nullptr;
+    // The polling worker's port, thread and worker. The worker and the port live in the polling
+    // thread; the window only steers the worker.
+    std::unique_ptr<QSerialPort> serialConnect;
+    std::unique_ptr<QThread> thread;
+    std::unique_ptr<ReadThread> readThread;
+
+    FileNameQuery saveFileQuery;
 };

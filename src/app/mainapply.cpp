@@ -1,69 +1,131 @@
+#include "constant.h"
 #include "main.h"
 
-// The Apply buttons write settings to the device, so each does nothing while not connected.
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTableWidget>
+
+// The Apply buttons queue a write command with a new data list built from their group's widgets;
+// each does nothing while not connected. Combo indexes go as they stand (-1 for no selection,
+// which the worker refuses); the worker turns quantity indexes into the device's codes.
+
+namespace {
+
+double index(const QComboBox *combo)
+{
+    return combo->currentIndex();
+}
+
+double value(const QSpinBox *spinBox)
+{
+    return spinBox->value();
+}
+
+} // namespace
 
 void Main::on_btnDisplayMode_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::displayModeApply, {index(Window.comBoxDisplayMode)});
 }
 
 void Main::on_btnUnitSelection_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::unitApply, {index(Window.comBoxUnitSelection)});
 }
 
 void Main::on_btnTempOffset_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::tempOffsetApply, {Window.doubleSpinBoxTempOffset->value()});
 }
 
 void Main::on_btnRelHumOffset_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::relHumOffsetApply, {Window.doubleSpinBoxRelHumOffset->value()});
 }
 
 void Main::on_btnMobusConnect_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(
+            Constant::modbusConnectApply,
+            {value(Window.spinBoxDeviceID), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)});
 }
 
 void Main::on_btnAlarm_clicked()
 {
-    if (!connectFlag)
-        return;
+    // Setpoint and hysteresis sit between the activation and the delay, as the worker writes them.
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::alarmApply,
+                                    {index(Window.comBoxPhyQuantity), index(Window.comBoxActivate),
+                                     value(Window.spinBoxSetpoint), value(Window.spinBoxHysteresis),
+                                     value(Window.spinBoxDelay), index(Window.comBoxLatch)});
 }
 
 void Main::on_btnApplyOut1_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::out1Apply,
+                                    {index(Window.comBoxPhyOut1), index(Window.comBoxAnalogOut1),
+                                     value(Window.spinBoxHighScaleOut1), value(Window.spinBoxLowScaleOut1)});
 }
 
 void Main::on_btnApplyOut2_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::out2Apply,
+                                    {index(Window.comBoxPhyOut2), index(Window.comBoxAnalogOut2),
+                                     value(Window.spinBoxHighScaleOut2), value(Window.spinBoxLowScaleOut2)});
 }
 
 void Main::on_btnApplyOut3_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::out3Apply, {index(Window.comBoxPhyOut3)});
 }
 
 void Main::on_btnApplyFilter_clicked()
 {
-    if (!connectFlag)
-        return;
+    if (connectFlag)
+        readThread->setWriteCommand(Constant::filterApply, {index(Window.comBoxFilter)});
 }
 
 void Main::on_btnApplyAnalogCalib_clicked()
 {
-    if (!connectFlag)
+    if (connectFlag)
+        readThread->setWriteCommand(
+            Constant::analogCalibApply,
+            {index(Window.comBoxPCBType), index(Window.comBoxCountChannel), index(Window.comBoxCountPoint)});
+}
+
+void Main::showStatus(const QString &message, bool status)
+{
+    if (!status) {
+        QMessageBox::warning(this, "Error", "Setting " + message + " Failure", QMessageBox::Yes);
         return;
+    }
+    statusBar()->showMessage("Setting " + message + " Success");
+}
+
+void Main::setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM)
+{
+    const auto cell = [this](int row, int column, const QString &text, bool isPwm) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        if (isPwm)
+            item->setFlags(Qt::NoItemFlags);
+        Window.tableWidget->setItem(row, column, item);
+    };
+    // A list shorter than the table (from a bad caller) fills the rows it holds.
+    for (int row = 0; row < Window.tableWidget->rowCount(); ++row) {
+        if (row < intArray1.size())
+            cell(row, 0, QString::asprintf("%.3f", intArray1.at(row) / 1000.0), false);
+        if (row < intArray2.size())
+            cell(row, 1, QString::asprintf("%.3f", intArray2.at(row) / 1000.0), false);
+        if (row < intArrayPWM.size())
+            cell(row, 2, QString::number(intArrayPWM.at(row)), true);
+    }
 }

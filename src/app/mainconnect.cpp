@@ -77,24 +77,12 @@ void Main::connect(const ConnectInfo &info)
     startPolling(info);
 }
 
-void Main::clearRecord()
-{
-    // The live view adds its chart points and record rows here.
-    saveCount = 0;
-}
-
 void Main::failConnection()
 {
     connectFlag = false;
     modbus->closeSerial();
     statusBar()->showMessage("Device can't connect");
     setWindowTitle(title);
-}
-
-void Main::startPolling(const ConnectInfo &)
-{
-    // The polling worker's hand-over: readThread.setValue(info, prodMode, modbusFlag, alarmFlag,
-    // analogFlag, prodType), then thread.start(), belong here once the worker is part of Main.
 }
 
 bool Main::loadDevice(int id)

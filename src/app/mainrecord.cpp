@@ -1,6 +1,37 @@
 #include "constant.h"
 #include "main.h"
 
+#include <QDateTime>
+#include <QLabel>
+#include <QMessageBox>
+#include <QThread>
+
+void Main::showReading(const QList<double> &reading, const QList<double> &channel)
+{
+    if (channel.size() < 2)
+        return;
+    this->channel = channel;
+    ++saveCount;
+
+    // Every mode lists its values for consecutive labels: humidity only (mode 5) starts at
+    // label 2, every other mode at label 1.
+    const int firstLabel = prodMode == 5 ? 1 : 0;
+    for (int j = 0; j < reading.size() && firstLabel + j < labelMeasureValueArray.size(); ++j)
+        labelMeasureValueArray.at(firstLabel + j)->setText(QString::asprintf("%.2f", reading.at(j)));
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (saveCount % interval == 0) {
+        saveData.append(now, channel.at(0), channel.at(1));
+        saveCount = 0;
+    }
+}
+
+void Main::clearRecord()
+{
+    saveData.clear();
+    saveCount = 0;
+}
+
 void Main::timeInterval(int value)
 {
     interval = Constant::logInterval.at(value);
@@ -15,4 +46,12 @@ void Main::on_menuSave_record_triggered()
 {
     if (!connectFlag)
         return;
+    threadStop();
+    const QString path = saveFileQuery(this, "Save record file", "./", "CSV Files (*.csv);;All Files (*)");
+    QString error;
+    const bool failed = !path.isEmpty() && !saveData.save(path, &error);
+    // The readings go on whatever became of the file; the record stays in memory.
+    thread->start();
+    if (failed)
+        QMessageBox::warning(this, "Error", "The record was not saved to " + error);
 }

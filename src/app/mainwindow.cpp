@@ -3,7 +3,10 @@
 #include "main.h"
 #include "search.h"
 
+#include <QFileDialog>
+#include <QSerialPort>
 #include <QStatusBar>
+#include <QThread>
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
@@ -34,13 +37,31 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     hideMeasurementLabels();
 
     SearchWindow = new Search(this);
+    serialConnect = std::make_unique<QSerialPort>();
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
     modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
+    thread = std::make_unique<QThread>();
+    readThread = std::make_unique<ReadThread>(*serialConnect);
+    // The worker opens, uses and closes its port on the polling thread only.
+    readThread->moveToThread(thread.get());
+    serialConnect->moveToThread(thread.get());
+    saveFileQuery = [](QWidget *parent, const QString &caption, const QString &directory, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    };
 
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
     connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
+
+    // The worker's signals come from the polling thread and are queued to this one.
+    connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
+    connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
+    connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
+    connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
+    connect(readThread.get(), &ReadThread::measSignal, this, &Main::setMeasurePhy);
+    connect(readThread.get(), &ReadThread::configSignal, this, &Main::setConfig);
+    connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
 
     connect(SearchWindow, &Search::serialPortInfoSignal, this,
             static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
@@ -55,6 +76,8 @@ void Main::hideMeasurementLabels()
 
 void Main::allClose()
 {
+    if (connectFlag)
+        threadStop();
     close();
 }
 
