@@ -1,5 +1,9 @@
+#include "constant.h"
 #include "main.h"
+#include "readthread.h"
 #include "search.h"
+
+#include <QThread>
 
 void Main::on_MenuConnect_triggered()
 {
@@ -22,8 +26,8 @@ void Main::on_tabWidget_currentChanged(int page)
 {
     if (!connectFlag)
         return;
-    // The factory pages (4 and up) are read with the live poll suspended.
-    readThread->readStart(page < 4);
+    // Only the factory pages, beyond Device Info, suspend the live poll.
+    readThread->readStart(page < Constant::deviceInfoPage);
     readThread->setPage(page + 1);
 }
 

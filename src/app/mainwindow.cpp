@@ -1,6 +1,7 @@
 #include "about.h"
 #include "accesscode.h"
 #include "main.h"
+#include "readthread.h"
 #include "search.h"
 
 #include <QFileDialog>

@@ -11,9 +11,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
 using namespace ConnectRig;
 
@@ -87,27 +85,6 @@ QList<int> words(const Simulator &sim, int id, int reg, int count)
     for (quint16 word : held.value())
         list << word;
     return list;
-}
-
-// Runs trigger; once a modal window is shown, act gets it, and whatever is still open is closed.
-void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act)
-{
-    QTimer poll;
-    bool acted = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (!acted) {
-            acted = true;
-            act(modal);
-        }
-        if (modal->isVisible())
-            modal->close();
-    });
-    poll.start(10);
-    trigger();
-    QVERIFY(acted);
 }
 
 } // namespace
@@ -317,6 +294,7 @@ void TestConnect::titlesAfterDewPointProduct()
     window->connect(lineOf(sim.portPath(), 1));
     QCOMPARE(text(*window, "labelMeasureTitle_5"), QString("PPM(v)"));
     QCOMPARE(text(*window, "labelMeasureUnit_5"), QString("PPMv"));
+    child<QAction>(window.get(), "MenuDisconnect")->trigger();
     window->connect(lineOf(sim.portPath(), 2));
     QVERIFY(window->isConnected());
     QCOMPARE(shownLabels(*window), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));

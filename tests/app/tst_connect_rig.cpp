@@ -3,6 +3,10 @@
 #include "constant.h"
 #include "frame.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
 namespace ConnectRig {
 
 Modbus::Timings shortTimings()
@@ -38,6 +42,26 @@ DeviceConfig device(int type, int mode, bool relay, bool eeprom)
     config.relay = relay;
     config.eeprom = eeprom;
     return config;
+}
+
+void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act)
+{
+    QTimer poll;
+    bool acted = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!acted) {
+            acted = true;
+            act(modal);
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    poll.start(10);
+    trigger();
+    QVERIFY(acted);
 }
 
 RegisterPeer::RegisterPeer(int id, const RegisterMap &map, int silentAt)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // Shared by the connection and page-loader tests: short waits everywhere, a window ready to
@@ -34,6 +35,9 @@ template <typename T> T *child(const QObject *parent, const char *name)
         qFatal("no child %s", name);
     return object;
 }
+
+// Runs trigger; once a modal window is shown, act gets it, and whatever is still open is closed.
+void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act);
 
 // A transmitter played from a register map, for contents the simulator never holds (a product
 // type beyond the tables, an unknown sensor ability or quantity code). Answers function 3 from

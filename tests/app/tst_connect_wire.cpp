@@ -27,6 +27,7 @@ private slots:
     void unansweredRequest();
     void valuesBeyondTables_data();
     void valuesBeyondTables();
+    void pollingStopsOnDisconnectAndConnect();
 };
 
 namespace {
@@ -104,8 +105,10 @@ void TestConnectWire::requestsInOrder_data()
     using C = Constant;
     QTest::addColumn<DeviceConfig>("config");
     QTest::addColumn<QList<QByteArray>>("requests");
+    QTest::addColumn<QByteArray>("poll");
 
-    QTest::newRow("alarm, EEPROM, Modbus, analog") << device(C::prodM47Curr, 2) << largestSequence();
+    QTest::newRow("alarm, EEPROM, Modbus, analog")
+        << device(C::prodM47Curr, 2) << largestSequence() << Frame::floatReadRequest(1, C::tempFloat, 9);
     QTest::newRow("RS-485 only, nothing else") << device(C::prodRs485, 0, false, false)
                                                << QList<QByteArray>{unlock(),
                                                                     words(C::prodType, 1),
@@ -124,7 +127,8 @@ void TestConnectWire::requestsInOrder_data()
                                                                     words(C::modelName, 8),
                                                                     words(C::firmwareVersion, 8),
                                                                     words(C::serialNo, 8),
-                                                                    words(C::yearCalibration, 2)};
+                                                                    words(C::yearCalibration, 2)}
+                                               << Frame::floatReadRequest(1, C::tempFloat, 2);
     QTest::newRow("alarm without Modbus") << device(C::prodVolt, 1, true, false)
                                           << QList<QByteArray>{unlock(),
                                                                words(C::prodType, 1),
@@ -149,13 +153,15 @@ void TestConnectWire::requestsInOrder_data()
                                                                words(C::modelName, 8),
                                                                words(C::firmwareVersion, 8),
                                                                words(C::serialNo, 8),
-                                                               words(C::yearCalibration, 2)};
+                                                               words(C::yearCalibration, 2)}
+                                          << Frame::floatReadRequest(1, C::tempFloat, 3);
 }
 
 void TestConnectWire::requestsInOrder()
 {
     QFETCH(DeviceConfig, config);
     QFETCH(QList<QByteArray>, requests);
+    QFETCH(QByteArray, poll);
 
     RegisterPeer peer(1, factoryRegisters(config));
     auto window = ConnectRig::window();
@@ -163,6 +169,9 @@ void TestConnectWire::requestsInOrder()
 
     QVERIFY(window->isConnected());
     QCOMPARE(hex(peer.requests().mid(0, requests.size())), hex(requests));
+    // Then the worker polls the device in the product's mode.
+    QTRY_VERIFY(peer.requests().size() > requests.size());
+    QCOMPARE(peer.requests().at(requests.size()).toHex(' '), poll.toHex(' '));
 }
 
 void TestConnectWire::unansweredRequest_data()
@@ -283,6 +292,31 @@ void TestConnectWire::valuesBeyondTables()
         QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut3")->currentIndex(), 0);
         QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyQuantity")->currentIndex(), 0);
     }
+}
+
+void TestConnectWire::pollingStopsOnDisconnectAndConnect()
+{
+    RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)));
+    auto window = ConnectRig::window();
+    const auto pollsBegin = [&] {
+        const int requests = peer.requests().size();
+        window->connect(lineOf(peer.port(), 1));
+        QVERIFY(window->isConnected());
+        QTRY_VERIFY(peer.requests().size() > requests + int(largestSequence().size()));
+    };
+
+    pollsBegin();
+    child<QAction>(window.get(), "MenuDisconnect")->trigger();
+    int stoppedAt = peer.requests().size();
+    QTest::qWait(300);
+    QCOMPARE(peer.requests().size(), stoppedAt);
+
+    pollsBegin();
+    withModal([&] { child<QAction>(window.get(), "MenuConnect")->trigger(); },
+              [&](QWidget *) { stoppedAt = peer.requests().size(); });
+    QTest::qWait(300);
+    QCOMPARE(peer.requests().size(), stoppedAt);
+    QVERIFY(!window->isConnected());
 }
 
 QTEST_MAIN(TestConnectWire)

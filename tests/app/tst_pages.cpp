@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -33,6 +34,7 @@ private slots:
     void missingGroupsKeepTheirWidgets();
     void indexBeyondEntriesShowsNoSelection();
     void shortListsFillWhatTheyHold();
+    void pageChangeReloadsFromDevice();
 };
 
 namespace {
@@ -310,6 +312,29 @@ void TestPages::shortListsFillWhatTheyHold()
     QCOMPARE(c.spin("spinBoxLowScaleOut1")->value(), -40);
     QCOMPARE(c.combo("comBoxPhyOut3")->currentIndex(), 2);
     QCOMPARE(c.combo("comBoxFilter")->currentIndex(), 3);
+}
+
+void TestPages::pageChangeReloadsFromDevice()
+{
+    Connected c(Constant::prodM47Volt);
+    QVERIFY(c.window->isConnected());
+    auto *tabs = c.widget<QTabWidget>("tabWidget");
+    const auto device = [&c](int reg) { return int(c.sim.registerWord(1, reg).value()); };
+
+    // Fields changed without Apply get the device's values back from the worker's page read.
+    c.spin("spinBoxDelay")->setValue(device(Constant::delay) + 1);
+    tabs->setCurrentIndex(1);
+    QTRY_COMPARE(c.spin("spinBoxDelay")->value(), device(Constant::delay));
+
+    c.combo("comBoxFilter")->setCurrentIndex(device(Constant::ch1_responseLevel) + 1);
+    tabs->setCurrentIndex(2);
+    QTRY_COMPARE(c.combo("comBoxFilter")->currentIndex(), device(Constant::ch1_responseLevel));
+
+    auto *legend = c.widget<QLabel>("labelChannel1");
+    const QString shown = legend->text();
+    legend->setText("OUT1");
+    tabs->setCurrentIndex(0);
+    QTRY_COMPARE(legend->text(), shown);
 }
 
 QTEST_MAIN(TestPages)
