@@ -18,6 +18,7 @@ class QAction;
 class QLabel;
 class QSerialPort;
 class QThread;
+class TimeChart;
 
 // The main window: owns the form, the connection state and every long-lived object of the run.
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
@@ -45,6 +46,8 @@ public:
     int recordInterval() const { return interval; }
     // Rows in the record log.
     int recordSize() const { return saveData.size(); }
+    // The chart of OUT1 and OUT2.
+    const TimeChart &chart() const { return *plot; }
 
     // Asks for the record file's name: (parent, caption, directory, filter) to the name, or an
     // empty text when cancelled. The file dialog, unless a test puts its own in place.
@@ -183,6 +186,8 @@ private:
     std::unique_ptr<QSerialPort> serialConnect;
     std::unique_ptr<QThread> thread;
     std::unique_ptr<ReadThread> readThread;
+    // The chart on the form's chart area, with its curves curve1 (OUT1) and curve2 (OUT2).
+    TimeChart *plot = nullptr;
 
     FileNameQuery saveFileQuery;
 };

@@ -1,10 +1,12 @@
 #include "constant.h"
 #include "main.h"
+#include "timechart.h"
+#include "timefunctions.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
 #include <QThread>
+#include <cmath>
 
 void Main::showReading(const QList<double> &reading, const QList<double> &channel)
 {
@@ -19,15 +21,18 @@ void Main::showReading(const QList<double> &reading, const QList<double> &channe
     for (int j = 0; j < reading.size() && firstLabel + j < labelMeasureValueArray.size(); ++j)
         labelMeasureValueArray.at(firstLabel + j)->setText(QString::asprintf("%.2f", reading.at(j)));
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The chart holds each point once and redraws from what it holds; nothing is handed again.
+    const double now = nowTimestamp();
+    plot->append(now, channel.at(0), channel.at(1));
     if (saveCount % interval == 0) {
-        saveData.append(now, channel.at(0), channel.at(1));
+        saveData.append(std::llround(now * 1000.0), channel.at(0), channel.at(1));
         saveCount = 0;
     }
 }
 
 void Main::clearRecord()
 {
+    plot->clear();
     saveData.clear();
     saveCount = 0;
 }

@@ -3,6 +3,7 @@
 #include "main.h"
 #include "readthread.h"
 #include "search.h"
+#include "timechart.h"
 
 #include <QFileDialog>
 #include <QSerialPort>
@@ -11,6 +12,8 @@
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
+    // The chart widget takes these when the form creates it.
+    TimeChart::setGlobalOptions({QColor(217, 217, 217), QColor(0, 0, 0), true});
     Window.setupUi(this);
     setWindowTitle(title);
     statusBar()->showMessage("Ready");
@@ -50,6 +53,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     saveFileQuery = [](QWidget *parent, const QString &caption, const QString &directory, const QString &filter) {
         return QFileDialog::getSaveFileName(parent, caption, directory, filter);
     };
+
+    // The time axis, tick paddings, grid, no context menu, and the two curves.
+    plot = new TimeChart(Window.chart);
 
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });

@@ -3,14 +3,6 @@
 #include <QSerialPort>
 #include <QThread>
 
-namespace {
-
-// How often threadStop repeats its request while it waits: a close() that comes before the run
-// has begun is undone when the run begins, so it is made again until the thread has finished.
-constexpr unsigned long stopRepeatMs = 20;
-
-} // namespace
-
 Main::~Main()
 {
     threadStop();
@@ -33,6 +25,5 @@ void Main::threadStop()
     // page read and write command still pending.
     readThread->close();
     thread->quit();
-    while (!thread->wait(stopRepeatMs))
-        readThread->close();
+    thread->wait();
 }
