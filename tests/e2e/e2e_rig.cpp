@@ -183,6 +183,7 @@ ReadThread::Timings briskPolling()
 {
     ReadThread::Timings timings;
     timings.delayTime = 100;
+    timings.failurePauseMs = 100;
     return timings;
 }
 

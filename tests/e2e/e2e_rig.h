@@ -85,8 +85,8 @@ QStringList advancedModeTexts(double celsius, double relativeHumidity);
 // The texts of the value labels the window shows now, label 1 first.
 QStringList shownValues(const Main &window);
 
-// Worker waits as in production, but a poll every 100 ms instead of every second, where the
-// test does not measure time.
+// The worker's transaction waits as in production, but a poll every 100 ms (and 100 ms after a
+// failed one) instead of every second, where the test does not measure time.
 ReadThread::Timings briskPolling();
 
 // Runs act on the first modal window that opens after the call, from the event loop that shows
