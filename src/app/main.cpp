@@ -1,8 +1,8 @@
 #include "main.h"
 #include "accesscode.h"
+#include "formfont.h"
 
 #include <QApplication>
-#include <QFont>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -23,9 +23,7 @@ int main(int argc, char *argv[])
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 #endif
     QApplication app(argc, argv);
-    // The forms are drawn for Segoe UI. Where it is missing, a face of about its width keeps the
-    // pages within the window's 850 pixels; the platform's default sans is often much wider.
-    QFont::insertSubstitutions("Segoe UI", {"Selawik", "Liberation Sans", "Arial", "Nimbus Sans"});
+    substituteFormFont();
 
     Main window;
     window.show();

@@ -1,4 +1,3 @@
-#include "constant.h"
 #include "main.h"
 #include "readthread.h"
 #include "search.h"
@@ -26,8 +25,9 @@ void Main::on_tabWidget_currentChanged(int page)
 {
     if (!connectFlag)
         return;
-    // Only the factory pages, beyond Device Info, suspend the live poll.
-    readThread->readStart(page < Constant::deviceInfoPage);
+    // Only the factory pages, from index 4 on, suspend the live poll; they are removed at start.
+    constexpr int firstFactoryPage = 4;
+    readThread->readStart(page < firstFactoryPage);
     readThread->setPage(page + 1);
 }
 
