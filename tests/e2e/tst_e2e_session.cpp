@@ -30,9 +30,12 @@ private slots:
 
 namespace {
 
-// The device answers within a few milliseconds; a silent ID costs 35 ms.
-constexpr SearchThread::Timings scanTimings{{2, 3, 30}, {5, 5, 100}};
+// The device answers within a few milliseconds; a silent ID costs 100 ms, so the six IDs before
+// the device's take well under a second, and the whole scan would take six minutes.
+constexpr SearchThread::Timings scanTimings{{5, 5, 90}, {10, 10, 200}};
 constexpr int waitMs = 5000;
+// Should a loaded machine make the device miss its probe, the next pass (parity E) finds it.
+constexpr int scanWaitMs = 40000;
 const char *const deviceLine = "id=7,frame=E81,type=3,mode=2,temp=21.5,rh=40,model=HTX-E2E,serial=SN-E2E-7";
 
 // What the technician saw and did in the Device Scan dialog.
@@ -52,7 +55,7 @@ void scanAndConnect(QWidget *dialog, const QString &port, ScanSeen *seen)
     auto *search = child<QPushButton>(dialog, "pushButton_search");
     auto *table = child<QTableWidget>(dialog, "tableWidget");
     click(search);
-    seen->found = QTest::qWaitFor([&] { return table->rowCount() > 0; }, waitMs);
+    seen->found = QTest::qWaitFor([&] { return table->rowCount() > 0; }, scanWaitMs);
     // The device is listed: the scan is stopped rather than run through every line setting.
     click(search);
     seen->stopped = QTest::qWaitFor([&] { return search->text() == "Search"; }, waitMs);
