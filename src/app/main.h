@@ -13,11 +13,11 @@
 #include <memory>
 
 class About;
+class QSerialPort;
+class QThread;
 class Search;
 class QAction;
 class QLabel;
-class QSerialPort;
-class QThread;
 class TimeChart;
 
 // The main window: owns the form, the connection state and every long-lived object of the run.
@@ -125,8 +125,14 @@ private slots:
 private:
     // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
+    // Hands the connection and the product to the polling worker and starts its thread.
+    void startPolling(const ConnectInfo &info);
+    // Ends the polling run and waits until the thread has finished; returns at once when none runs.
+    void threadStop();
 
     void hideMeasurementLabels();
+    // Empties the record and the chart, and restarts the record's count.
+    void clearRecord();
     // Steps of the connection sequence; each returns false when one of its reads got no usable
     // reply, which ends the sequence.
     bool loadDevice(int id);
@@ -140,12 +146,6 @@ private:
     bool readAnalogOutputs(int id);
     bool readDeviceInfo(int id, int calibDate);
     void failConnection();
-    // Hands the connection and the product to the polling worker and starts its thread.
-    void startPolling(const ConnectInfo &info);
-    // Ends the polling run and waits until the thread has finished; returns at once when none runs.
-    void threadStop();
-    // Empties the record and the chart, and restarts the record's count.
-    void clearRecord();
 
     Ui_Main Window;
 
@@ -162,12 +162,10 @@ private:
     int eepromPoint = 999;
     int interval = 1;
     int saveCount = 0;
+    RecordLog saveData;
     // The shaping of the connected product; before any connection, that of an unknown type.
     ProductShape product = ProductShape::of(999, 999);
     PageValues pageValues;
-    RecordLog saveData;
-    // The last OUT1 and OUT2 values received.
-    QList<double> channel;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;
@@ -178,12 +176,12 @@ private:
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
 
-    Search *SearchWindow = nullptr;
-    ::About *About = nullptr;
-    Modbus *modbus = nullptr;
     // The polling worker's port, thread and worker. The worker and the port live in the polling
     // thread; the window only steers the worker.
     std::unique_ptr<QSerialPort> serialConnect;
+    Search *SearchWindow = nullptr;
+    ::About *About = nullptr;
+    Modbus *modbus = nullptr;
     std::unique_ptr<QThread> thread;
     std::unique_ptr<ReadThread> readThread;
     // The chart on the form's chart area, with its curves curve1 (OUT1) and curve2 (OUT2).

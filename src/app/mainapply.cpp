@@ -107,6 +107,8 @@ void Main::showStatus(const QString &message, bool status)
         QMessageBox::warning(this, "Error", "Setting " + message + " Failure", QMessageBox::Yes);
         return;
     }
+    if (message == Constant::message.at(Constant::unitApply - 1))
+        setUnit(Window.comBoxUnitSelection->currentIndex());
     statusBar()->showMessage("Setting " + message + " Success");
 }
 

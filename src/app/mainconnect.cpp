@@ -1,11 +1,9 @@
 #include "constant.h"
 #include "main.h"
-#include "readthread.h"
 #include "values.h"
 
 #include <QApplication>
 #include <QStatusBar>
-#include <QThread>
 #include <optional>
 
 namespace {

@@ -12,7 +12,6 @@ void Main::showReading(const QList<double> &reading, const QList<double> &channe
 {
     if (channel.size() < 2)
         return;
-    this->channel = channel;
     ++saveCount;
 
     // Every mode lists its values for consecutive labels: humidity only (mode 5) starts at

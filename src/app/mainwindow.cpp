@@ -40,8 +40,8 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // The connection sequence shows the labels that the product offers.
     hideMeasurementLabels();
 
-    SearchWindow = new Search(this);
     serialConnect = std::make_unique<QSerialPort>();
+    SearchWindow = new Search(this);
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
     modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
@@ -61,17 +61,16 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
     connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
 
+    connect(SearchWindow, &Search::serialPortInfoSignal, this,
+            static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
     // The worker's signals come from the polling thread and are queued to this one.
     connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
     connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
-    connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
-    connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
     connect(readThread.get(), &ReadThread::measSignal, this, &Main::setMeasurePhy);
     connect(readThread.get(), &ReadThread::configSignal, this, &Main::setConfig);
     connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
-
-    connect(SearchWindow, &Search::serialPortInfoSignal, this,
-            static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
+    connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
+    connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
 }
 
 void Main::hideMeasurementLabels()

@@ -15,6 +15,7 @@ void Main::setWorkerTimings(const ReadThread::Timings &timings)
 
 void Main::startPolling(const ConnectInfo &info)
 {
+    // The worker is stopped: Device > Connect stopped it before the dialog opened.
     readThread->setValue(info, prodMode, modbusFlag, alarmFlag, analogFlag, prodType);
     thread->start();
 }

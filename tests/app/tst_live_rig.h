@@ -1,0 +1,62 @@
+#pragma once
+
+#include "connectinfo.h"
+#include "deviceconfig.h"
+#include "main.h"
+#include "simulator.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+// Shared by the live view, worker control and Apply tests: a window connected to one simulated
+// transmitter on a line without transmission time, every wait short, the frame log at hand.
+namespace LiveRig {
+
+ReadThread::Timings quickTimings();
+
+DeviceConfig device(int type, int mode);
+
+template <typename T> T *child(const QObject *parent, const char *name)
+{
+    T *object = parent->findChild<T *>(name);
+    if (!object)
+        qFatal("no child %s", name);
+    return object;
+}
+
+// Runs action; each modal window that opens meanwhile is noted and closed, so that a test cannot
+// hang on it. A message box is noted as "title: text [its buttons]" and closed by its first button.
+QStringList modalsOpenedBy(const std::function<void()> &action);
+
+class Connected
+{
+public:
+    explicit Connected(const DeviceConfig &config = device(3, 0), const ReadThread::Timings &timings = quickTimings());
+    ~Connected();
+
+    // Runs the connection sequence (the first time, after starting the simulator); false, with a
+    // message, when the window did not connect.
+    bool connect(QString *error);
+
+    Main &window() { return *main; }
+    Simulator &simulator() { return *sim; }
+    int id() const { return config.id; }
+
+    // The requests the device has received so far, from the frame log.
+    QList<QByteArray> requests() const;
+    // The function 3 requests among them that read from reg.
+    int readsAt(int reg) const;
+
+private:
+    DeviceConfig config;
+    QTemporaryDir dir;
+    std::unique_ptr<Simulator> sim;
+    std::unique_ptr<Main> main;
+    bool started = false;
+};
+
+} // namespace LiveRig
