@@ -96,6 +96,23 @@ SimProcess::~SimProcess()
     stop();
 }
 
+SimulatorOptions inProcessLine(const QString &logPath)
+{
+    SimulatorOptions options;
+    options.turnaroundMs = 2;
+    options.lineDelay = false;
+    options.logPath = logPath;
+    return options;
+}
+
+DeviceConfig fixedAirDevice(int id)
+{
+    DeviceConfig config = LiveRig::device(3, Constant::advanceMode);
+    config.id = id;
+    config.rh = 40;
+    return config;
+}
+
 QList<LoggedFrame> readFrameLog(const QString &path)
 {
     QList<LoggedFrame> frames;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main.h"
+#include "simulator.h"
+#include "tst_live_rig.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,13 +18,7 @@
 // main window's modal windows driven or closed, and the values the window shows.
 namespace E2e {
 
-template <typename T> T *child(const QObject *parent, const char *name)
-{
-    T *object = parent->findChild<T *>(name);
-    if (!object)
-        qFatal("no child %s", name);
-    return object;
-}
+using LiveRig::child;
 
 // ruvi-sim running as a child process, its frame log and its link in a temporary directory of
 // its own. Stopped by its process id.
@@ -53,6 +49,12 @@ private:
     QString linkPath;
     bool paused = false;
 };
+
+// For the faults that must begin while connected: the simulator in-process, its frame log at
+// logPath, with a short turnaround and no transmission time.
+SimulatorOptions inProcessLine(const QString &logPath);
+// A transmitter of type 3 in the advanced mode (2) at id, in air of a fixed 21.5 C and 40 %RH.
+DeviceConfig fixedAirDevice(int id);
 
 // One line of the simulator's frame log.
 struct LoggedFrame

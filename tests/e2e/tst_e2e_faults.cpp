@@ -1,9 +1,7 @@
 #include "constant.h"
 #include "e2e_rig.h"
-#include "simulator.h"
 #include "timechart.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -30,35 +28,15 @@ private slots:
 namespace {
 
 constexpr int waitMs = 5000;
-// Coarse bounds, ten times what the window is meant to do: stop the worker within 250 ms, and
-// keep its event loop turning.
+// Coarse bounds: ten times the 250 ms a stop of the worker is meant to take, and a 20 ms timer
+// that never waits half a second while the device is silent.
 constexpr qint64 disconnectBoundMs = 2500;
-constexpr qint64 timerGapBoundMs = 500;
 constexpr int tickMs = 20;
+constexpr qint64 timerGapBoundMs = 500;
 
 QString deviceLine(int id, const QString &extra = {})
 {
     return QString("id=%1,type=3,mode=2,temp=21.5,rh=40%2").arg(id).arg(extra);
-}
-
-SimulatorOptions inProcessLine(const QString &logPath)
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 2;
-    options.lineDelay = false;
-    options.logPath = logPath;
-    return options;
-}
-
-DeviceConfig inProcessDevice(int id)
-{
-    DeviceConfig config;
-    config.id = id;
-    config.type = 3;
-    config.mode = 2;
-    config.temp = 21.5;
-    config.rh = 40;
-    return config;
 }
 
 // The largest gap between the ticks of a timer running while it lives.
@@ -94,7 +72,7 @@ public:
 private:
     void check()
     {
-        const int size = int(this->window.chart().size());
+        const int size = int(window.chart().size());
         if (size == last)
             return;
         last = size;
@@ -140,6 +118,7 @@ void TestE2eFaults::silentDevice()
     }
     QCOMPARE(window.chart().size(), readings);
     QCOMPARE(window.recordSize(), rows);
+    QCOMPARE(shown, advancedModeTexts(21.5, 40));
     QCOMPARE(shownValues(window), shown);
     QVERIFY2(ticks.largestGapMs() < timerGapBoundMs, qPrintable(QString::number(ticks.largestGapMs())));
 
@@ -190,7 +169,7 @@ void TestE2eFaults::garbledReplies()
         log = simProcess.logFile();
     } else {
         log = dir.filePath("frames.log");
-        inProcess = std::make_unique<Simulator>(QVector<DeviceConfig>{inProcessDevice(id)}, inProcessLine(log));
+        inProcess = std::make_unique<Simulator>(QVector<DeviceConfig>{fixedAirDevice(id)}, inProcessLine(log));
         QVERIFY2(inProcess->start(&error), qPrintable(error));
         port = inProcess->portPath();
     }
@@ -244,7 +223,7 @@ void TestE2eFaults::exceptionToEveryWrite()
 {
     constexpr int id = 5;
     QTemporaryDir dir;
-    Simulator sim({inProcessDevice(id)}, inProcessLine(dir.filePath("frames.log")));
+    Simulator sim({fixedAirDevice(id)}, inProcessLine(dir.filePath("frames.log")));
     QString error;
     QVERIFY2(sim.start(&error), qPrintable(error));
     Main window;

@@ -1,5 +1,4 @@
 #include "e2e_rig.h"
-#include "simulator.h"
 #include "timechart.h"
 
 #include <QElapsedTimer>
@@ -54,14 +53,7 @@ void TestE2eLongRun::dayOfReadings()
 {
     constexpr int id = 4;
     QTemporaryDir dir;
-    SimulatorOptions options;
-    options.turnaroundMs = 2;
-    options.lineDelay = false;
-    DeviceConfig config;
-    config.id = id;
-    config.temp = 21.5;
-    config.rh = 40;
-    Simulator sim({config}, options);
+    Simulator sim({fixedAirDevice(id)}, inProcessLine(dir.filePath("frames.log")));
     QString error;
     QVERIFY2(sim.start(&error), qPrintable(error));
 
