@@ -1,6 +1,7 @@
 #include "formfont.h"
 
 #include <QFont>
+#include <QStringList>
 
 void substituteFormFont()
 {
