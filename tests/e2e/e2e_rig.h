@@ -1,0 +1,116 @@
+#pragma once
+
+#include "main.h"
+#include "simulator.h"
+#include "tst_live_rig.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+// What the end-to-end tests share: ruvi-sim as a child process, its frame log read back, the
+// main window's modal windows driven or closed, and the values the window shows.
+namespace E2e {
+
+using LiveRig::child;
+
+// ruvi-sim running as a child process, its frame log and its link in a temporary directory of
+// its own. Stopped by its process id.
+class SimProcess
+{
+public:
+    // arguments: the --device options and whatever else the test needs; --log, --link and
+    // --no-line-delay are added. False, with a message, when it did not report its port.
+    bool start(const QStringList &arguments, QString *error);
+    // SIGTERM (after a SIGCONT, should it be paused); the exit code, or -1 when it did not end
+    // normally.
+    int stop();
+    ~SimProcess();
+
+    // The device goes silent: the process stops (SIGSTOP) with the line left open.
+    void pause();
+
+    QString port() const { return portPath; }
+    // The symbolic link to the port, as a technician would type a path.
+    QString link() const { return linkPath; }
+    QString logFile() const { return dir.filePath("frames.log"); }
+    QString filePath(const QString &name) const { return dir.filePath(name); }
+
+private:
+    QTemporaryDir dir;
+    QProcess process;
+    QString portPath;
+    QString linkPath;
+    bool paused = false;
+};
+
+// For the faults that must begin while connected: the simulator in-process, its frame log at
+// logPath, with a short turnaround and no transmission time.
+SimulatorOptions inProcessLine(const QString &logPath);
+// A transmitter of type 3 in the advanced mode (2) at id, in air of a fixed 21.5 C and 40 %RH.
+DeviceConfig fixedAirDevice(int id);
+
+// One line of the simulator's frame log.
+struct LoggedFrame
+{
+    double ms;
+    bool rx; // a request the device received; false: a reply (or a piece of one) it sent
+    bool badCrc;
+    int baud;
+    QByteArray bytes;
+};
+QList<LoggedFrame> readFrameLog(const QString &path);
+
+// The polls the log shows: each a read of the measurement block followed by a read of the two
+// output channels, with the replies the device sent to both (the pieces of a split reply
+// joined). good: both replies carried a right CRC. A poll cut short holds no output read and is
+// not counted.
+struct LoggedPolls
+{
+    int all = 0;
+    int good = 0;
+};
+LoggedPolls pollsIn(const QList<LoggedFrame> &frames, int id);
+
+// The function 3 requests to id that read at reg.
+int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
+
+// The texts of the nine measured values of the advanced mode (2) that a device sends for this
+// air, as the window shows them ("%.2f" of the single-precision value).
+QStringList advancedModeTexts(double celsius, double relativeHumidity);
+// The texts of the value labels the window shows now, label 1 first.
+QStringList shownValues(const Main &window);
+
+// The worker's transaction waits as in production, but a poll every 100 ms (and 100 ms after a
+// failed one) instead of every second, where the test does not measure time.
+ReadThread::Timings briskPolling();
+
+// Runs act on the first modal window that opens after the call, from the event loop that shows
+// it, then leaves it to act (or to the window) to close it.
+void whenModal(const std::function<void(QWidget *)> &act);
+
+// Notes and closes the message boxes that open while it lives: "title: text" each.
+class MessageBoxes : public QObject
+{
+public:
+    MessageBoxes();
+    QStringList seen;
+};
+
+// Device > Connect, then as a user in the dialog: the port typed, ID typed, baud rate and data
+// frame picked, Connect pressed.
+void connectThroughDialog(Main &window, const QString &port, int id, int baudIndex = 0, int frameIndex = 0);
+
+// Types text into a widget that takes keys, replacing what it holds.
+void typeInto(QWidget *widget, const QString &text);
+void click(QWidget *widget);
+// Clicks the tab of the page at index, as a user does.
+void clickTab(Main &window, int index);
+
+} // namespace E2e

@@ -1,0 +1,99 @@
+// Takes the README's screenshots: the real windows against simulated transmitters, driven as a
+// technician would (Device > Connect, the port typed, Search, a row taken, Connect, each page).
+// Run under Xvfb from the build tree:
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/screenshots/ruvi-screenshots docs
+#include "formfont.h"
+#include "main.h"
+#include "search.h"
+#include "simulator.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void settle(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+bool save(QWidget *widget, const QString &path)
+{
+    const bool ok = widget->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+    substituteFormFont();
+    const QDir out(argc > 1 ? argv[1] : "docs");
+
+    QVector<DeviceConfig> devices;
+    for (const char *text : {"id=1,type=3,mode=2,model=HT-M47C,serial=RV2403-0001",
+                             "id=5,baud=19200,frame=E81,type=9,model=DP-9C",
+                             "id=12,baud=38400,type=1,mode=1,relay=0,model=HT-V1"}) {
+        QString error;
+        devices.append(*parseDeviceConfig(text, &error));
+    }
+    Simulator sim(devices);
+    QString error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "ruvi-screenshots: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    Main window;
+    // More readings a minute than the real second-long pause, so the chart has a history.
+    ReadThread::Timings worker;
+    worker.delayTime = 150;
+    window.setWorkerTimings(worker);
+    window.show();
+
+    bool ok = true;
+    QTimer::singleShot(300, [&] {
+        auto *dialog = window.findChild<Search *>();
+        dialog->setScanTimings({{2, 0, 8}, {10, 0, 200}});
+        dialog->findChild<QComboBox *>("ComboBox_port")->setEditText(sim.portPath());
+        dialog->findChild<QPushButton *>("pushButton_search")->click();
+        auto *table = dialog->findChild<QTableWidget *>("tableWidget");
+        auto *progress = dialog->findChild<QProgressBar *>("progressBar");
+        waitFor([&] { return progress->value() >= 100; }, 120000);
+        settle(300);
+        ok = save(dialog, out.filePath("device-scan.png")) && ok;
+        table->selectRow(0);
+        dialog->findChild<QPushButton *>("pushButton_connect")->click();
+    });
+    window.findChild<QAction *>("MenuConnect")->trigger();
+
+    auto *tabs = window.findChild<QTabWidget *>("tabWidget");
+    settle(40000);
+    ok = save(&window, out.filePath("measurement.png")) && ok;
+    const QStringList pages{"configuration.png", "display.png", "device-info.png"};
+    for (int i = 0; i < pages.size(); ++i) {
+        tabs->setCurrentIndex(i + 1);
+        settle(2500);
+        ok = save(&window, out.filePath(pages[i])) && ok;
+    }
+    window.allClose();
+    return ok ? 0 : 1;
+}
