@@ -55,7 +55,10 @@ int main(int argc, char *argv[])
         QString error;
         devices.append(*parseDeviceConfig(text, &error));
     }
-    Simulator sim(devices);
+    // Without the line's transmission time the scan's short waits still hear every device.
+    SimulatorOptions options;
+    options.lineDelay = false;
+    Simulator sim(devices, options);
     QString error;
     if (!sim.start(&error)) {
         std::fprintf(stderr, "ruvi-screenshots: %s\n", qPrintable(error));
