@@ -94,12 +94,15 @@ void TestTransaction::completeReplyReturnsEarly()
 {
     ScriptedPeer peer([](const QByteArray &) { return QList<Piece>{{2, prodTypeReply}}; });
     Modbus modbus(0);
+    // A long fixed sleep, so that a loaded machine's late reply still tells early from not.
+    Modbus::Timings timings;
+    timings.word.sleepMs = 1000;
+    modbus.setTimings(timings);
     QVERIFY(modbus.openSerial(infoFor(peer.port())));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(modbus.readInt(1, Constant::prodType, 1));
-    // The fixed sleep alone is 65 ms.
-    QVERIFY2(clock.elapsed() < 60, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestTransaction::noReplyGivesUpWithinBound()
