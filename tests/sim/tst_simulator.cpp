@@ -214,15 +214,16 @@ void TestSimulator::refusedWrites()
 void TestSimulator::locksAgainAfterSilence()
 {
     SimulatorOptions options;
-    options.lockTimeoutMs = 300;
+    // Each pause is 400 ms short of the lock, room for a loaded machine; together they outlast it.
+    options.lockTimeoutMs = 1000;
     const auto simulator = startSimulator({""}, options);
     Master master(simulator->portPath(), 9600, 1);
     QCOMPARE(master.unlock(code), 0);
-    QTest::qWait(200);
+    QTest::qWait(600);
     QCOMPARE(master.write(Constant::displayMode, quint16(2)), 0); // a request keeps it open
-    QTest::qWait(200);
+    QTest::qWait(600);
     QCOMPARE(master.write(Constant::displayMode, quint16(0)), 0);
-    QTest::qWait(400);
+    QTest::qWait(1100);
     QCOMPARE(master.write(Constant::displayMode, quint16(1)), int(EMBXILFUN));
     QCOMPARE(simulator->registerWord(1, Constant::displayMode), std::optional<quint16>(0));
 }
