@@ -103,6 +103,18 @@ int expectedReplyLength(const QByteArray &request)
     }
 }
 
+int requestLength(const QByteArray &bytes)
+{
+    if (bytes.size() < 2)
+        return 0;
+    const quint8 function = byteAt(bytes, 1);
+    if (function >= 1 && function <= 6)
+        return 8;
+    if (function == 15 || function == writeMultiple)
+        return bytes.size() < 7 ? 0 : 9 + byteAt(bytes, 6);
+    return 0;
+}
+
 ReplyState judgeReply(const QByteArray &request, const QByteArray &reply)
 {
     const int expected = expectedReplyLength(request);
