@@ -1,7 +1,6 @@
 #include "framelog.h"
 
 #include "constant.h"
-#include "device.h"
 #include "frame.h"
 
 namespace {
@@ -12,7 +11,7 @@ QByteArray hexWithoutAccessCode(const QByteArray &frame)
 {
     QByteArray hex = frame.toHex(' ').toUpper();
     const QByteArray unlockHead =
-        Frame::writeMultipleRequest(0, Constant::mainFunction, {Device::unlockCommand, 0}).mid(1, 8);
+        Frame::writeMultipleRequest(0, Constant::mainFunction, {Constant::unlockCommand, 0}).mid(1, 8);
     constexpr int unlockLength = 13;
     if (frame.size() == unlockLength && frame.mid(1, 8) == unlockHead)
         hex.replace(9 * 3, 11, "XX XX XX XX");
