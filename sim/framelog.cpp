@@ -47,3 +47,26 @@ void FrameLog::write(qint64 us, Direction direction, int baud, const QByteArray 
     file.write(line(us, direction, baud, frame).toLatin1() + '\n');
     file.flush();
 }
+
+QList<LoggedFrame> readFrameLog(const QString &path)
+{
+    QList<LoggedFrame> frames;
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return frames;
+    while (!log.atEnd()) {
+        const QList<QByteArray> fields = log.readLine().simplified().split(' ');
+        if (fields.size() < 4)
+            continue;
+        LoggedFrame frame;
+        frame.ms = fields.at(0).toDouble();
+        frame.rx = fields.at(1) == "rx";
+        frame.badCrc = fields.at(2) == "badcrc";
+        const int baudAt = frame.badCrc ? 3 : 2;
+        frame.baud = fields.value(baudAt).toInt();
+        for (int i = baudAt + 1; i < fields.size(); ++i)
+            frame.bytes.append(char(fields.at(i).toInt(nullptr, 16)));
+        frames << frame;
+    }
+    return frames;
+}

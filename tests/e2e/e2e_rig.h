@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framelog.h"
 #include "main.h"
 #include "simulator.h"
 #include "tst_live_rig.h"
@@ -19,6 +20,7 @@
 namespace E2e {
 
 using LiveRig::child;
+using LiveRig::readsAt;
 
 // ruvi-sim running as a child process, its frame log and its link in a temporary directory of
 // its own. Stopped by its process id.
@@ -56,17 +58,6 @@ SimulatorOptions inProcessLine(const QString &logPath);
 // A transmitter of type 3 in the advanced mode (2) at id, in air of a fixed 21.5 C and 40 %RH.
 DeviceConfig fixedAirDevice(int id);
 
-// One line of the simulator's frame log.
-struct LoggedFrame
-{
-    double ms;
-    bool rx; // a request the device received; false: a reply (or a piece of one) it sent
-    bool badCrc;
-    int baud;
-    QByteArray bytes;
-};
-QList<LoggedFrame> readFrameLog(const QString &path);
-
 // The polls the log shows: each a read of the measurement block followed by a read of the two
 // output channels, with the replies the device sent to both (the pieces of a split reply
 // joined). good: both replies carried a right CRC. A poll cut short holds no output read and is
@@ -77,9 +68,6 @@ struct LoggedPolls
     int good = 0;
 };
 LoggedPolls pollsIn(const QList<LoggedFrame> &frames, int id);
-
-// The function 3 requests to id that read at reg.
-int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
 
 // The texts of the nine measured values of the advanced mode (2) that a device sends for this
 // air, as the window shows them ("%.2f" of the single-precision value).
