@@ -1,5 +1,6 @@
 #pragma once
 
+#include "child.h"
 #include "connectinfo.h"
 #include "deviceconfig.h"
 #include "framelog.h"
@@ -21,13 +22,7 @@ ReadThread::Timings quickTimings();
 
 DeviceConfig device(int type, int mode);
 
-template <typename T> T *child(const QObject *parent, const char *name)
-{
-    T *object = parent->findChild<T *>(name);
-    if (!object)
-        qFatal("no child %s", name);
-    return object;
-}
+using ::child;
 
 // True when request is a function 3 request to id that reads at reg.
 bool isReadAt(const QByteArray &request, int id, int reg);
