@@ -125,6 +125,8 @@ private slots:
 private:
     // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
+    // An Apply button's write command for the polling worker; nothing while not connected.
+    void queueWriteCommand(int command, const QList<double> &dataList);
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
