@@ -2,7 +2,7 @@
 // technician would (Device > Connect, the port typed, Search, a row taken, Connect, each page).
 // Run under Xvfb from the build tree:
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/screenshots/ruvi-screenshots docs
-#include "formfont.h"
+#include "formdisplay.h"
 #include "main.h"
 #include "search.h"
 #include "simulator.h"
@@ -43,7 +43,7 @@ bool save(QWidget *widget, const QString &path)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    keepFormPixels();
     QApplication app(argc, argv);
     substituteFormFont();
     const QDir out(argc > 1 ? argv[1] : "docs");
