@@ -7,8 +7,6 @@
 #include "psychrometrics.h"
 #include "writerules.h"
 
-#include <algorithm>
-
 namespace {
 
 using Values::WordOrder;

@@ -34,7 +34,6 @@ public:
     QByteArray reply(const QByteArray &request, qint64 ms);
 
     const RegisterMap &registers() const { return map; }
-    const DeviceConfig &config() const { return cfg; }
     bool isUnlocked(qint64 ms) const;
     bool inAnalogCalibration() const { return analogCalibration; }
 

@@ -1,6 +1,5 @@
 #include "values.h"
 
-#include <QtEndian>
 #include <cmath>
 #include <cstring>
 

@@ -5,7 +5,6 @@
 #include "simulator.h"
 #include "tst_live_rig.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -13,7 +12,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <memory>
 
 // What the end-to-end tests share: ruvi-sim as a child process, its frame log read back, the
 // main window's modal windows driven or closed, and the values the window shows.
@@ -42,7 +40,6 @@ public:
     // The symbolic link to the port, as a technician would type a path.
     QString link() const { return linkPath; }
     QString logFile() const { return dir.filePath("frames.log"); }
-    QString filePath(const QString &name) const { return dir.filePath(name); }
 
 private:
     QTemporaryDir dir;

@@ -1,6 +1,5 @@
 #include "pty.h"
 
-#include <QElapsedTimer>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -42,16 +41,6 @@ QByteArray Pty::read(int timeoutMs)
     char buffer[4096];
     const ssize_t n = ::read(masterFd, buffer, sizeof buffer);
     return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
-}
-
-QByteArray Pty::readExactly(int n, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray bytes;
-    while (bytes.size() < n && clock.elapsed() < timeoutMs)
-        bytes.append(read(int(timeoutMs - clock.elapsed())));
-    return bytes;
 }
 
 void Pty::write(const QByteArray &bytes)
