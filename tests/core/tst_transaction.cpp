@@ -21,7 +21,7 @@ ConnectInfo infoFor(const QString &port)
     return ConnectInfo{1, port, 0, 0};
 }
 
-// The prodType reply of the example: 01 03 02 00 05 78 47.
+// Device 1 answering a read of prodType with product type 5: 01 03 02 00 05 78 47.
 const QByteArray prodTypeReply = hex("01030200057847");
 
 } // namespace
