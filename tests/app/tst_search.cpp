@@ -18,7 +18,9 @@ using Piece = ScriptedPeer::Piece;
 
 namespace {
 
-constexpr SearchThread::Timings fastTimings{{1, 0, 1}, {10, 0, 200}};
+// Room for a loaded machine that keeps the peer from answering for tens of milliseconds, ten
+// times the information replies' 50 ms delay among them. A silent ID costs the whole probe wait.
+constexpr SearchThread::Timings loadTolerantTimings{{10, 0, 100}, {10, 0, 500}};
 
 
 int registerOf(const QByteArray &request)
@@ -56,7 +58,7 @@ SearchResult record(int address, int baudIndex, int frameIndex)
 // The dialog as a test drives it: through its widgets, found by their names.
 struct Dialog
 {
-    Dialog() { search.setScanTimings(fastTimings); }
+    Dialog() { search.setScanTimings(loadTolerantTimings); }
 
     template <typename T> T *widget(const char *name)
     {
@@ -284,8 +286,9 @@ void TestSearch::scanListsDevicesAndStopKeepsRows()
     QVERIFY(d.id()->isEnabled() && d.table()->isEnabled());
     QCOMPARE(d.table()->rowCount(), 0);
 
-    // Stop while the first device is being read: its row still comes, and no probe follows.
-    QVERIFY(QTest::qWaitFor([&] { return peer.requests().size() == 2; }));
+    // Stop while the first device is being read (any of its three requests, as late as the test
+    // thread gets to it): its row still comes, and no probe follows.
+    QVERIFY(QTest::qWaitFor([&] { return peer.requests().size() >= 2; }));
     d.searchButton()->click();
     QCOMPARE(d.searchButton()->text(), QString("Stop"));
     QTRY_VERIFY(d.isIdle());
@@ -316,7 +319,7 @@ void TestSearch::closingStopsScan()
     Dialog d;
     d.search.show();
     d.scan(peer.port());
-    QTRY_VERIFY(peer.requests().size() > 10);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.requests().size() > 10, 20000); // eleven silent probes
     if (escape)
         QTest::keyClick(&d.search, Qt::Key_Escape);
     else
@@ -359,7 +362,7 @@ void TestSearch::unopenablePortShowsErrorThenIdle()
     Simulator simulator(devices, options);
     QVERIFY(simulator.start());
     d.scan(simulator.portPath());
-    QTRY_COMPARE(d.table()->rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(d.table()->rowCount(), 2, 20000); // seven silent probes first
     d.searchButton()->click();
     QTRY_VERIFY(d.isIdle());
     QCOMPARE(d.row(0), (QStringList{"2", "9600", "N, 8, 1", "HTX-40", "A-0002"}));

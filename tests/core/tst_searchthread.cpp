@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <utility>
@@ -16,8 +17,10 @@ using Piece = ScriptedPeer::Piece;
 
 namespace {
 
-// A silent ID costs about 2 ms, and a peer on the same machine answers well within that.
-constexpr SearchThread::Timings fastTimings{{1, 0, 1}, {10, 0, 100}};
+// A peer on the same machine answers within a millisecond when the machine is idle, but a loaded
+// one can keep it from running for tens of milliseconds: the waits leave room for that. A silent
+// ID costs the whole probe wait, so the tests keep silent IDs few.
+constexpr SearchThread::Timings loadTolerantTimings{{10, 0, 100}, {10, 0, 200}};
 
 // A transmitter as the scripted peer plays it: the ID it answers at and what it stores.
 struct ScriptedDevice
@@ -96,7 +99,7 @@ public:
         port.setPortName(portName);
         port.setDataBits(QSerialPort::Data8);
         port.setStopBits(QSerialPort::OneStop);
-        worker.setTimings(fastTimings);
+        worker.setTimings(loadTolerantTimings);
         connect(&worker, &SearchThread::progressSignal, this, [this](int percent) { progress.append(percent); });
         connect(&worker, &SearchThread::tableSignal, this, [this](const SearchResult &record) {
             records.append(record);
@@ -143,7 +146,8 @@ private slots:
 void TestSearchThread::wholeScanOfSimulatedLine()
 {
     // A pseudo-terminal carries no parity, so each device answers in all three parity passes
-    // of its baud rate.
+    // of its baud rate. Every other ID refuses the probe with an exception, so that a probe ends
+    // at its reply and not at the wait's end; only device 40 stays silent.
     QVector<DeviceConfig> devices(5);
     devices[0].id = 5;
     devices[0].model = "HTX-40";
@@ -164,6 +168,18 @@ void TestSearchThread::wholeScanOfSimulatedLine()
     devices[4].id = 40;
     devices[4].baud = 57600;
     devices[4].fault = Fault::Silent;
+    const QVector<DeviceConfig> named = devices;
+    for (const int baud : Constant::baudRate)
+        for (int id = SearchThread::firstId; id <= SearchThread::lastId; ++id) {
+            const auto taken = [&](const DeviceConfig &d) { return d.id == id && d.baud == baud; };
+            if (std::none_of(named.cbegin(), named.cend(), taken)) {
+                DeviceConfig refusing;
+                refusing.id = id;
+                refusing.baud = baud;
+                refusing.fault = Fault::Exception;
+                devices.append(refusing);
+            }
+        }
     QTemporaryDir dir;
     SimulatorOptions options;
     options.turnaroundMs = 0;

@@ -45,6 +45,14 @@ QVector<quint16> textWords(const QByteArray &text)
     return words;
 }
 
+QStringList loggedLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestSimulator : public QObject
@@ -384,11 +392,13 @@ void TestSimulator::frameLog()
             QTest::qWait(50);
         }
         ::close(fd);
+        // Both are heard before the next request comes, however late the simulator runs.
+        QTRY_COMPARE_WITH_TIMEOUT(loggedLines(options.logPath).size(), 6, 10000);
         QCOMPARE(master.read(Constant::prodType, 1).error, 0);
     }
-    QFile file(options.logPath);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    // The reply is logged after it is sent: only a stopped simulator has logged it for sure.
+    simulator->stop();
+    const QStringList lines = loggedLines(options.logPath);
     const QRegularExpression format("^\\d+\\.\\d{3} (rx|tx)( badcrc)? \\d+( [0-9A-FX]{2})+$");
     for (const QString &line : lines)
         QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
