@@ -128,8 +128,7 @@ ReplyState judgeReply(const QByteArray &request, const QByteArray &reply)
     if (byteAt(reply, 1) == (function | exceptionBit)) {
         if (reply.size() < exceptionLength)
             return ReplyState::Incomplete;
-        return reply.size() == exceptionLength && hasValidCrc(reply) ? ReplyState::Exception
-                                                                      : ReplyState::Invalid;
+        return reply.size() == exceptionLength && hasValidCrc(reply) ? ReplyState::Exception : ReplyState::Invalid;
     }
     if (byteAt(reply, 1) != function)
         return ReplyState::Invalid;

@@ -146,7 +146,8 @@ void TestTransaction::readsTextsAndFloats()
 {
     ScriptedPeer peer([](const QByteArray &request) {
         if (request == Frame::readRequest(1, Constant::modelName, 8))
-            return QList<Piece>{{5, ScriptedPeer::withCrc(hex("010310") + QByteArray("HTX-40\0\0\0\0\0\0\0\0\0\0", 16))}};
+            return QList<Piece>{
+                {5, ScriptedPeer::withCrc(hex("010310") + QByteArray("HTX-40\0\0\0\0\0\0\0\0\0\0", 16))}};
         if (request == Frame::floatReadRequest(1, Constant::tempFloat, 2))
             return QList<Piece>{{5, hex("01030841BC000042C80000B866")}};
         return QList<Piece>{{5, ScriptedPeer::withCrc(hex("018302"))}};

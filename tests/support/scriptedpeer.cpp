@@ -4,9 +4,7 @@
 
 #include <QThread>
 
-ScriptedPeer::ScriptedPeer(Script script) : script(std::move(script)), worker([this] { loop(); })
-{
-}
+ScriptedPeer::ScriptedPeer(Script script) : script(std::move(script)), worker([this] { loop(); }) {}
 
 ScriptedPeer::~ScriptedPeer()
 {

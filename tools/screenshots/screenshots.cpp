@@ -49,9 +49,9 @@ int main(int argc, char *argv[])
     const QDir out(argc > 1 ? argv[1] : "docs");
 
     QVector<DeviceConfig> devices;
-    for (const char *text : {"id=1,type=3,mode=2,model=HT-M47C,serial=RV2403-0001",
-                             "id=5,baud=19200,frame=E81,type=9,model=DP-9C",
-                             "id=12,baud=38400,type=1,mode=1,relay=0,model=HT-V1"}) {
+    for (const char *text :
+         {"id=1,type=3,mode=2,model=HT-M47C,serial=RV2403-0001", "id=5,baud=19200,frame=E81,type=9,model=DP-9C",
+          "id=12,baud=38400,type=1,mode=1,relay=0,model=HT-V1"}) {
         QString error;
         devices.append(*parseDeviceConfig(text, &error));
     }
