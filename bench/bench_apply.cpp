@@ -23,7 +23,7 @@ constexpr int frameTimeoutMs = 5000;
 QVector<double> displayModeWrites(const BenchRig::SimulatedLine &line)
 {
     QVector<double> times;
-    for (const BenchRig::LoggedFrame &frame : line.frames()) {
+    for (const LoggedFrame &frame : line.frames()) {
         const QByteArray &b = frame.bytes;
         if (frame.rx && b.size() == 8 && quint8(b.at(1)) == Frame::writeSingle &&
             ((quint8(b.at(2)) << 8) | quint8(b.at(3))) == Constant::displayMode)

@@ -25,12 +25,12 @@ struct LineUse
 // The transactions among the frames logged between fromMs and toMs: each request that got a
 // reply. A request without one at the end is the polling worker's first, sent while connect()
 // returned.
-LineUse lineUse(const QList<BenchRig::LoggedFrame> &frames, double fromMs, double toMs, int baud)
+LineUse lineUse(const QList<LoggedFrame> &frames, double fromMs, double toMs, int baud)
 {
     LineUse use;
     int bytes = 0;
     int pendingRequestBytes = -1;
-    for (const BenchRig::LoggedFrame &frame : frames) {
+    for (const LoggedFrame &frame : frames) {
         if (frame.ms < fromMs || frame.ms > toMs)
             continue;
         if (frame.rx) {

@@ -4,7 +4,6 @@
 #include "constant.h"
 #include "main.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -81,23 +80,7 @@ ConnectInfo SimulatedLine::info() const
 
 QList<LoggedFrame> SimulatedLine::frames() const
 {
-    // Lines such as "1234.567 rx 9600 01 03 01 5E 00 01 E4 24", "badcrc" after the direction
-    // when the CRC is wrong, the unlock's access code and CRC as XX.
-    QFile file(dir.filePath("frames.log"));
-    QList<LoggedFrame> frames;
-    if (!file.open(QIODevice::ReadOnly))
-        return frames;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 4)
-            continue;
-        const int firstByte = fields.at(2) == "badcrc" ? 4 : 3;
-        LoggedFrame frame{fields.at(0).toDouble(), fields.at(1) == "rx", {}};
-        for (int i = firstByte; i < fields.size(); ++i)
-            frame.bytes.append(char(fields.at(i).toInt(nullptr, 16)));
-        frames.append(frame);
-    }
-    return frames;
+    return readFrameLog(dir.filePath("frames.log"));
 }
 
 bool connectWindow(Main &window, const ConnectInfo &info)

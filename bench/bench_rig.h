@@ -2,9 +2,9 @@
 
 #include "connectinfo.h"
 #include "deviceconfig.h"
+#include "framelog.h"
 #include "simulator.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QTemporaryDir>
@@ -30,14 +30,6 @@ double median(QVector<double> values);
 // Prints the median of values as "bench <base>_<unit> ..." and the largest as
 // "bench <base>_max_<unit> ...".
 void reportSpread(const char *base, const QVector<double> &values, const char *unit);
-
-// One frame of the simulator's frame log.
-struct LoggedFrame
-{
-    double ms; // on the simulator's clock
-    bool rx;   // a request the simulator received; otherwise a reply it sent
-    QByteArray bytes;
-};
 
 // The simulator in this process, on a line with transmission time and a 5 ms turnaround, its
 // frame log in a temporary directory.

@@ -21,7 +21,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{"h", "help"});
-    const QCommandLineOption device("device", {}, "spec");
+    const QCommandLineOption device("device", {}, "KEY=VALUE,...");
     const QCommandLineOption link("link", {}, "path");
     const QCommandLineOption log("log", {}, "file");
     const QCommandLineOption turnaround("turnaround", {}, "ms");

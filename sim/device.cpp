@@ -7,8 +7,6 @@
 #include "psychrometrics.h"
 #include "writerules.h"
 
-#include <algorithm>
-
 namespace {
 
 using Values::WordOrder;
@@ -136,7 +134,7 @@ quint8 Device::write(int address, const QVector<quint16> &words)
 
 quint8 Device::command(quint16 word, quint16 parameter)
 {
-    if (word == unlockCommand) {
+    if (word == Constant::unlockCommand) {
         if (parameter != accessCode)
             return illegalDataValue;
         unlocked = true;
@@ -144,13 +142,13 @@ quint8 Device::command(quint16 word, quint16 parameter)
     }
     if (!unlocked)
         return illegalFunction;
-    if (word == applyAddressCommand && parameter == 1) {
+    if (word == Constant::modbusConnectCommand && parameter == 1) {
         activeId = map.word(Constant::address485);
         activeBaud = Constant::baudRate.value(map.word(Constant::address485 + 2));
         activeFrame = map.word(Constant::address485 + 4);
         return 0;
     }
-    if (word == enterAnalogCalibrationCommand && parameter == 1) {
+    if (word == Constant::analogCalibCommand && parameter == 1) {
         analogCalibration = true;
         return 0;
     }

@@ -18,10 +18,6 @@ public:
     static constexpr quint8 illegalDataValue = 3;
     static constexpr quint8 serverDeviceFailure = 4;
 
-    static constexpr quint16 unlockCommand = 0x0101;
-    static constexpr quint16 enterAnalogCalibrationCommand = 0x0201;
-    static constexpr quint16 applyAddressCommand = 0x0501;
-
     Device(const DeviceConfig &config, quint16 accessCode, int lockTimeoutMs);
 
     // The line settings in force: those of the config until 0x0501 applies new ones.
@@ -38,7 +34,6 @@ public:
     QByteArray reply(const QByteArray &request, qint64 ms);
 
     const RegisterMap &registers() const { return map; }
-    const DeviceConfig &config() const { return cfg; }
     bool isUnlocked(qint64 ms) const;
     bool inAnalogCalibration() const { return analogCalibration; }
 

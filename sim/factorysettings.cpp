@@ -3,8 +3,6 @@
 #include "constant.h"
 #include "product.h"
 
-#include <cmath>
-
 namespace {
 
 using Values::WordOrder;

@@ -18,9 +18,6 @@ public:
     bool hasPending() const { return !pending.isEmpty(); }
     qint64 lastByteUs() const { return lastUs; }
 
-    // 0 while the first bytes do not yet tell.
-    static int requestLength(const QByteArray &bytes);
-
 private:
     QByteArray pending;
     qint64 lastUs = 0;

@@ -1,7 +1,6 @@
 #include "framelog.h"
 
 #include "constant.h"
-#include "device.h"
 #include "frame.h"
 
 namespace {
@@ -12,7 +11,7 @@ QByteArray hexWithoutAccessCode(const QByteArray &frame)
 {
     QByteArray hex = frame.toHex(' ').toUpper();
     const QByteArray unlockHead =
-        Frame::writeMultipleRequest(0, Constant::mainFunction, {Device::unlockCommand, 0}).mid(1, 8);
+        Frame::writeMultipleRequest(0, Constant::mainFunction, {Constant::unlockCommand, 0}).mid(1, 8);
     constexpr int unlockLength = 13;
     if (frame.size() == unlockLength && frame.mid(1, 8) == unlockHead)
         hex.replace(9 * 3, 11, "XX XX XX XX");
@@ -47,4 +46,27 @@ void FrameLog::write(qint64 us, Direction direction, int baud, const QByteArray 
         return;
     file.write(line(us, direction, baud, frame).toLatin1() + '\n');
     file.flush();
+}
+
+QList<LoggedFrame> readFrameLog(const QString &path)
+{
+    QList<LoggedFrame> frames;
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return frames;
+    while (!log.atEnd()) {
+        const QList<QByteArray> fields = log.readLine().simplified().split(' ');
+        if (fields.size() < 4)
+            continue;
+        LoggedFrame frame;
+        frame.ms = fields.at(0).toDouble();
+        frame.rx = fields.at(1) == "rx";
+        frame.badCrc = fields.at(2) == "badcrc";
+        const int baudAt = frame.badCrc ? 3 : 2;
+        frame.baud = fields.value(baudAt).toInt();
+        for (int i = baudAt + 1; i < fields.size(); ++i)
+            frame.bytes.append(char(fields.at(i).toInt(nullptr, 16)));
+        frames << frame;
+    }
+    return frames;
 }

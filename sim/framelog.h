@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 // One line per frame on the line, flushed at once so a reader sees it while the simulator runs:
@@ -22,3 +23,15 @@ public:
 private:
     QFile file;
 };
+
+// One line of a frame log, read back.
+struct LoggedFrame
+{
+    double ms; // on the simulator's clock
+    bool rx;   // a request the device received; false: a reply (or a piece of one) it sent
+    bool badCrc;
+    int baud;
+    QByteArray bytes; // the masked access code and CRC of an unlock as zero bytes
+};
+// The frames of the log at path, in order; none when it cannot be read.
+QList<LoggedFrame> readFrameLog(const QString &path);

@@ -47,11 +47,6 @@ double saturationOverWater(double celsius)
     return magnusBase * std::exp(waterA * celsius / (waterB + celsius));
 }
 
-double saturationOverIce(double celsius)
-{
-    return magnusBase * std::exp(iceA * celsius / (iceB + celsius));
-}
-
 Block measurementBlock(double celsius, double relativeHumidity, Units units)
 {
     const double rh = std::clamp(relativeHumidity, 0.0, 100.0);

@@ -18,8 +18,7 @@ using Block = std::array<double, 11>;
 // Relative humidity is over water also below 0 degrees C, as transmitters report it.
 Block measurementBlock(double celsius, double relativeHumidity, Units units);
 
-// Saturation vapour pressure in hPa over water and over ice.
+// Saturation vapour pressure in hPa over water.
 double saturationOverWater(double celsius);
-double saturationOverIce(double celsius);
 
 } // namespace Psychrometrics

@@ -1,6 +1,6 @@
 #include "main.h"
 #include "accesscode.h"
-#include "formfont.h"
+#include "formdisplay.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -14,14 +14,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // The pages are laid out in pixels, so high-DPI scaling stays off. Qt 6 has no attribute
-    // for that any more, only its environment setting, which a user's own choice overrides.
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-#else
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-#endif
+    keepFormPixels();
     QApplication app(argc, argv);
     substituteFormFont();
 

@@ -125,6 +125,8 @@ private slots:
 private:
     // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
+    // An Apply button's write command for the polling worker; nothing while not connected.
+    void queueWriteCommand(int command, const QList<double> &dataList);
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
@@ -176,12 +178,13 @@ private:
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
 
-    // The polling worker's port, thread and worker. The worker and the port live in the polling
-    // thread; the window only steers the worker.
-    std::unique_ptr<QSerialPort> serialConnect;
+    // The dialogs and the connection sequence's transactions, children of the window.
     Search *SearchWindow = nullptr;
     ::About *About = nullptr;
     Modbus *modbus = nullptr;
+    // The polling worker's port, thread and worker. The worker and the port live in the polling
+    // thread; the window only steers the worker.
+    std::unique_ptr<QSerialPort> serialConnect;
     std::unique_ptr<QThread> thread;
     std::unique_ptr<ReadThread> readThread;
     // The chart on the form's chart area, with its curves curve1 (OUT1) and curve2 (OUT2).

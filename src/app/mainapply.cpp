@@ -5,9 +5,9 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
-// The Apply buttons queue a write command with a new data list built from their group's widgets;
-// each does nothing while not connected. Combo indexes go as they stand (-1 for no selection,
-// which the worker refuses); the worker turns quantity indexes into the device's codes.
+// The Apply buttons queue a write command with a new data list built from their group's widgets.
+// Combo indexes go as they stand (-1 for no selection, which the worker refuses); the worker
+// turns quantity indexes into the device's codes.
 
 namespace {
 
@@ -23,82 +23,72 @@ double value(const QSpinBox *spinBox)
 
 } // namespace
 
-void Main::on_btnDisplayMode_clicked()
+void Main::queueWriteCommand(int command, const QList<double> &dataList)
 {
     if (connectFlag)
-        readThread->setWriteCommand(Constant::displayModeApply, {index(Window.comBoxDisplayMode)});
+        readThread->setWriteCommand(command, dataList);
+}
+
+void Main::on_btnDisplayMode_clicked()
+{
+    queueWriteCommand(Constant::displayModeApply, {index(Window.comBoxDisplayMode)});
 }
 
 void Main::on_btnUnitSelection_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::unitApply, {index(Window.comBoxUnitSelection)});
+    queueWriteCommand(Constant::unitApply, {index(Window.comBoxUnitSelection)});
 }
 
 void Main::on_btnTempOffset_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::tempOffsetApply, {Window.doubleSpinBoxTempOffset->value()});
+    queueWriteCommand(Constant::tempOffsetApply, {Window.doubleSpinBoxTempOffset->value()});
 }
 
 void Main::on_btnRelHumOffset_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::relHumOffsetApply, {Window.doubleSpinBoxRelHumOffset->value()});
+    queueWriteCommand(Constant::relHumOffsetApply, {Window.doubleSpinBoxRelHumOffset->value()});
 }
 
 void Main::on_btnMobusConnect_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(
-            Constant::modbusConnectApply,
-            {value(Window.spinBoxDeviceID), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)});
+    queueWriteCommand(Constant::modbusConnectApply,
+                      {value(Window.spinBoxDeviceID), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)});
 }
 
 void Main::on_btnAlarm_clicked()
 {
     // Setpoint and hysteresis sit between the activation and the delay, as the worker writes them.
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::alarmApply,
-                                    {index(Window.comBoxPhyQuantity), index(Window.comBoxActivate),
-                                     value(Window.spinBoxSetpoint), value(Window.spinBoxHysteresis),
-                                     value(Window.spinBoxDelay), index(Window.comBoxLatch)});
+    queueWriteCommand(Constant::alarmApply,
+                      {index(Window.comBoxPhyQuantity), index(Window.comBoxActivate), value(Window.spinBoxSetpoint),
+                       value(Window.spinBoxHysteresis), value(Window.spinBoxDelay), index(Window.comBoxLatch)});
 }
 
 void Main::on_btnApplyOut1_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::out1Apply,
-                                    {index(Window.comBoxPhyOut1), index(Window.comBoxAnalogOut1),
-                                     value(Window.spinBoxHighScaleOut1), value(Window.spinBoxLowScaleOut1)});
+    queueWriteCommand(Constant::out1Apply, {index(Window.comBoxPhyOut1), index(Window.comBoxAnalogOut1),
+                                            value(Window.spinBoxHighScaleOut1), value(Window.spinBoxLowScaleOut1)});
 }
 
 void Main::on_btnApplyOut2_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::out2Apply,
-                                    {index(Window.comBoxPhyOut2), index(Window.comBoxAnalogOut2),
-                                     value(Window.spinBoxHighScaleOut2), value(Window.spinBoxLowScaleOut2)});
+    queueWriteCommand(Constant::out2Apply, {index(Window.comBoxPhyOut2), index(Window.comBoxAnalogOut2),
+                                            value(Window.spinBoxHighScaleOut2), value(Window.spinBoxLowScaleOut2)});
 }
 
 void Main::on_btnApplyOut3_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::out3Apply, {index(Window.comBoxPhyOut3)});
+    queueWriteCommand(Constant::out3Apply, {index(Window.comBoxPhyOut3)});
 }
 
 void Main::on_btnApplyFilter_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(Constant::filterApply, {index(Window.comBoxFilter)});
+    queueWriteCommand(Constant::filterApply, {index(Window.comBoxFilter)});
 }
 
 void Main::on_btnApplyAnalogCalib_clicked()
 {
-    if (connectFlag)
-        readThread->setWriteCommand(
-            Constant::analogCalibApply,
-            {index(Window.comBoxPCBType), index(Window.comBoxCountChannel), index(Window.comBoxCountPoint)});
+    queueWriteCommand(Constant::analogCalibApply,
+                      {index(Window.comBoxPCBType), index(Window.comBoxCountChannel), index(Window.comBoxCountPoint)});
 }
 
 void Main::showStatus(const QString &message, bool status)

@@ -2,8 +2,6 @@
 #include "readthread.h"
 #include "search.h"
 
-#include <QThread>
-
 void Main::on_MenuConnect_triggered()
 {
     // Connect, chosen while connected, disconnects first.

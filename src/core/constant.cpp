@@ -1,14 +1,26 @@
 #include "constant.h"
 
-const QStringList Constant::measureName = {
-    "Temp (T)",   "RelHum (RH)", "DPTemp (Td)", "FP/DPTemp (Tf/Td)", "WBTemp (Tw)", "WPress (E)",
-    "MRatio (R)", "AbsHum (A)",  "SpEnth (S)",  "PPMv",              "PPMw"};
-const QStringList Constant::measureMetricUnit = {QString::fromUtf8("℃"), "%",    QString::fromUtf8("℃"),
-                                                 QString::fromUtf8("℃"), QString::fromUtf8("℃"), "mbar",
-                                                 "g/kg",                 "g/m3", "KJ/kg"};
-const QStringList Constant::measureImperialUnit = {QString::fromUtf8("℉"), "%",      QString::fromUtf8("℉"),
-                                                   QString::fromUtf8("℉"), QString::fromUtf8("℉"), "psi",
-                                                   "gr/lb",                "gr/ft3", "BTU/lb"};
+const QStringList Constant::measureName = {"Temp (T)",    "RelHum (RH)", "DPTemp (Td)", "FP/DPTemp (Tf/Td)",
+                                           "WBTemp (Tw)", "WPress (E)",  "MRatio (R)",  "AbsHum (A)",
+                                           "SpEnth (S)",  "PPMv",        "PPMw"};
+const QStringList Constant::measureMetricUnit = {QString::fromUtf8("℃"),
+                                                 "%",
+                                                 QString::fromUtf8("℃"),
+                                                 QString::fromUtf8("℃"),
+                                                 QString::fromUtf8("℃"),
+                                                 "mbar",
+                                                 "g/kg",
+                                                 "g/m3",
+                                                 "KJ/kg"};
+const QStringList Constant::measureImperialUnit = {QString::fromUtf8("℉"),
+                                                   "%",
+                                                   QString::fromUtf8("℉"),
+                                                   QString::fromUtf8("℉"),
+                                                   QString::fromUtf8("℉"),
+                                                   "psi",
+                                                   "gr/lb",
+                                                   "gr/ft3",
+                                                   "BTU/lb"};
 
 const QVector<int> Constant::measureNumber = {2, 3, 9, 4, 1, 1};
 const QVector<int> Constant::analogType = {0, 1, 2, 0, 1, 0, 1, 0, 1, 0, 1, 2, 0, 1, 1};
@@ -22,9 +34,17 @@ const QStringList Constant::sensorType = {"RH", QString::fromUtf8("Dew point : -
                                           QString::fromUtf8("Dew point : -40 ℃"),
                                           QString::fromUtf8("Dew point : -60 ℃")};
 
-const QStringList Constant::message = {"Display Mode", "Unit",    "Temperature Offset", "Relative Humidity Offset",
-                                       "Modbus connect", "Alarm", "Output1",            "Output2",
-                                       "Output3",      "Filter",  "Enter Analog Calib"};
+const QStringList Constant::message = {"Display Mode",
+                                       "Unit",
+                                       "Temperature Offset",
+                                       "Relative Humidity Offset",
+                                       "Modbus connect",
+                                       "Alarm",
+                                       "Output1",
+                                       "Output2",
+                                       "Output3",
+                                       "Filter",
+                                       "Enter Analog Calib"};
 
 const QVector<int> Constant::logInterval = {1, 10, 30, 60, 600};
 

@@ -58,6 +58,11 @@ struct Constant
     static constexpr int relHumFloat = 1028;
     static constexpr int ppmvFloat = 1060;
 
+    // Command words, written to mainFunction with their parameter.
+    static constexpr quint16 unlockCommand = 0x0101;        // parameter: the access code
+    static constexpr quint16 analogCalibCommand = 0x0201;   // parameter 1: enter analog calibration
+    static constexpr quint16 modbusConnectCommand = 0x0501; // parameter 1: take the address485 settings
+
     // Measurement block: entry i sits at tempFloat + 4 i.
     static const QStringList measureName;
     static const QStringList measureMetricUnit;

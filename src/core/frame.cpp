@@ -103,6 +103,18 @@ int expectedReplyLength(const QByteArray &request)
     }
 }
 
+int requestLength(const QByteArray &bytes)
+{
+    if (bytes.size() < 2)
+        return 0;
+    const quint8 function = byteAt(bytes, 1);
+    if (function >= 1 && function <= 6)
+        return 8;
+    if (function == 15 || function == writeMultiple)
+        return bytes.size() < 7 ? 0 : 9 + byteAt(bytes, 6);
+    return 0;
+}
+
 ReplyState judgeReply(const QByteArray &request, const QByteArray &reply)
 {
     const int expected = expectedReplyLength(request);
@@ -116,8 +128,7 @@ ReplyState judgeReply(const QByteArray &request, const QByteArray &reply)
     if (byteAt(reply, 1) == (function | exceptionBit)) {
         if (reply.size() < exceptionLength)
             return ReplyState::Incomplete;
-        return reply.size() == exceptionLength && hasValidCrc(reply) ? ReplyState::Exception
-                                                                      : ReplyState::Invalid;
+        return reply.size() == exceptionLength && hasValidCrc(reply) ? ReplyState::Exception : ReplyState::Invalid;
     }
     if (byteAt(reply, 1) != function)
         return ReplyState::Invalid;

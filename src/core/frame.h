@@ -29,6 +29,10 @@ QByteArray writeMultipleRequest(int id, int reg, const QVector<quint16> &words);
 // The length of a normal reply to a request, from the request itself: function 3 gives
 // 5 + 2 x words; functions 6 and 16 give 8. 0 for a request this code does not build.
 int expectedReplyLength(const QByteArray &request);
+// The length of a request from its first bytes, as a slave cuts frames: functions 1 to 6 take
+// 8 bytes, 15 and 16 take 9 + their byte count. 0 while the bytes do not yet tell, and for any
+// other function.
+int requestLength(const QByteArray &bytes);
 
 enum class ReplyState {
     Incomplete, // fewer bytes than the reply needs: keep listening

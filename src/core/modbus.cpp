@@ -7,7 +7,6 @@
 #include "values.h"
 
 namespace {
-constexpr quint16 unlockCommand = 0x0101;
 constexpr int textWords = 8;
 } // namespace
 
@@ -46,7 +45,7 @@ void Modbus::getCRC(QByteArray &message)
 
 bool Modbus::unlock(int id)
 {
-    return multipleWrite(id, Constant::mainFunction, 2, {unlockCommand, accessCode});
+    return multipleWrite(id, Constant::mainFunction, 2, {Constant::unlockCommand, accessCode});
 }
 
 std::optional<QString> Modbus::readString(int id, int reg)

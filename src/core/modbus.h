@@ -18,7 +18,7 @@ class Modbus : public QObject
 public:
     struct Timings
     {
-        Timing word{10, 65, 70};   // read, readInt, readString, multipleWrite, unlock
+        Timing word{10, 65, 70};    // read, readInt, readString, multipleWrite, unlock
         Timing floats{10, 100, 80}; // readFloat
     };
 

@@ -9,14 +9,14 @@
 // mode of a type 0 to 4 as mode 0.
 struct ProductShape
 {
-    int prodType = 2;           // the type shaped (an unknown type is reported as 2)
-    int prodMode = 0;           // 0 to 5: what the poll reads and the display shows
-    QStringList quantityNames;  // the entries of the four quantity combos
-    QVector<int> labelsShown;   // measurement label numbers 1 to 9
-    QString title5, title6;     // new titles of labels 5 and 6; empty: keep them
-    bool modbus = true;         // the product has Modbus line settings
-    int analogType = 2;         // Constant::curr, volt or rs485
-    bool dewPointSet = false;   // types 9 to 14: codes 4 and 5 name PPMv and PPMw
+    int prodType = 2;          // the type shaped (an unknown type is reported as 2)
+    int prodMode = 0;          // 0 to 5: what the poll reads and the display shows
+    QStringList quantityNames; // the entries of the four quantity combos
+    QVector<int> labelsShown;  // measurement label numbers 1 to 9
+    QString title5, title6;    // new titles of labels 5 and 6; empty: keep them
+    bool modbus = true;        // the product has Modbus line settings
+    int analogType = 2;        // Constant::curr, volt or rs485
+    bool dewPointSet = false;  // types 9 to 14: codes 4 and 5 name PPMv and PPMw
 
     static ProductShape of(int prodType, int modeRead);
 

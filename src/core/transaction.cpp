@@ -6,9 +6,7 @@
 #include <QThread>
 #include <algorithm>
 
-Transaction::Transaction(QSerialPort &port) : port(port)
-{
-}
+Transaction::Transaction(QSerialPort &port) : port(port) {}
 
 int Transaction::silenceMicroseconds(int baudRate)
 {

@@ -19,7 +19,8 @@ struct Timing
 
 // One request and at most one reply on a serial port, with no retry. The reply is accepted only
 // when it is a complete frame from the addressed device that answers the request, CRC right.
-// Used on whichever thread owns the port; keeps no state but the line's silence clock.
+// Used on whichever thread owns the port; nothing of one transaction reaches the next but the
+// line's silence clock.
 class Transaction
 {
 public:
@@ -29,14 +30,13 @@ public:
     // short, corrupt or foreign reply, or an exception reply.
     std::optional<QByteArray> run(const QByteArray &request, const Timing &timing);
 
-    // Takes in all bytes the port holds, appending them to the reply being assembled.
-    void receiveData();
-
     // The Modbus inter-frame silence at a baud rate: 3.5 characters of 11 bits, 1750 us above
     // 19200 baud; rounded up to whole microseconds.
     static int silenceMicroseconds(int baudRate);
 
 private:
+    // Takes in all bytes the port holds, appending them to the reply being assembled.
+    void receiveData();
     void keepSilence();
     void discardPending();
     // Listens on after a reply has gone wrong until the line falls quiet, so that its tail is

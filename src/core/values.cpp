@@ -1,6 +1,5 @@
 #include "values.h"
 
-#include <QtEndian>
 #include <cmath>
 #include <cstring>
 
@@ -49,8 +48,8 @@ std::optional<float> floatAt(const QByteArray &reply, int j, WordOrder order)
     const auto second = word(reply, 2 * j + 1);
     if (!first || !second)
         return std::nullopt;
-    const quint32 bits = order == WordOrder::ABCD ? (quint32(*first) << 16) | *second
-                                                  : (quint32(*second) << 16) | *first;
+    const quint32 bits =
+        order == WordOrder::ABCD ? (quint32(*first) << 16) | *second : (quint32(*second) << 16) | *first;
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -10,8 +10,6 @@ namespace WriteCommand {
 
 namespace {
 
-constexpr quint16 modbusConnectWord = 0x0501;
-constexpr quint16 analogCalibWord = 0x0201;
 constexpr quint16 commandParameter = 1;
 constexpr quint16 currentRangeWord = 20;
 constexpr double largestPairMagnitude = 65535.0;
@@ -134,7 +132,7 @@ std::optional<QVector<Write>> writesOf(int command, const QList<double> &data, c
     case Constant::modbusConnectApply: {
         // The device may already answer on its new address or line settings: the command word
         // that makes it take them is not waited for.
-        Write takeSettings = block(Constant::mainFunction, {modbusConnectWord, commandParameter});
+        Write takeSettings = block(Constant::mainFunction, {Constant::modbusConnectCommand, commandParameter});
         takeSettings.decides = false;
         writes = {block(Constant::address485, in.words({0, 1, 2})), takeSettings};
         break;
@@ -159,7 +157,7 @@ std::optional<QVector<Write>> writesOf(int command, const QList<double> &data, c
         break;
     case Constant::analogCalibApply:
         // The data list (PCB type, channel and point counts) is not part of the command.
-        writes = {block(Constant::mainFunction, {analogCalibWord, commandParameter})};
+        writes = {block(Constant::mainFunction, {Constant::analogCalibCommand, commandParameter})};
         break;
     default:
         return std::nullopt;

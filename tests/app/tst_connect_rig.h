@@ -1,5 +1,6 @@
 #pragma once
 
+#include "child.h"
 #include "connectinfo.h"
 #include "deviceconfig.h"
 #include "main.h"
@@ -27,14 +28,6 @@ std::unique_ptr<Main> window();
 ConnectInfo lineOf(const QString &port, int id, int baud = 9600, int frame = 0);
 
 DeviceConfig device(int type, int mode, bool relay = true, bool eeprom = true);
-
-template <typename T> T *child(const QObject *parent, const char *name)
-{
-    T *object = parent->findChild<T *>(name);
-    if (!object)
-        qFatal("no child %s", name);
-    return object;
-}
 
 // Runs trigger; once a modal window is shown, act gets it, and whatever is still open is closed.
 void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act);

@@ -208,7 +208,8 @@ void TestConnectWire::unansweredRequest()
     }
     QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
-    // The sequence ends at the read that failed: the quantity combos are filled at step 9 only.
+    // The sequence ends at the read that failed: the quantity combos are filled once the offsets
+    // (request 14) are in.
     QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut1")->count(), silentAt <= 14 ? 0 : 9);
     // Nothing is asked after the failed read, and no polling starts.
     QTest::qWait(150);

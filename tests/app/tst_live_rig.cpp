@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -33,6 +32,21 @@ DeviceConfig device(int type, int mode)
     config.temp = 21.5;
     config.rh = 45.0;
     return config;
+}
+
+bool isReadAt(const QByteArray &request, int id, int reg)
+{
+    return request.size() == 8 && quint8(request.at(0)) == id && quint8(request.at(1)) == Frame::readHolding &&
+           ((quint8(request.at(2)) << 8) | quint8(request.at(3))) == reg;
+}
+
+int readsAt(const QList<LoggedFrame> &frames, int id, int reg)
+{
+    int count = 0;
+    for (const LoggedFrame &frame : frames)
+        if (frame.rx && isReadAt(frame.bytes, id, reg))
+            ++count;
+    return count;
 }
 
 QStringList modalsOpenedBy(const std::function<void()> &action)
@@ -91,28 +105,16 @@ bool Connected::connect(QString *error)
 
 QList<QByteArray> Connected::requests() const
 {
-    QFile log(dir.filePath("frames.log"));
-    QList<QByteArray> frames;
-    if (!log.open(QIODevice::ReadOnly))
-        return frames;
-    // "<ms> rx [badcrc] <baud> <hex bytes>"
-    while (!log.atEnd()) {
-        const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
-        const int bytesFrom = fields.value(2) == "badcrc" ? 4 : 3;
-        if (fields.size() > bytesFrom && fields.at(1) == "rx")
-            frames << QByteArray::fromHex(fields.mid(bytesFrom).join());
-    }
-    return frames;
+    QList<QByteArray> requests;
+    for (const LoggedFrame &frame : readFrameLog(dir.filePath("frames.log")))
+        if (frame.rx)
+            requests << frame.bytes;
+    return requests;
 }
 
 int Connected::readsAt(int reg) const
 {
-    int count = 0;
-    for (const QByteArray &frame : requests())
-        if (frame.size() == 8 && quint8(frame.at(1)) == Frame::readHolding &&
-            ((quint8(frame.at(2)) << 8) | quint8(frame.at(3))) == reg)
-            ++count;
-    return count;
+    return LiveRig::readsAt(readFrameLog(dir.filePath("frames.log")), config.id, reg);
 }
 
 } // namespace LiveRig

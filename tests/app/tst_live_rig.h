@@ -1,7 +1,9 @@
 #pragma once
 
+#include "child.h"
 #include "connectinfo.h"
 #include "deviceconfig.h"
+#include "framelog.h"
 #include "main.h"
 #include "simulator.h"
 
@@ -20,13 +22,12 @@ ReadThread::Timings quickTimings();
 
 DeviceConfig device(int type, int mode);
 
-template <typename T> T *child(const QObject *parent, const char *name)
-{
-    T *object = parent->findChild<T *>(name);
-    if (!object)
-        qFatal("no child %s", name);
-    return object;
-}
+using ::child;
+
+// True when request is a function 3 request to id that reads at reg.
+bool isReadAt(const QByteArray &request, int id, int reg);
+// The function 3 requests to id among frames that read at reg.
+int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
 
 // Runs action; each modal window that opens meanwhile is noted and closed, so that a test cannot
 // hang on it. A message box is noted as "title: text [its buttons]" and closed by its first button.

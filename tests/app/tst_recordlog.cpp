@@ -47,8 +47,8 @@ void TestRecordLog::csv()
     QCOMPARE(log.toCsv(), expected);
 
     RecordLog crossing;
-    crossing.append(aprilMsecs + 30 * 1000, 1, 2);            // 17:41:59
-    crossing.append(aprilMsecs + 31 * 1000, 1, 2);            // 17:42:00
+    crossing.append(aprilMsecs + 30 * 1000, 1, 2);                        // 17:41:59
+    crossing.append(aprilMsecs + 31 * 1000, 1, 2);                        // 17:42:00
     crossing.append(aprilMsecs + (6 * 3600 + 18 * 60 + 31) * 1000, 1, 2); // next day 00:00:00
     QCOMPARE(crossing.toCsv(), QByteArray("Time,OUT1,OUT2\r\n04/20 17:41:59,1.00,2.00\r\n"
                                           "04/20 17:42:00,1.00,2.00\r\n04/21 00:00:00,1.00,2.00\r\n"));
@@ -65,7 +65,8 @@ void TestRecordLog::savesWholeRecordEachTime()
     QVERIFY(log.save(dir.filePath("second.csv"), &error));
     QFile second(dir.filePath("second.csv"));
     QVERIFY(second.open(QIODevice::ReadOnly));
-    QCOMPARE(second.readAll(), QByteArray("Time,OUT1,OUT2\r\n04/20 17:41:29,1.00,2.00\r\n04/20 17:41:30,3.00,4.00\r\n"));
+    QCOMPARE(second.readAll(),
+             QByteArray("Time,OUT1,OUT2\r\n04/20 17:41:29,1.00,2.00\r\n04/20 17:41:30,3.00,4.00\r\n"));
 }
 
 void TestRecordLog::unwritableFileKeepsRecord()

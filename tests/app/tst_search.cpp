@@ -22,7 +22,6 @@ namespace {
 // times the information replies' 50 ms delay among them. A silent ID costs the whole probe wait.
 constexpr SearchThread::Timings loadTolerantTimings{{10, 0, 100}, {10, 0, 500}};
 
-
 int registerOf(const QByteArray &request)
 {
     return (quint8(request.at(2)) << 8) | quint8(request.at(3));
@@ -38,12 +37,13 @@ ScriptedPeer::Script devicesAt(QVector<int> ids, int delayMs = 0)
             return {};
         switch (registerOf(request)) {
         case Constant::address485:
-            return {
-                {delayMs, ScriptedPeer::readReply(id, QByteArray::fromHex("000000020004").replace(1, 1, QByteArray(1, char(id))))}};
+            return {{delayMs, ScriptedPeer::readReply(
+                                  id, QByteArray::fromHex("000000020004").replace(1, 1, QByteArray(1, char(id))))}};
         case Constant::modelName:
             return {{delayMs, ScriptedPeer::readReply(id, QByteArray("HTX-40").leftJustified(16, '\0'))}};
         case Constant::serialNo:
-            return {{delayMs, ScriptedPeer::readReply(id, QByteArray("SN").append(QByteArray::number(id)).leftJustified(16, '\0'))}};
+            return {{delayMs, ScriptedPeer::readReply(
+                                  id, QByteArray("SN").append(QByteArray::number(id)).leftJustified(16, '\0'))}};
         default:
             return {{0, ScriptedPeer::readReply(id, QByteArray::fromHex("0004"))}};
         }

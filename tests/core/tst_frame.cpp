@@ -51,8 +51,8 @@ void TestFrame::requests_data()
     QTest::newRow("two floats at tempFloat")
         << Frame::floatReadRequest(1, 1024, 2) << QByteArray::fromHex("0103040000044539") << 13;
     QTest::newRow("nine floats") << Frame::floatReadRequest(1, 1024, 9) << Frame::readRequest(1, 1024, 18) << 41;
-    QTest::newRow("0x0501 to mainFunction") << Frame::writeMultipleRequest(1, 768, {0x0501, 1})
-                                            << QByteArray::fromHex("01100300000204050100017793") << 8;
+    QTest::newRow("0x0501 to mainFunction")
+        << Frame::writeMultipleRequest(1, 768, {0x0501, 1}) << QByteArray::fromHex("01100300000204050100017793") << 8;
     QByteArray single = QByteArray::fromHex("01060168000200");
     single.chop(1);
     Frame::appendCrc(single);

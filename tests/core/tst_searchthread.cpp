@@ -33,7 +33,6 @@ struct ScriptedDevice
     bool modelSilent = false;
 };
 
-
 QList<Piece> answer(const QList<ScriptedDevice> &devices, const QByteArray &request)
 {
     const int id = quint8(request.at(0));

@@ -21,7 +21,7 @@ ConnectInfo infoFor(const QString &port)
     return ConnectInfo{1, port, 0, 0};
 }
 
-// The prodType reply of the example: 01 03 02 00 05 78 47.
+// Device 1 answering a read of prodType with product type 5: 01 03 02 00 05 78 47.
 const QByteArray prodTypeReply = hex("01030200057847");
 
 } // namespace
@@ -149,7 +149,8 @@ void TestTransaction::readsTextsAndFloats()
 {
     ScriptedPeer peer([](const QByteArray &request) {
         if (request == Frame::readRequest(1, Constant::modelName, 8))
-            return QList<Piece>{{5, ScriptedPeer::withCrc(hex("010310") + QByteArray("HTX-40\0\0\0\0\0\0\0\0\0\0", 16))}};
+            return QList<Piece>{
+                {5, ScriptedPeer::withCrc(hex("010310") + QByteArray("HTX-40\0\0\0\0\0\0\0\0\0\0", 16))}};
         if (request == Frame::floatReadRequest(1, Constant::tempFloat, 2))
             return QList<Piece>{{5, hex("01030841BC000042C80000B866")}};
         return QList<Piece>{{5, ScriptedPeer::withCrc(hex("018302"))}};

@@ -31,10 +31,10 @@ void TestValues::floats_data()
         << QByteArray::fromHex("01030841BC000042C80000B866") << WordOrder::ABCD << 23.5 << 100.0;
     QTest::newRow("01 03 08 00 00 41 BC 00 00 42 C8 CDAB")
         << QByteArray::fromHex("010308000041BC000042C80000") << WordOrder::CDAB << 23.5 << 100.0;
-    QTest::newRow("0x47F12000 ABCD") << QByteArray::fromHex("01030847F12000C2C800000000") << WordOrder::ABCD
-                                     << 123456.0 << -100.0;
-    QTest::newRow("0x47F12000 CDAB") << QByteArray::fromHex("010308200047F10000C2C80000") << WordOrder::CDAB
-                                     << 123456.0 << -100.0;
+    QTest::newRow("0x47F12000 ABCD") << QByteArray::fromHex("01030847F12000C2C800000000") << WordOrder::ABCD << 123456.0
+                                     << -100.0;
+    QTest::newRow("0x47F12000 CDAB") << QByteArray::fromHex("010308200047F10000C2C80000") << WordOrder::CDAB << 123456.0
+                                     << -100.0;
 }
 
 void TestValues::floats()
@@ -96,8 +96,7 @@ void TestValues::texts_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("text");
     const QByteArray head = QByteArray::fromHex("010310");
-    QTest::newRow("zero-terminated") << head + QByteArray("HT-40\0\0\0\0\0\0\0\0\0\0\0", 16) + "cc" << true
-                                     << "HT-40";
+    QTest::newRow("zero-terminated") << head + QByteArray("HT-40\0\0\0\0\0\0\0\0\0\0\0", 16) + "cc" << true << "HT-40";
     QTest::newRow("16 characters, no zero") << head + "ABCDEFGHIJKLMNOP" + "cc" << true << "ABCDEFGHIJKLMNOP";
     QTest::newRow("first byte zero") << head + QByteArray(16, '\0') + "cc" << true << "";
     QTest::newRow("latin-1") << head + QByteArray("\xB5m\0", 3) << true << QString::fromUtf8("µm");

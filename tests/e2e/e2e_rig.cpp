@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,18 +26,6 @@ namespace {
 
 constexpr int startTimeoutMs = 5000;
 constexpr int modalPollMs = 10;
-
-int registerOf(const QByteArray &frame)
-{
-    return (quint8(frame.at(2)) << 8) | quint8(frame.at(3));
-}
-
-bool isReadAt(const QByteArray &request, int id, int reg)
-{
-    return request.size() == 8 && quint8(request.at(0)) == id && quint8(request.at(1)) == Frame::readHolding &&
-           registerOf(request) == reg;
-}
-
 } // namespace
 
 bool SimProcess::start(const QStringList &arguments, QString *error)
@@ -113,29 +100,6 @@ DeviceConfig fixedAirDevice(int id)
     return config;
 }
 
-QList<LoggedFrame> readFrameLog(const QString &path)
-{
-    QList<LoggedFrame> frames;
-    QFile log(path);
-    if (!log.open(QIODevice::ReadOnly))
-        return frames;
-    // "<ms> rx|tx [badcrc] <baud> <hex bytes>"
-    while (!log.atEnd()) {
-        const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
-        if (fields.size() < 4)
-            continue;
-        LoggedFrame frame;
-        frame.ms = fields.at(0).toDouble();
-        frame.rx = fields.at(1) == "rx";
-        frame.badCrc = fields.at(2) == "badcrc";
-        const int baudAt = frame.badCrc ? 3 : 2;
-        frame.baud = fields.value(baudAt).toInt();
-        frame.bytes = QByteArray::fromHex(fields.mid(baudAt + 1).join());
-        frames << frame;
-    }
-    return frames;
-}
-
 LoggedPolls pollsIn(const QList<LoggedFrame> &frames, int id)
 {
     // Each request with the reply pieces the device sent before the next one.
@@ -156,23 +120,14 @@ LoggedPolls pollsIn(const QList<LoggedFrame> &frames, int id)
     };
     LoggedPolls polls;
     for (int i = 0; i + 1 < exchanges.size(); ++i) {
-        if (!isReadAt(exchanges.at(i).request, id, Constant::tempFloat) ||
-            !isReadAt(exchanges.at(i + 1).request, id, Constant::output1))
+        if (!LiveRig::isReadAt(exchanges.at(i).request, id, Constant::tempFloat) ||
+            !LiveRig::isReadAt(exchanges.at(i + 1).request, id, Constant::output1))
             continue;
         ++polls.all;
         if (goodReply(exchanges.at(i)) && goodReply(exchanges.at(i + 1)))
             ++polls.good;
     }
     return polls;
-}
-
-int readsAt(const QList<LoggedFrame> &frames, int id, int reg)
-{
-    int count = 0;
-    for (const LoggedFrame &frame : frames)
-        if (frame.rx && isReadAt(frame.bytes, id, reg))
-            ++count;
-    return count;
 }
 
 QStringList advancedModeTexts(double celsius, double relativeHumidity)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framelog.h"
 #include "main.h"
 #include "simulator.h"
 #include "tst_live_rig.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -12,13 +12,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <memory>
 
 // What the end-to-end tests share: ruvi-sim as a child process, its frame log read back, the
 // main window's modal windows driven or closed, and the values the window shows.
 namespace E2e {
 
 using LiveRig::child;
+using LiveRig::readsAt;
 
 // ruvi-sim running as a child process, its frame log and its link in a temporary directory of
 // its own. Stopped by its process id.
@@ -40,7 +40,6 @@ public:
     // The symbolic link to the port, as a technician would type a path.
     QString link() const { return linkPath; }
     QString logFile() const { return dir.filePath("frames.log"); }
-    QString filePath(const QString &name) const { return dir.filePath(name); }
 
 private:
     QTemporaryDir dir;
@@ -56,17 +55,6 @@ SimulatorOptions inProcessLine(const QString &logPath);
 // A transmitter of type 3 in the advanced mode (2) at id, in air of a fixed 21.5 C and 40 %RH.
 DeviceConfig fixedAirDevice(int id);
 
-// One line of the simulator's frame log.
-struct LoggedFrame
-{
-    double ms;
-    bool rx; // a request the device received; false: a reply (or a piece of one) it sent
-    bool badCrc;
-    int baud;
-    QByteArray bytes;
-};
-QList<LoggedFrame> readFrameLog(const QString &path);
-
 // The polls the log shows: each a read of the measurement block followed by a read of the two
 // output channels, with the replies the device sent to both (the pieces of a split reply
 // joined). good: both replies carried a right CRC. A poll cut short holds no output read and is
@@ -77,9 +65,6 @@ struct LoggedPolls
     int good = 0;
 };
 LoggedPolls pollsIn(const QList<LoggedFrame> &frames, int id);
-
-// The function 3 requests to id that read at reg.
-int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
 
 // The texts of the nine measured values of the advanced mode (2) that a device sends for this
 // air, as the window shows them ("%.2f" of the single-precision value).

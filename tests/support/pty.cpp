@@ -1,6 +1,5 @@
 #include "pty.h"
 
-#include <QElapsedTimer>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -44,16 +43,6 @@ QByteArray Pty::read(int timeoutMs)
     return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
 }
 
-QByteArray Pty::readExactly(int n, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray bytes;
-    while (bytes.size() < n && clock.elapsed() < timeoutMs)
-        bytes.append(read(int(timeoutMs - clock.elapsed())));
-    return bytes;
-}
-
 void Pty::write(const QByteArray &bytes)
 {
     qsizetype done = 0;
@@ -71,11 +60,17 @@ int Pty::baudRate() const
     if (tcgetattr(slaveFd, &tio) != 0)
         return 0;
     switch (cfgetospeed(&tio)) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
     }
 }

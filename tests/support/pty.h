@@ -13,14 +13,11 @@ public:
     Pty(const Pty &) = delete;
     Pty &operator=(const Pty &) = delete;
 
-    bool isOpen() const { return masterFd >= 0; }
     QString slavePath() const { return path; }
     int master() const { return masterFd; }
 
     // Waits up to timeoutMs for bytes from the program; returns what came (possibly nothing).
     QByteArray read(int timeoutMs);
-    // Reads until n bytes came or the time is up.
-    QByteArray readExactly(int n, int timeoutMs);
     void write(const QByteArray &bytes);
     // The baud rate the program set on its end.
     int baudRate() const;

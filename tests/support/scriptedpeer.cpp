@@ -4,23 +4,7 @@
 
 #include <QThread>
 
-namespace {
-
-// Length of a request frame from its first bytes; 0 while unknown.
-int requestLength(const QByteArray &bytes)
-{
-    if (bytes.size() < 2)
-        return 0;
-    if (quint8(bytes.at(1)) == 16)
-        return bytes.size() < 7 ? 0 : 9 + quint8(bytes.at(6));
-    return 8;
-}
-
-} // namespace
-
-ScriptedPeer::ScriptedPeer(Script script) : script(std::move(script)), worker([this] { loop(); })
-{
-}
+ScriptedPeer::ScriptedPeer(Script script) : script(std::move(script)), worker([this] { loop(); }) {}
 
 ScriptedPeer::~ScriptedPeer()
 {
@@ -55,7 +39,7 @@ void ScriptedPeer::loop()
     QByteArray pending;
     while (running) {
         pending.append(pty.read(20));
-        const int length = requestLength(pending);
+        const int length = Frame::requestLength(pending);
         if (length == 0 || pending.size() < length)
             continue;
         const QByteArray request = pending.left(length);

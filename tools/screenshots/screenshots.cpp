@@ -2,7 +2,7 @@
 // technician would (Device > Connect, the port typed, Search, a row taken, Connect, each page).
 // Run under Xvfb from the build tree:
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/screenshots/ruvi-screenshots docs
-#include "formfont.h"
+#include "formdisplay.h"
 #include "main.h"
 #include "search.h"
 #include "simulator.h"
@@ -43,15 +43,15 @@ bool save(QWidget *widget, const QString &path)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    keepFormPixels();
     QApplication app(argc, argv);
     substituteFormFont();
     const QDir out(argc > 1 ? argv[1] : "docs");
 
     QVector<DeviceConfig> devices;
-    for (const char *text : {"id=1,type=3,mode=2,model=HT-M47C,serial=RV2403-0001",
-                             "id=5,baud=19200,frame=E81,type=9,model=DP-9C",
-                             "id=12,baud=38400,type=1,mode=1,relay=0,model=HT-V1"}) {
+    for (const char *text :
+         {"id=1,type=3,mode=2,model=HT-M47C,serial=RV2403-0001", "id=5,baud=19200,frame=E81,type=9,model=DP-9C",
+          "id=12,baud=38400,type=1,mode=1,relay=0,model=HT-V1"}) {
         QString error;
         devices.append(*parseDeviceConfig(text, &error));
     }

@@ -21,8 +21,8 @@ public:
             const std::time_t t = std::time_t(minute * 60);
             std::tm local{};
             localtime_r(&t, &local);
-            std::snprintf(prefix, sizeof prefix, "%02d/%02d %02d:%02d:", local.tm_mon + 1, local.tm_mday,
-                          local.tm_hour, local.tm_min);
+            std::snprintf(prefix, sizeof prefix, "%02d/%02d %02d:%02d:", local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min);
             cachedMinute = minute;
         }
         std::snprintf(out, 80, "%s%02d", prefix, int(seconds - minute * 60));

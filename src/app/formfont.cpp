@@ -1,9 +1,0 @@
-#include "formfont.h"
-
-#include <QFont>
-#include <QStringList>
-
-void substituteFormFont()
-{
-    QFont::insertSubstitutions("Segoe UI", {"Selawik", "Liberation Sans", "Arial", "Nimbus Sans"});
-}
