@@ -66,10 +66,12 @@ std::optional<QByteArray> Transaction::run(const QByteArray &request, const Timi
     port.write(request);
     port.waitForBytesWritten(timing.writeWaitMs);
 
-    while (clock.elapsed() < deadline) {
-        const int wait = int(deadline - clock.elapsed());
-        // Also flushes what is left of the request when the write wait ran out.
-        if (!port.waitForReadyRead(wait) && port.bytesAvailable() == 0)
+    for (;;) {
+        const qint64 left = deadline - clock.elapsed();
+        // Past the deadline, still take in what has already arrived: a reply that came in time
+        // is not lost because this thread was held up. Also flushes what is left of the request
+        // when the write wait ran out.
+        if (!port.waitForReadyRead(int(std::max<qint64>(left, 0))) && port.bytesAvailable() == 0)
             break;
         receiveData();
         switch (Frame::judgeReply(request, received)) {
