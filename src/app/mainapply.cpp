@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "writecommand.h"
 
 #include <QMessageBox>
 #include <QStatusBar>
@@ -91,15 +92,16 @@ void Main::on_btnApplyAnalogCalib_clicked()
                       {index(Window.comBoxPCBType), index(Window.comBoxCountChannel), index(Window.comBoxCountPoint)});
 }
 
-void Main::showStatus(const QString &message, bool status)
+void Main::showStatus(int command, bool ok)
 {
-    if (!status) {
-        QMessageBox::warning(this, "Error", "Setting " + message + " Failure", QMessageBox::Yes);
+    const QString setting = WriteCommand::settingWord(command);
+    if (!ok) {
+        QMessageBox::warning(this, "Error", "Setting " + setting + " Failure", QMessageBox::Yes);
         return;
     }
-    if (message == Constant::message.at(Constant::unitApply - 1))
+    if (command == Constant::unitApply)
         setUnit(Window.comBoxUnitSelection->currentIndex());
-    statusBar()->showMessage("Setting " + message + " Success");
+    statusBar()->showMessage("Setting " + setting + " Success");
 }
 
 void Main::setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM)

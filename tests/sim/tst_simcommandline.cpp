@@ -1,6 +1,7 @@
 // ruvi-sim as a program: its options, its port line, the link and the stop signals.
+#include "connectionsequence.h"
 #include "constant.h"
-#include "modbus.h"
+#include "serialline.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -135,11 +136,12 @@ void TestSimCommandLine::linkIsRemovedOnStop()
     QCOMPARE(QFileInfo(link).symLinkTarget(), sim.port);
 
     // The program opens the port by the link's path.
-    Modbus modbus(0x1234);
-    QVERIFY(modbus.openSerial(ConnectInfo{3, link, 1, 0}));
-    QVERIFY(modbus.unlock(3));
-    QCOMPARE(modbus.readInt(3, Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{12});
-    modbus.closeSerial();
+    SerialLine line;
+    QVERIFY(line.open(ConnectInfo{3, link, 1, 0}));
+    Requests device = line.requests(3, ConnectionSequence::defaultTimings());
+    QVERIFY(device.unlock(0x1234));
+    QCOMPARE(device.word(Constant::prodType), std::optional<quint16>(12));
+    line.close();
 
     QCOMPARE(::kill(pid_t(sim.process->processId()), signal), 0);
     QVERIFY(sim.process->waitForFinished(startTimeoutMs));
