@@ -110,6 +110,8 @@ Options:
                                         late, after the master has given up; garbage: random
                                         bytes instead of the reply [none]
                             fault_every the fault hits every N-th reply only [1]
+                            fault_reg   the fault hits only requests at this register
+                                        address, in decimal (the setpoint: 128) [all]
                           Two devices may share an id only at different baud rates.
   --link PATH             also make a symbolic link PATH to the serial end (removed on exit);
                           the program can open the port by that path

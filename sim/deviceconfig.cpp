@@ -129,6 +129,8 @@ const QVector<Key> &keys()
                 })},
         {"fault_every", "a count from 1 to 65535",
          setter(&DeviceConfig::faultEvery, [](const QString &v) { return intIn(v, 1, 65535); })},
+        {"fault_reg", "a register address from 0 to 65535",
+         setter(&DeviceConfig::faultRegister, [](const QString &v) { return intIn(v, 0, 65535); })},
     };
     return table;
 }

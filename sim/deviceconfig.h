@@ -37,7 +37,8 @@ struct DeviceConfig
     std::optional<double> temp; // fixed base values: given, the reading does not drift
     std::optional<double> rh;
     Fault fault = Fault::None;
-    int faultEvery = 1; // the fault hits every n-th reply
+    int faultEvery = 1;     // the fault hits every n-th reply
+    int faultRegister = -1; // 0 or more: the fault hits only requests at this register address
 };
 
 // The names of the data frames, as --device frame= takes them.

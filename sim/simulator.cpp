@@ -72,9 +72,10 @@ Simulator::Simulator(const QVector<DeviceConfig> &devices, const SimulatorOption
     : d(std::make_unique<Private>(devices, options))
 {
     for (const DeviceConfig &config : devices)
-        d->units.push_back(std::make_unique<Unit>(
-            Unit{Device(config, options.accessCode, options.lockTimeoutMs),
-                 FaultInjector(config.fault, config.faultEvery, quint32(config.id * 31 + config.baud))}));
+        d->units.push_back(
+            std::make_unique<Unit>(Unit{Device(config, options.accessCode, options.lockTimeoutMs),
+                                        FaultInjector(config.fault, config.faultEvery, config.faultRegister,
+                                                      quint32(config.id * 31 + config.baud))}));
 }
 
 Simulator::~Simulator()

@@ -3,6 +3,7 @@
 #include "connectinfo.h"
 #include "connectionsequence.h"
 #include "devicemodel.h"
+#include "readfield.h"
 #include "readthread.h"
 #include "recordlog.h"
 #include "ui_MainWindow.h"
@@ -114,14 +115,18 @@ private slots:
 private:
     // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
-    // An Apply button's write command for the polling worker; nothing while not connected.
-    void queueWriteCommand(int command, const QList<double> &dataList);
+    // An Apply button's write command for the polling worker; nothing while not connected, and
+    // nothing but a box that says why when one of the group's read fields must not be written.
+    void queueWriteCommand(int command, const QList<double> &dataList,
+                           std::initializer_list<const ReadField *> readFields = {});
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
     void threadStop();
 
     void hideMeasurementLabels();
+    // Binds the read fields to their spin boxes, once the form is built.
+    void bindReadFields();
     // Empties the record and the chart, and restarts the record's count.
     void clearRecord();
     // What a connection sequence read, onto the pages: the product's shape first, then the
@@ -151,6 +156,17 @@ private:
     QList<QAction *> logIntervalArray;
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
+    // The spin boxes that show floats read from the device.
+    struct ReadFields
+    {
+        ReadField setpoint;
+        ReadField hysteresis;
+        ReadField highScale1;
+        ReadField lowScale1;
+        ReadField highScale2;
+        ReadField lowScale2;
+    };
+    std::unique_ptr<ReadFields> readFields;
 
     // The dialogs, children of the window, and the connection sequence with its own port.
     Search *SearchWindow = nullptr;

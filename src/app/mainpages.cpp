@@ -1,20 +1,19 @@
 #include "constant.h"
 #include "main.h"
 
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The integer spin boxes take a real truncated toward zero, within their range.
-void setTruncated(QSpinBox *box, double value)
+void Main::bindReadFields()
 {
-    if (std::isnan(value))
-        return;
-    box->setValue(int(std::clamp(std::trunc(value), double(box->minimum()), double(box->maximum()))));
+    const QString configuration = "Configuration";
+    const QString display = "Display";
+    readFields = std::make_unique<ReadFields>(ReadFields{
+        {Window.spinBoxSetpoint, "Setpoint", configuration},
+        {Window.spinBoxHysteresis, "Hysteresis", configuration},
+        {Window.spinBoxHighScaleOut1, "OUT1 High Scale", display},
+        {Window.spinBoxLowScaleOut1, "OUT1 Low Scale", display},
+        {Window.spinBoxHighScaleOut2, "OUT2 High Scale", display},
+        {Window.spinBoxLowScaleOut2, "OUT2 Low Scale", display},
+    });
 }
-
-} // namespace
 
 void Main::setMeasurePhy(int ch1, int ch2)
 {
@@ -55,8 +54,8 @@ void Main::setConfig(const ConfigurationValues &values)
         Window.comBoxActivate->setCurrentIndex(alarm.activation);
         Window.spinBoxDelay->setValue(alarm.delay);
         Window.comBoxLatch->setCurrentIndex(alarm.latch);
-        setTruncated(Window.spinBoxSetpoint, alarm.setpoint.value_or(0));
-        setTruncated(Window.spinBoxHysteresis, alarm.hysteresis.value_or(0));
+        readFields->setpoint.load(alarm.setpoint);
+        readFields->hysteresis.load(alarm.hysteresis);
     }
 }
 
@@ -67,17 +66,17 @@ void Main::setDisplay(const DisplayValues &values)
     Window.comBoxPhyOut1->setCurrentIndex(product.indexOfCode(values.ch1Quantity));
     Window.comBoxPhyOut2->setCurrentIndex(product.indexOfCode(values.ch2Quantity));
     // A product without analog outputs keeps its range combos empty and its scales as they are.
-    const auto showOutput = [this](const std::optional<AnalogOutput> &out, QComboBox *range, QSpinBox *high,
-                                   QSpinBox *low) {
+    const auto showOutput = [this](const std::optional<AnalogOutput> &out, QComboBox *range, ReadField &high,
+                                   ReadField &low) {
         if (!out || !device.hasAnalogOutputs())
             return;
         const ProductShape &product = device.product;
         range->setCurrentIndex(product.analogType == Constant::curr ? 0 : out->voltageRangeIndex());
-        setTruncated(high, out->highScale.value_or(0));
-        setTruncated(low, out->lowScale.value_or(0));
+        high.load(out->highScale);
+        low.load(out->lowScale);
     };
-    showOutput(values.out1, Window.comBoxAnalogOut1, Window.spinBoxHighScaleOut1, Window.spinBoxLowScaleOut1);
-    showOutput(values.out2, Window.comBoxAnalogOut2, Window.spinBoxHighScaleOut2, Window.spinBoxLowScaleOut2);
+    showOutput(values.out1, Window.comBoxAnalogOut1, readFields->highScale1, readFields->lowScale1);
+    showOutput(values.out2, Window.comBoxAnalogOut2, readFields->highScale2, readFields->lowScale2);
     Window.comBoxPhyOut3->setCurrentIndex(product.indexOfCode(values.line3Quantity));
     Window.comBoxFilter->setCurrentIndex(values.filter);
 }

@@ -12,6 +12,8 @@
 
 using namespace ConnectRig;
 
+Q_DECLARE_METATYPE(std::optional<float>)
+
 // The page loaders, called as the worker's page reads call them, on a window connected to a
 // simulated product of the kind that matters.
 class TestPages : public QObject
@@ -23,6 +25,8 @@ private slots:
     void offsets();
     void alarmRealsTruncated_data();
     void alarmRealsTruncated();
+    void floatNotReadShowsUnread_data();
+    void floatNotReadShowsUnread();
     void voltageRangeBySum_data();
     void voltageRangeBySum();
     void currentRangeAlways();
@@ -38,8 +42,6 @@ private slots:
 };
 
 namespace {
-
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // A simulated product and a window connected to it.
 struct Connected
@@ -128,8 +130,6 @@ void TestPages::alarmRealsTruncated_data()
     QTest::newRow("-0.99") << -0.99 << 0 << 0;
     QTest::newRow("beyond the range") << 1e12 << 99999 << 99999;
     QTest::newRow("infinity below") << -std::numeric_limits<double>::infinity() << -99999 << 0;
-    // Not a number is no value: the boxes keep what they showed.
-    QTest::newRow("not a number") << notANumber << 42 << 7;
 }
 
 void TestPages::alarmRealsTruncated()
@@ -143,6 +143,35 @@ void TestPages::alarmRealsTruncated()
     c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0, float(real), float(real)));
     QTEST(c.spin("spinBoxSetpoint")->value(), "setpoint");
     QTEST(c.spin("spinBoxHysteresis")->value(), "hysteresis");
+}
+
+void TestPages::floatNotReadShowsUnread_data()
+{
+    QTest::addColumn<std::optional<float>>("setpoint");
+    QTest::newRow("not read") << std::optional<float>();
+    QTest::newRow("not a number") << std::optional<float>(std::numeric_limits<float>::quiet_NaN());
+}
+
+void TestPages::floatNotReadShowsUnread()
+{
+    QFETCH(std::optional<float>, setpoint);
+
+    Connected c(Constant::prodM47Curr);
+    QVERIFY(c.window->isConnected());
+    QSpinBox *box = c.spin("spinBoxSetpoint");
+    box->setValue(42);
+    // Neither the earlier value nor a made-up one: the box shows nothing, and says why.
+    c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0, setpoint, 3.0f));
+    QCOMPARE(box->text().trimmed(), QString());
+    QCOMPARE(box->toolTip(), QString("not read"));
+    QCOMPARE(c.spin("spinBoxHysteresis")->value(), 3);
+    QCOMPARE(c.spin("spinBoxHysteresis")->toolTip(), QString());
+
+    // The next page read that brings it shows it as usual.
+    c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0, 25.0f, 3.0f));
+    QCOMPARE(box->value(), 25);
+    QCOMPARE(box->text(), QString("25"));
+    QCOMPARE(box->toolTip(), QString());
 }
 
 void TestPages::voltageRangeBySum_data()

@@ -111,9 +111,9 @@ void TestSimCommandLine::helpExplains()
     QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QStringList topics = {"--device",      "--link", "--log",   "--turnaround", "--no-line-delay",
-                                "--access-code", "parity", "SIGTERM", "fault_every",  "caldate",
-                                "0x0501",        "0x0201", "60 s",    "badcrc",       "garbage"};
+    const QStringList topics = {
+        "--device",    "--link",    "--log",   "--turnaround", "--no-line-delay", "--access-code", "parity", "SIGTERM",
+        "fault_every", "fault_reg", "caldate", "0x0501",       "0x0201",          "60 s",          "badcrc", "garbage"};
     for (const QString &topic : topics)
         QVERIFY2(help.contains(topic), qPrintable(topic));
 }

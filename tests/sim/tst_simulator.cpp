@@ -77,6 +77,7 @@ private slots:
     void faults_data();
     void faults();
     void faultEveryNthReply();
+    void faultAtOneRegister();
     void lineDelayHoldsRepliesBack();
     void frameLog();
     void stopAndRestartKeepThePort();
@@ -358,6 +359,17 @@ void TestSimulator::faultEveryNthReply()
     QCOMPARE(master.read(Constant::prodType, 1).error, 0);
     QVERIFY(simulator->setFault(1, Fault::Silent));
     QCOMPARE(master.read(Constant::prodType, 1).error, int(ETIMEDOUT));
+}
+
+void TestSimulator::faultAtOneRegister()
+{
+    const auto simulator = startSimulator({"fault=exception,fault_reg=128,fault_every=2"});
+    Master master(simulator->portPath(), 9600, 1);
+    QVector<int> errors;
+    for (int reg : {Constant::setpoint, Constant::prodType, Constant::setpoint, Constant::delay, Constant::setpoint,
+                    Constant::setpoint})
+        errors.append(master.read(reg, 2).error);
+    QCOMPARE(errors, QVector<int>({0, 0, int(EMBXSFAIL), 0, 0, int(EMBXSFAIL)}));
 }
 
 void TestSimulator::lineDelayHoldsRepliesBack()
