@@ -27,14 +27,15 @@ std::optional<QByteArray> passwordFromFile(const QString &path, QString *error)
 
 std::optional<QByteArray> passwordFromEnvironment(QString *error)
 {
+    error->clear();
     if (!qEnvironmentVariableIsSet(passwordVariable))
         return std::nullopt;
     const QByteArray password = qgetenv(passwordVariable);
-    if (password.isEmpty())
+    if (password.isEmpty()) {
         *error = QString("%1 is set but empty").arg(passwordVariable);
-    else
-        error->clear();
-    return password.isEmpty() ? std::nullopt : std::optional<QByteArray>(password);
+        return std::nullopt;
+    }
+    return password;
 }
 
 } // namespace Mqtt
