@@ -9,16 +9,14 @@
 //                                  taken while it was away
 #include "bench_rig.h"
 #include "broker.h"
+#include "numberedreading.h"
 #include "payload.h"
 #include "publisher.h"
 #include "subscriber.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSet>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -58,14 +56,7 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 
 Mqtt::Reading reading(int n)
 {
-    Mqtt::Reading r;
-    r.time = QDateTime::currentDateTime();
-    r.id = 1;
-    r.serial = serial;
-    r.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 23.5}, {"RelHum (RH)", "%", 45.0}, {"n", "", double(n)}};
-    r.out1 = 12.0;
-    r.out2 = 8.0;
-    return r;
+    return NumberedReading::make(serial, n);
 }
 
 // Reading number to the time it first came.
@@ -74,8 +65,7 @@ QMap<int, qint64> arrivals(const Subscriber &subscriber, int *duplicates = nullp
     QMap<int, qint64> first;
     int twice = 0;
     for (const Subscriber::Message &m : subscriber.messages(Mqtt::readingTopic(Mqtt::defaultPrefix, serial))) {
-        const QJsonArray quantities = QJsonDocument::fromJson(m.payload).object().value("quantities").toArray();
-        const int n = quantities.last().toObject().value("value").toInt(-1);
+        const int n = NumberedReading::numberOf(m.payload);
         if (first.contains(n))
             ++twice;
         else

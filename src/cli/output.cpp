@@ -9,12 +9,27 @@ namespace Output {
 namespace {
 
 FILE *results = stdout;
+// The progress line shown on the terminal, if any.
+QByteArray shownProgress;
+
+void drawProgress(const QByteArray &text)
+{
+    // Carriage return and erase to the end of the line.
+    std::fprintf(stderr, "\r\033[K%s", text.constData());
+    std::fflush(stderr);
+}
 
 void write(FILE *stream, const QByteArray &line)
 {
+    // Results and messages share the terminal with the progress line: it makes way for them
+    // and comes back below.
+    if (!shownProgress.isEmpty())
+        drawProgress({});
     std::fwrite(line.constData(), 1, size_t(line.size()), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
+    if (!shownProgress.isEmpty())
+        drawProgress(shownProgress);
 }
 
 } // namespace
@@ -48,13 +63,10 @@ void message(const QString &line)
 
 void progress(const QString &text)
 {
-    static bool shown = false;
-    if (!::isatty(STDERR_FILENO) || (!shown && text.isEmpty()))
+    if (!::isatty(STDERR_FILENO) || (shownProgress.isEmpty() && text.isEmpty()))
         return;
-    // Carriage return and erase to the end of the line.
-    std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    shown = !text.isEmpty();
+    shownProgress = text.toLocal8Bit();
+    drawProgress(shownProgress);
 }
 
 } // namespace Output

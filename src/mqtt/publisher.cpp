@@ -59,26 +59,23 @@ bool Publisher::start(QString *error)
 
 void Publisher::publishInfo(const DeviceInfo &info)
 {
-    if (!context)
-        return;
-    QMetaObject::invokeMethod(
-        context.get(),
-        [this, info] {
-            if (DevicePublisher *d = device(info.serial))
-                d->setInfo(info);
-        },
-        Qt::QueuedConnection);
+    onDevice(info.serial, [info](DevicePublisher &device) { device.setInfo(info); });
 }
 
 void Publisher::publishReading(const Reading &reading)
+{
+    onDevice(reading.serial, [reading](DevicePublisher &device) { device.add(reading); });
+}
+
+void Publisher::onDevice(const QString &serial, const std::function<void(DevicePublisher &)> &work)
 {
     if (!context)
         return;
     QMetaObject::invokeMethod(
         context.get(),
-        [this, reading] {
-            if (DevicePublisher *d = device(reading.serial))
-                d->add(reading);
+        [this, serial, work] {
+            if (DevicePublisher *d = device(serial))
+                work(*d);
         },
         Qt::QueuedConnection);
 }

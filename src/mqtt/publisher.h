@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -55,6 +56,8 @@ signals:
     void queueChanged(const QString &serial, int held, qint64 dropped);
 
 private:
+    // Queues work for the serial number's device on the publisher's thread.
+    void onDevice(const QString &serial, const std::function<void(DevicePublisher &)> &work);
     // On the publisher's thread only.
     DevicePublisher *device(const QString &serial);
 

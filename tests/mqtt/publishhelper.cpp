@@ -7,6 +7,7 @@
 // and "queue: HELD DROPPED" lines. With --quit-when-sent it stops once all N readings have been acknowledged; otherwise
 // it runs until killed or SIGTERM.
 #include "credentials.h"
+#include "numberedreading.h"
 #include "publisher.h"
 
 #include <QCommandLineParser>
@@ -83,15 +84,7 @@ int main(int argc, char *argv[])
     const QString name = parser.value(serial);
     publisher.publishInfo({name, "HTX-40", "V2.14", 3, 2, "metric"});
 
-    const auto publish = [&](int n) {
-        Mqtt::Reading reading;
-        reading.time = QDateTime::currentDateTime();
-        reading.id = 7;
-        reading.serial = name;
-        reading.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 20 + n / 100.0}, {"n", "", double(n)}};
-        reading.out1 = n;
-        publisher.publishReading(reading);
-    };
+    const auto publish = [&](int n) { publisher.publishReading(NumberedReading::make(name, n)); };
     QTimer timer;
     const int start = parser.value(first).toInt();
     QObject::connect(&timer, &QTimer::timeout, [&] {

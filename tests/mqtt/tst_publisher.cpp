@@ -2,6 +2,7 @@
 // last will, a broker outage and a publisher restart with readings queued on disk, the queue's
 // bound, a password that is never shown, TLS.
 #include "broker.h"
+#include "numberedreading.h"
 #include "payload.h"
 #include "publisher.h"
 #include "subscriber.h"
@@ -27,19 +28,7 @@ const QString infoTopic = Mqtt::infoTopic("ruvi", serial);
 
 Mqtt::Reading reading(int n)
 {
-    Mqtt::Reading r;
-    r.time = QDateTime::currentDateTime();
-    r.id = 7;
-    r.serial = serial;
-    r.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 20 + n / 100.0}, {"n", "", double(n)}};
-    r.out1 = n;
-    return r;
-}
-
-int numberOf(const QByteArray &payload)
-{
-    const QJsonArray quantities = QJsonDocument::fromJson(payload).object().value("quantities").toArray();
-    return quantities.size() == 2 ? quantities.at(1).toObject().value("value").toInt(-1) : -1;
+    return NumberedReading::make(serial, n);
 }
 
 // The reading numbers in the order they first came; QoS 1 may bring one twice.
@@ -47,7 +36,7 @@ QVector<int> firstArrivals(const Subscriber &subscriber)
 {
     QVector<int> numbers;
     for (const Subscriber::Message &m : subscriber.messages(readingTopic)) {
-        const int n = numberOf(m.payload);
+        const int n = NumberedReading::numberOf(m.payload);
         if (!numbers.contains(n))
             numbers.append(n);
     }
