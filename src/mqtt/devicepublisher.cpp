@@ -1,6 +1,6 @@
 #include "devicepublisher.h"
 
-#include <QCoreApplication>
+#include <QSysInfo>
 #include <unistd.h>
 
 namespace Mqtt {
@@ -26,7 +26,7 @@ bool DevicePublisher::start(QString *error)
     settings.host = options.host;
     settings.port = options.port;
     // Unique on the broker: a second client with the same id would push this one off.
-    settings.clientId = QString("ruvi-%1-%2").arg(::getpid()).arg(level);
+    settings.clientId = QString("ruvi-%1-%2-%3").arg(QSysInfo::machineHostName()).arg(::getpid()).arg(level);
     settings.username = options.username;
     settings.password = options.password;
     settings.caFile = options.caFile;

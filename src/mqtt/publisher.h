@@ -39,7 +39,8 @@ public:
     // Checks the options and starts the publisher's thread; false, with the reason, when they
     // cannot work. A broker that is away is no error: it is tried again with growing pauses.
     bool start(QString *error);
-    // Thread-safe; they return at once. Info is sent again on every connection.
+    // Thread-safe between start() and stop(); they return at once. Info is sent again on every
+    // connection.
     void publishInfo(const DeviceInfo &info);
     void publishReading(const Reading &reading);
     // "offline" for every device, clean disconnects, the thread ended. Waits at most the
