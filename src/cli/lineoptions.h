@@ -1,0 +1,42 @@
+#pragma once
+
+#include "connectinfo.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// The values of the command line's device, line and broker options, each parsed on its own so
+// that every subcommand takes them alike. Each returns nothing, with a message that names the
+// option and what it takes, for a value it cannot use; numbers are C-locale whatever the locale.
+namespace LineOptions {
+
+// --id N: 1 to 247.
+std::optional<int> parseId(const QString &text, QString *error);
+// --baud RATE: one of the line's baud rates (9600 to 115200); the index into Constant::baudRate.
+std::optional<int> parseBaudRate(const QString &text, QString *error);
+// --frame F: N81, N82, E81, E82, O81, O82 (any case) or its index 0 to 5.
+std::optional<int> parseFrame(const QString &text, QString *error);
+// "N81" ... "O82" for a data-frame index, from the line tables; empty outside them.
+QString frameName(int dataFrameIndex);
+// --device id=N,baud=RATE,frame=F: id is required, baud defaults to 9600 and frame to N81. The
+// result has no port name.
+std::optional<ConnectInfo> parseDevice(const QString &text, QString *error);
+// Every --device of a command; the same ID twice at the same baud rate is an error, since both
+// would answer the same request.
+std::optional<QVector<ConnectInfo>> parseDevices(const QStringList &texts, QString *error);
+// --interval S: seconds from 0 to 86400, fractions allowed ("0.5"); in milliseconds.
+std::optional<int> parseInterval(const QString &text, QString *error);
+
+struct BrokerAddress
+{
+    QString host;
+    std::optional<int> port; // nothing: the default for plain or TLS connections
+};
+// --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883.
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
+// --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error);
+
+} // namespace LineOptions
