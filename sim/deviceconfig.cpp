@@ -129,6 +129,12 @@ const QVector<Key> &keys()
                 })},
         {"fault_every", "a count from 1 to 65535",
          setter(&DeviceConfig::faultEvery, [](const QString &v) { return intIn(v, 1, 65535); })},
+        {"turnaround", "0 to 10000 (ms)",
+         setter(&DeviceConfig::turnaroundMs,
+                [](const QString &v) {
+                    const auto n = intIn(v, 0, 10000);
+                    return n ? std::optional<std::optional<int>>(n) : std::nullopt;
+                })},
     };
     return table;
 }
