@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTreeView>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -114,11 +115,13 @@ void Search::refreshPorts()
         row.first()->setToolTip(details.join('\n'));
         portModel.appendRow(row);
     }
-    QAbstractItemView *view = box->view();
-    int width = 0;
+    // The popup is as wide as its columns, not as the box.
+    auto *view = static_cast<QTreeView *>(box->view());
+    int width = 2 * view->frameWidth();
     for (int column = 0; column < portColumns; ++column)
-        width += view->sizeHintForColumn(column);
-    view->setMinimumWidth(width + 2 * view->frameWidth());
+        width += std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column),
+                          view->header()->sectionSizeHint(column));
+    view->setMinimumWidth(width);
 
     const int listed = box->findText(chosen);
     if (listed >= 0)
@@ -280,6 +283,9 @@ void Search::setScanControlsEnabled(bool enabled)
 
 void Search::showErrorInfo()
 {
+    // Nothing was scanned: the status says why, not what was found.
+    scanClock.invalidate();
+    Window.label_scanStatus->setText(Window.ComboBox_port->currentText() + " can't open");
     QMessageBox::information(this, "Error", Window.ComboBox_port->currentText() + " can't open", QMessageBox::Ok);
 }
 

@@ -438,6 +438,7 @@ void TestSearch::unopenablePortShowsErrorThenIdle()
     }
     QTRY_VERIFY(d.isIdle());
     QCOMPARE(d.table()->rowCount(), 0);
+    QCOMPARE(d.status()->text(), QString("/dev/ruvi-no-such-port can't open"));
 
     // A later scan of a good port runs normally.
     QVector<DeviceConfig> devices(2);
