@@ -1,7 +1,7 @@
 #include "search.h"
 
 #include "constant.h"
-#include "portlist.h"
+#include "portbox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,14 +9,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTreeView>
-#include <algorithm>
 #include <utility>
 
 namespace {
 
 enum Column { idColumn, baudColumn, frameColumn, modelColumn, serialColumn };
-enum PortColumn { portNameColumn, portDescriptionColumn, portManufacturerColumn, portStableColumn, portColumns };
 
 QString minutesAndSeconds(qint64 ms)
 {
@@ -36,7 +33,7 @@ Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
     // Qt::Dialog keeps it a window of its own when it has a parent.
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     connect(Window.pushButton_cancel, &QPushButton::clicked, this, &Search::close);
-    setUpPortList();
+    portBox = new PortBox(Window.ComboBox_port);
 
     // The port goes along with the worker: from opening to closing only the scan thread uses it.
     serialConnect.moveToThread(&thread);
@@ -70,64 +67,15 @@ Search::~Search()
     thread.wait();
 }
 
-void Search::setUpPortList()
-{
-    // The list shows what each port is; the box itself shows, and opens, the port's name.
-    portModel.setColumnCount(portColumns);
-    portModel.setHorizontalHeaderLabels({"Port", "Description", "Manufacturer", "Stable name"});
-    auto *view = new QTreeView(Window.ComboBox_port);
-    view->setRootIsDecorated(false);
-    view->setAllColumnsShowFocus(true);
-    view->header()->setStretchLastSection(false);
-    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Window.ComboBox_port->setModel(&portModel);
-    Window.ComboBox_port->setView(view);
-    Window.ComboBox_port->setModelColumn(portNameColumn);
-    connect(Window.ComboBox_port, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int row) {
-        Window.ComboBox_port->setToolTip(row < 0 ? QString() : portModel.item(row)->toolTip());
-    });
-}
-
 void Search::getPort()
 {
     Window.progressBar->setValue(0);
-    refreshPorts();
+    portBox->refresh();
 }
 
 void Search::on_pushButton_refresh_clicked()
 {
-    refreshPorts();
-}
-
-void Search::refreshPorts()
-{
-    // A typed name (a pseudo-terminal, a /dev/serial/by-id/... link) is not in the host's list;
-    // it is kept across refills, as is the port chosen from the list.
-    QComboBox *box = Window.ComboBox_port;
-    const QString chosen = box->currentText();
-    portModel.removeRows(0, portModel.rowCount());
-    for (const PortEntry &port : PortList::available()) {
-        QList<QStandardItem *> row;
-        for (const QString &text : {port.name, port.description, port.manufacturer, port.stableName})
-            row.append(new QStandardItem(text));
-        QStringList details{port.description, port.manufacturer, port.stableName};
-        details.removeAll(QString());
-        row.first()->setToolTip(details.join('\n'));
-        portModel.appendRow(row);
-    }
-    // The popup is as wide as its columns, not as the box.
-    auto *view = static_cast<QTreeView *>(box->view());
-    int width = 2 * view->frameWidth();
-    for (int column = 0; column < portColumns; ++column)
-        width += std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column),
-                          view->header()->sectionSizeHint(column));
-    view->setMinimumWidth(width);
-
-    const int listed = box->findText(chosen);
-    if (listed >= 0)
-        box->setCurrentIndex(listed);
-    else if (!chosen.isEmpty())
-        box->setEditText(chosen);
+    portBox->refresh();
 }
 
 void Search::setScanTimings(const ScanTimings &timings)
@@ -186,6 +134,7 @@ void Search::startScan(const ScanPlan &plan)
 {
     searchSetStop = true;
     rowCount = 0;
+    listed.clear();
     for (int row = Window.tableWidget->rowCount() - 1; row >= 0; --row)
         Window.tableWidget->removeRow(row);
     Window.pushButton_search->setText("Stop");
@@ -285,17 +234,9 @@ void Search::showErrorInfo()
 {
     // Nothing was scanned: the status says why, not what was found.
     scanClock.invalidate();
-    Window.label_scanStatus->setText(Window.ComboBox_port->currentText() + " can't open");
-    QMessageBox::information(this, "Error", Window.ComboBox_port->currentText() + " can't open", QMessageBox::Ok);
-}
-
-bool Search::isListed(const SearchResult &record) const
-{
-    const QString address = QString::number(record.address);
-    for (int row = 0; row < rowCount; ++row)
-        if (cellText(row, idColumn) == address && cellText(row, serialColumn) == record.serialNo)
-            return true;
-    return false;
+    const QString message = Window.ComboBox_port->currentText() + " can't open";
+    Window.label_scanStatus->setText(message);
+    QMessageBox::information(this, "Error", message, QMessageBox::Ok);
 }
 
 void Search::showSearchResult(const SearchResult &record)
@@ -304,8 +245,10 @@ void Search::showSearchResult(const SearchResult &record)
     if (record.baudRateIndex >= baudRate.size() || record.dataFrameIndex >= dataFrame.size())
         return;
     // A device answers in every pass whose line it understands; it is one device all the same.
-    if (isListed(record))
+    const QPair<int, QString> device{record.address, record.serialNo};
+    if (listed.contains(device))
         return;
+    listed.insert(device);
     ++rowCount;
     QTableWidget *table = Window.tableWidget;
     table->setRowCount(rowCount);

@@ -7,11 +7,14 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPair>
 #include <QSerialPort>
-#include <QStandardItemModel>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <optional>
+
+class PortBox;
 
 // The Device Scan dialog: picks the port, scans it for transmitters (quickly with the chosen
 // options, or the full fixed sweep), shows what it found and hands the chosen line and device ID
@@ -57,20 +60,19 @@ private slots:
     void getID();
 
 private:
-    void setUpPortList();
-    void refreshPorts();
     void startScan(const ScanPlan &plan);
     // Connects now, or once a running scan has stopped.
     void connectChosen();
     bool isChosen() const;
     void setScanControlsEnabled(bool enabled);
-    bool isListed(const SearchResult &record) const;
     QString cellText(int row, int column) const;
     QString foundText() const;
 
     Ui_Search Window;
     int rowCount = 0;
-    QStandardItemModel portModel;
+    // The devices in the table, by stored address and serial number.
+    QSet<QPair<int, QString>> listed;
+    PortBox *portBox = nullptr;
     bool searchSetStop = false;
     bool connectAfterScan = false;
     // The ID spin box was set by hand or from a row.

@@ -506,6 +506,8 @@ void TestSearch::quickScanBeginsAtDialogThenLastConnection()
     QVERIFY(!d.search.lastConnection());
     d.firstId()->setValue(1);
     d.lastId()->setValue(3);
+    // Nothing answers in the range: the allowance only costs time.
+    d.allowance()->setValue(QuickScanOptions::defaultTurnaroundMs);
 
     // A connection at 19200 E81 is the last one used ...
     d.port()->setEditText(simulator.portPath());
@@ -535,6 +537,14 @@ void TestSearch::quickScanBeginsAtDialogThenLastConnection()
     QCOMPARE(probesOnLine(options.logPath), expected);
     QCOMPARE(d.table()->rowCount(), 0);
     QCOMPARE(d.progress()->value(), 100);
+
+    // A last connection set from outside (as a stored one would be) takes the second place.
+    d.search.setLastConnection(ConnectInfo{1, simulator.portPath(), 4, 5});
+    d.searchButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 60000);
+    const QStringList again = probesOnLine(options.logPath).mid(expected.size());
+    QCOMPARE(again.size(), expected.size());
+    QCOMPARE(again.mid(0, 6), (QStringList{"38400 1", "38400 2", "38400 3", "115200 1", "115200 2", "115200 3"}));
 }
 
 void TestSearch::threeDevicesEachListedOnce()
