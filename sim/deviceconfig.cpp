@@ -131,6 +131,12 @@ const QVector<Key> &keys()
          setter(&DeviceConfig::faultEvery, [](const QString &v) { return intIn(v, 1, 65535); })},
         {"fault_reg", "a register address from 0 to 65535",
          setter(&DeviceConfig::faultRegister, [](const QString &v) { return intIn(v, 0, 65535); })},
+        {"turnaround", "0 to 10000 (ms)",
+         setter(&DeviceConfig::turnaroundMs,
+                [](const QString &v) {
+                    const auto n = intIn(v, 0, 10000);
+                    return n ? std::optional<std::optional<int>>(n) : std::nullopt;
+                })},
     };
     return table;
 }

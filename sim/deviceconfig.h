@@ -37,8 +37,9 @@ struct DeviceConfig
     std::optional<double> temp; // fixed base values: given, the reading does not drift
     std::optional<double> rh;
     Fault fault = Fault::None;
-    int faultEvery = 1;     // the fault hits every n-th reply
-    int faultRegister = -1; // 0 or more: the fault hits only requests at this register address
+    int faultEvery = 1;              // the fault hits every n-th reply
+    int faultRegister = -1;          // 0 or more: the fault hits only requests at this register address
+    std::optional<int> turnaroundMs; // this device's reply delay; unset: the line's
 };
 
 // The names of the data frames, as --device frame= takes them.

@@ -73,6 +73,7 @@ void TestSimCommandLine::badOptions_data()
     QTest::newRow("same id and baud rate")
         << QStringList{"--device", "id=2,type=3", "--device", "id=2,type=9"} << "id 2";
     QTest::newRow("turnaround -1") << QStringList{"--turnaround", "-1"} << "turnaround";
+    QTest::newRow("device turnaround 10001") << QStringList{"--device", "turnaround=10001"} << "turnaround";
     QTest::newRow("access code 70000") << QStringList{"--access-code", "70000"} << "access-code";
     QTest::newRow("link without path") << QStringList{"--link"} << "link";
 }
