@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "porterror.h"
 #include "values.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ void Main::connect(const ConnectInfo &info)
     clearRecord();
 
     if (!modbus->openSerial(info)) {
-        statusBar()->showMessage(info.portName + " can't open");
+        statusBar()->showMessage(PortError::cantOpen(info.portName, PortError::openFailure(modbus->port())));
         return;
     }
     if (!modbus->unlock(info.id) || !loadDevice(info.id)) {

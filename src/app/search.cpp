@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include "porterror.h"
+
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <utility>
@@ -113,9 +115,10 @@ void Search::setLineControlsEnabled(bool enabled)
     Window.pushButton_connect->setEnabled(enabled);
 }
 
-void Search::showErrorInfo()
+void Search::showErrorInfo(const QString &reason)
 {
-    QMessageBox::information(this, "Error", Window.ComboBox_port->currentText() + " can't open", QMessageBox::Ok);
+    QMessageBox::information(this, "Error", PortError::cantOpen(Window.ComboBox_port->currentText(), reason),
+                             QMessageBox::Ok);
 }
 
 void Search::showSearchResult(const SearchResult &record)

@@ -39,7 +39,7 @@ private slots:
     void on_pushButton_connect_clicked();
     void showProgress(int value);
     void initInterface();
-    void showErrorInfo();
+    void showErrorInfo(const QString &reason);
     void showSearchResult(const SearchResult &record);
     void getID();
 

@@ -26,6 +26,8 @@ public:
 
     bool openSerial(const ConnectInfo &info);
     void closeSerial();
+    // The connection's port, for the reason an open failed and for its settings.
+    const QSerialPort &port() const { return serialConnect; }
 
     // Function 3 for count words; the valid reply, or nothing.
     std::optional<QByteArray> read(int id, int reg, int count);

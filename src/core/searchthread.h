@@ -60,7 +60,8 @@ public slots:
 signals:
     void progressSignal(int percent);
     void tableSignal(const SearchResult &record);
-    void errorSignal();
+    // The port could not be opened, for the reason given (PortError::openFailure).
+    void errorSignal(const QString &reason);
     void finishSignal();
     void finishThreadSignal();
 
