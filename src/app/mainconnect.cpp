@@ -1,4 +1,5 @@
 #include "constant.h"
+#include "linkhealth.h"
 #include "main.h"
 #include "porterror.h"
 #include "values.h"
@@ -62,6 +63,7 @@ QString oneDecimal(double value)
 void Main::connect(const ConnectInfo &info)
 {
     const BusyCursor busy;
+    linkHealth->begin(info);
     hideMeasurementLabels();
     clearRecord();
 
