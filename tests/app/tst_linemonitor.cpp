@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
@@ -90,6 +91,7 @@ private slots:
     void pauseHoldsAndClearEmpties();
     void verdictFilter_data();
     void verdictFilter();
+    void followsTheNewestUnlessScrolledBack();
     void copiesAndSavesAsText();
     void saveFailureSaysSo();
     void feedDeliversInBatches();
@@ -177,6 +179,35 @@ void TestLineMonitor::verdictFilter()
     // Frames that come in later are filtered alike.
     monitor.take({exchange(someMoment(), Frame::Verdict::Valid)});
     QCOMPARE(shownRows(monitor).size(), rows.size() + (choice == "All frames" ? 2 : 0));
+}
+
+void TestLineMonitor::followsTheNewestUnlessScrolledBack()
+{
+    LineMonitor monitor;
+    monitor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+    const auto more = [&] {
+        monitor.take(QVector<LineTap::Exchange>(100, exchange(someMoment(), Frame::Verdict::Valid)));
+        QCoreApplication::processEvents();
+    };
+    QScrollBar *scroll = LiveRig::child<QTableView>(&monitor, "tableFrames")->verticalScrollBar();
+    more();
+    QVERIFY(scroll->maximum() > 0);
+    QCOMPARE(scroll->value(), scroll->maximum());
+    more();
+    QCOMPARE(scroll->value(), scroll->maximum());
+    // Resized, it still follows.
+    monitor.resize(monitor.width(), monitor.height() / 2);
+    QCoreApplication::processEvents();
+    more();
+    QCOMPARE(scroll->value(), scroll->maximum());
+
+    scroll->setValue(10);
+    more();
+    QCOMPARE(scroll->value(), 10);
+    scroll->setValue(scroll->maximum());
+    more();
+    QCOMPARE(scroll->value(), scroll->maximum());
 }
 
 void TestLineMonitor::copiesAndSavesAsText()

@@ -107,6 +107,15 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
         filter.setVerdict(verdictChoice->currentData().toInt());
         showCount();
     });
+    // The table follows the newest frames while it is scrolled to the end; scrolled back, it
+    // stays where the user put it.
+    QScrollBar *scroll = table->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this,
+            [this, scroll](int value) { following = value == scroll->maximum(); });
+    connect(scroll, &QScrollBar::rangeChanged, this, [this, scroll](int, int maximum) {
+        if (following)
+            scroll->setValue(maximum);
+    });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &LineMonitor::copySelection);
 
     saveFileQuery = [](QWidget *parent) {
@@ -137,11 +146,7 @@ void LineMonitor::take(const QVector<LineTap::Exchange> &batch)
         showCount();
         return;
     }
-    QScrollBar *scroll = table->verticalScrollBar();
-    const bool following = scroll->value() == scroll->maximum();
     rows.append(batch);
-    if (following && isVisible())
-        table->scrollToBottom();
     showCount();
 }
 

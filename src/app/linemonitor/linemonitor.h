@@ -73,5 +73,6 @@ private:
     QVector<LineTap::Exchange> held;
     bool paused = false;
     bool placed = false;
+    bool following = true;
     FileNameQuery saveFileQuery;
 };
