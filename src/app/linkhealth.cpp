@@ -119,15 +119,15 @@ QString LinkHealth::summary() const
     const QString roundTrip =
         count.lastRoundTripUs < 0 ? QString("-") : QString::number(count.lastRoundTripUs / 1000.0, 'f', 1) + " ms";
     return QStringList{
-        info.portName,
-        QString("ID %1").arg(info.id),
+        info.portName, QString("ID %1").arg(info.id),
         QString("%1 %2").arg(Constant::baudRate.value(info.baudRateIndex)).arg(frameName(info.dataFrameIndex)),
-        QString("requests %1").arg(count.requests),
-        QString("valid %1").arg(count.valid),
-        QString("no reply %1").arg(count.noReply),
-        QString("bad %1").arg(count.badFrames),
-        QString("exceptions %1").arg(count.exceptions),
-        "last " + roundTrip}
+        QString("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
+            .arg(count.requests)
+            .arg(count.valid)
+            .arg(count.noReply)
+            .arg(count.badFrames)
+            .arg(count.exceptions),
+        roundTrip}
         .join(QString::fromUtf8(" · "));
 }
 

@@ -39,7 +39,9 @@ public:
 
     const Counters &counters() const { return count; }
     bool isStale() const { return stale; }
-    // "PORT · ID n · 9600 N81 · ...": empty while no polling run of this connection has begun.
+    // "PORT · ID n · 9600 N81 · 64 req: 54 ok, 10 none, 0 bad, 0 exc · 27.2 ms", short enough to
+    // leave the status bar room for its messages; empty while no polling run of this connection
+    // has begun.
     QString summary() const;
 
 public slots:

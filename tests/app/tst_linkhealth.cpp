@@ -166,9 +166,11 @@ void TestLinkHealth::summaryAndDisconnect()
     auto *label = LiveRig::child<QLabel>(&window, "labelLinkHealth");
     QTRY_VERIFY(label->isVisible() && label->text().endsWith(" ms"));
     const QString port = rig.simulator().portPath();
-    QVERIFY2(label->text().startsWith(port + QString::fromUtf8(" · ID 7 · 19200 E82 · requests ")),
+    QVERIFY2(label->text().startsWith(port + QString::fromUtf8(" · ID 7 · 19200 E82 · ")), qPrintable(label->text()));
+    QVERIFY2(QRegularExpression(QString::fromUtf8(" · \\d+ req: \\d+ ok, 0 none, 0 bad, 0 exc · \\d+\\.\\d ms$"))
+                 .match(label->text())
+                 .hasMatch(),
              qPrintable(label->text()));
-    QVERIFY2(QRegularExpression("last \\d+\\.\\d ms$").match(label->text()).hasMatch(), qPrintable(label->text()));
 
     LiveRig::child<QAction>(&window, "MenuDisconnect")->trigger();
     QCOMPARE(window.statusBar()->currentMessage(), "Disconnected from device 7 on " + port);
