@@ -108,6 +108,8 @@ void TestLinkHealth::countsMatchFrameLog()
     QFETCH(int, every);
     QFETCH(bool, allValid);
     LiveRig::Connected rig(LiveRig::device(3, 0), patientTimings());
+    // The connection sequence counts too, and goes on past a float read without a reply.
+    rig.window().setModbusTimings({Timing{10, 0, 400}, Timing{10, 0, 400}});
     QString error;
     QVERIFY2(rig.connect(&error), qPrintable(error));
     auto *health = rig.window().findChild<LinkHealth *>();
