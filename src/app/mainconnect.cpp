@@ -1,5 +1,7 @@
 #include "constant.h"
+#include "linkhealth.h"
 #include "main.h"
+#include "porterror.h"
 #include "values.h"
 
 #include <QApplication>
@@ -34,12 +36,13 @@ QString oneDecimal(double value)
 void Main::connect(const ConnectInfo &info)
 {
     const BusyCursor busy;
+    linkHealth->begin(info);
     hideMeasurementLabels();
     clearRecord();
 
     const ConnectionSequence::Outcome outcome = sequence->run(info);
     if (outcome.failure == ConnectionSequence::Failure::PortNotOpened) {
-        statusBar()->showMessage(info.portName + " can't open");
+        statusBar()->showMessage(PortError::cantOpen(info.portName, outcome.portError));
         return;
     }
     if (outcome.failure != ConnectionSequence::Failure::None) {

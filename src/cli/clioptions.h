@@ -10,7 +10,7 @@
 // The values of the command line's device, line and broker options, each parsed on its own so
 // that every subcommand takes them alike. Each returns nothing, with a message that names the
 // option and what it takes, for a value it cannot use; numbers are C-locale whatever the locale.
-namespace LineOptions {
+namespace CliOptions {
 
 // --id N: 1 to 247.
 std::optional<int> parseId(const QString &text, QString *error);
@@ -39,4 +39,4 @@ std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
 // --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...
 std::optional<QString> parseTopicPrefix(const QString &text, QString *error);
 
-} // namespace LineOptions
+} // namespace CliOptions

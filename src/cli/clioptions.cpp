@@ -1,4 +1,4 @@
-#include "lineoptions.h"
+#include "clioptions.h"
 
 #include "constant.h"
 #include "linesettings.h"
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace LineOptions {
+namespace CliOptions {
 
 namespace {
 
@@ -191,4 +191,4 @@ std::optional<QString> parseTopicPrefix(const QString &text, QString *error)
     return text;
 }
 
-} // namespace LineOptions
+} // namespace CliOptions
