@@ -3,6 +3,7 @@
 #include "connectinfo.h"
 #include "connectionsequence.h"
 #include "devicemodel.h"
+#include "formsnapshot.h"
 #include "readfield.h"
 #include "readthread.h"
 #include "recordlog.h"
@@ -125,8 +126,12 @@ private:
     void threadStop();
 
     void hideMeasurementLabels();
-    // Binds the read fields to their spin boxes, once the form is built.
-    void bindReadFields();
+    // Once the form is built: binds the read fields to their spin boxes and keeps the pages'
+    // start state.
+    void prepareDevicePages();
+    // The pages, the chart legend and the title as before any connection, the device model
+    // with them; the record and the chart's points are left as they are.
+    void showStartState();
     // Empties the record and the chart, and restarts the record's count.
     void clearRecord();
     // What a connection sequence read, onto the pages: the product's shape first, then the
@@ -135,7 +140,7 @@ private:
     void shapePages();
     void showSensorMemory();
     void showDeviceInfo();
-    void failConnection();
+    void failConnection(const ConnectInfo &info, ConnectionSequence::Failure failure);
 
     Ui_Main Window;
 
@@ -165,8 +170,11 @@ private:
         ReadField lowScale1;
         ReadField highScale2;
         ReadField lowScale2;
+
+        QList<ReadField *> all() { return {&setpoint, &hysteresis, &highScale1, &lowScale1, &highScale2, &lowScale2}; }
     };
     std::unique_ptr<ReadFields> readFields;
+    std::unique_ptr<FormSnapshot> startState;
 
     // The dialogs, children of the window, and the connection sequence with its own port.
     Search *SearchWindow = nullptr;

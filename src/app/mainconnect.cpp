@@ -38,12 +38,8 @@ void Main::connect(const ConnectInfo &info)
     clearRecord();
 
     const ConnectionSequence::Outcome outcome = sequence->run(info);
-    if (outcome.failure == ConnectionSequence::Failure::PortNotOpened) {
-        statusBar()->showMessage(info.portName + " can't open");
-        return;
-    }
     if (outcome.failure != ConnectionSequence::Failure::None) {
-        failConnection();
+        failConnection(info, outcome.failure);
         return;
     }
     showDevice(outcome.device);
@@ -51,15 +47,19 @@ void Main::connect(const ConnectInfo &info)
     startPolling(info);
 }
 
-void Main::failConnection()
+void Main::failConnection(const ConnectInfo &info, ConnectionSequence::Failure failure)
 {
     connectFlag = false;
-    statusBar()->showMessage("Device can't connect");
-    setWindowTitle(title);
+    // No earlier device stays on screen.
+    showStartState();
+    statusBar()->showMessage(failure == ConnectionSequence::Failure::PortNotOpened ? info.portName + " can't open"
+                                                                                   : QString("Device can't connect"));
 }
 
 void Main::showDevice(const DeviceModel &model)
 {
+    // Nothing of an earlier device stays in the groups this one lacks.
+    showStartState();
     device = model;
     // Still not connected, so the page change queues no page read.
     Window.tabWidget->setCurrentIndex(0);

@@ -1,8 +1,9 @@
 #include "constant.h"
 #include "main.h"
 
-void Main::bindReadFields()
+void Main::prepareDevicePages()
 {
+    startState = std::make_unique<FormSnapshot>(QList<QWidget *>{Window.tab, Window.tab_2, Window.tab_3, Window.tab_4});
     const QString configuration = "Configuration";
     const QString display = "Display";
     readFields = std::make_unique<ReadFields>(ReadFields{
@@ -13,6 +14,15 @@ void Main::bindReadFields()
         {Window.spinBoxHighScaleOut2, "OUT2 High Scale", display},
         {Window.spinBoxLowScaleOut2, "OUT2 Low Scale", display},
     });
+}
+
+void Main::showStartState()
+{
+    startState->restore();
+    for (ReadField *field : readFields->all())
+        field->clear();
+    device = DeviceModel();
+    setWindowTitle(title);
 }
 
 void Main::setMeasurePhy(int ch1, int ch2)

@@ -33,6 +33,8 @@ private slots:
     void portThatCannotOpen();
     void deviceThatDoesNotUnlock_data();
     void deviceThatDoesNotUnlock();
+    void failedConnectionLeavesNoEarlierDevice_data();
+    void failedConnectionLeavesNoEarlierDevice();
     void busyCursorWhileBlocking();
     void menuConnectDisconnectsFirst();
     void menuConnectRunsSequence();
@@ -86,6 +88,33 @@ QList<int> words(const Simulator &sim, int id, int reg, int count)
     for (quint16 word : held.value())
         list << word;
     return list;
+}
+
+// What the pages of a window show, one line a named widget, and the title.
+QStringList shown(const Main &window)
+{
+    QStringList lines{window.windowTitle()};
+    const auto tabs = child<QTabWidget>(&window, "tabWidget");
+    for (int page = 0; page < tabs->count(); ++page) {
+        for (const QWidget *widget : tabs->widget(page)->findChildren<QWidget *>()) {
+            const QString name = widget->objectName();
+            if (name.isEmpty() || name.startsWith("qt_"))
+                continue;
+            QString line = QString("%1 %2 %3 tip \"%4\"")
+                               .arg(name)
+                               .arg(widget->isHidden() ? "hidden" : "shown")
+                               .arg(widget->isEnabled() ? "enabled" : "disabled")
+                               .arg(widget->toolTip());
+            if (const auto label = qobject_cast<const QLabel *>(widget))
+                line += " \"" + label->text() + "\"";
+            if (const auto combo = qobject_cast<const QComboBox *>(widget))
+                line += QString(" %1 of [%2]").arg(combo->currentIndex()).arg(items(combo).join(", "));
+            if (const auto spin = qobject_cast<const QAbstractSpinBox *>(widget))
+                line += " \"" + spin->text() + "\"";
+            lines << line;
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -360,6 +389,50 @@ void TestConnect::deviceThatDoesNotUnlock()
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
     QVERIFY(!window->isConnected());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestConnect::failedConnectionLeavesNoEarlierDevice_data()
+{
+    QTest::addColumn<QString>("line"); // the line of the failing connection
+    QTest::addColumn<int>("id");
+    QTest::newRow("no reply") << "good" << 9;
+    QTest::newRow("reply stops after the unlock") << "good" << 2;
+    QTest::newRow("other access code") << "other code" << 1;
+    QTest::newRow("port that cannot open") << "missing" << 1;
+}
+
+void TestConnect::failedConnectionLeavesNoEarlierDevice()
+{
+    QFETCH(QString, line);
+    QFETCH(int, id);
+
+    // A device whose pages differ from the form's start in every group.
+    DeviceConfig good = device(Constant::prodMT62Curr, 2);
+    good.model = "EARLIER";
+    DeviceConfig stops = device(Constant::prodM47Volt, 2);
+    stops.id = 2;
+    stops.fault = Fault::Silent;
+    stops.faultEvery = 2;
+    Simulator sim({good, stops}, fastLine());
+    SimulatorOptions otherCode = fastLine();
+    otherCode.accessCode = quint16(AccessCode::defaultCode ^ 0x1111);
+    Simulator locked({device(Constant::prodM47Volt, 2)}, otherCode);
+    QVERIFY(sim.start() && locked.start());
+    QTemporaryDir dir;
+    const QMap<QString, QString> ports{
+        {"good", sim.portPath()}, {"other code", locked.portPath()}, {"missing", dir.filePath("no-such-port")}};
+
+    auto window = ConnectRig::window();
+    const QStringList start = shown(*window);
+    window->connect(lineOf(sim.portPath(), 1));
+    QVERIFY(window->isConnected());
+    QVERIFY(shown(*window) != start);
+    child<QAction>(window.get(), "MenuDisconnect")->trigger();
+
+    window->connect(lineOf(ports.value(line), id));
+    QVERIFY(!window->isConnected());
+    QCOMPARE(shown(*window), start);
+    QCOMPARE(window->deviceModel().product.prodType, ProductShape::of(999, 999).prodType);
 }
 
 void TestConnect::busyCursorWhileBlocking()
