@@ -7,7 +7,8 @@ namespace {
 
 // In the order they are put back: a combo box's selection after its entries, a spin box's value
 // after its special text.
-const char *const kept[] = {"enabled", "toolTip", "styleSheet", "text", "specialValueText", "value", "currentIndex"};
+const char *const kept[] = {"enabled",          "toolTip", "styleSheet", "text",
+                            "specialValueText", "prefix",  "value",      "currentIndex"};
 
 QStringList itemsOf(const QComboBox *combo)
 {

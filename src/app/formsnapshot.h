@@ -10,7 +10,7 @@
 class QWidget;
 
 // What a form's widgets show at one moment, to put them back to it later: the texts of labels,
-// the entries and selection of combo boxes, the values and special texts of spin boxes, and of
+// the entries and selection of combo boxes, the values, special texts and prefixes of spin boxes, and of
 // every widget its tooltip, style sheet, visibility and enabled state. Used for the pages'
 // start state, so that no earlier device stays on screen.
 class FormSnapshot

@@ -161,17 +161,27 @@ private:
     QList<QAction *> logIntervalArray;
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
-    // The spin boxes that show floats read from the device.
+    // The spin boxes that show values read from the device.
     struct ReadFields
     {
+        explicit ReadFields(Ui_Main &form);
+
+        ReadField tempOffset;
+        ReadField relHumOffset;
+        ReadField deviceId;
         ReadField setpoint;
         ReadField hysteresis;
+        ReadField delay;
         ReadField highScale1;
         ReadField lowScale1;
         ReadField highScale2;
         ReadField lowScale2;
 
-        QList<ReadField *> all() { return {&setpoint, &hysteresis, &highScale1, &lowScale1, &highScale2, &lowScale2}; }
+        QList<ReadField *> all()
+        {
+            return {&tempOffset, &relHumOffset, &deviceId,  &setpoint,   &hysteresis,
+                    &delay,      &highScale1,   &lowScale1, &highScale2, &lowScale2};
+        }
     };
     std::unique_ptr<ReadFields> readFields;
     std::unique_ptr<FormSnapshot> startState;

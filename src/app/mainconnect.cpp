@@ -23,6 +23,13 @@ void setText(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
+// A text from the device, shown as it came: never as rich text, no control character acted on.
+void setDeviceText(QLabel *label, const QString &text)
+{
+    label->setTextFormat(Qt::PlainText);
+    setText(label, Values::printable(text));
+}
+
 QString oneDecimal(double value)
 {
     // Adding 0.0 turns a rounded -0.0 into 0.0, which shows without a sign.
@@ -108,7 +115,7 @@ void Main::showSensorMemory()
     Window.groupBoxSensor->setVisible(device.sensor.has_value());
     Window.label_DeviceInfo_Type->setText(device.sensor ? "With EEPROM" : "Without EEPROM");
     if (device.sensor) {
-        Window.label_DeviceInfo_SensorSN->setText(device.sensor->serialNo);
+        setDeviceText(Window.label_DeviceInfo_SensorSN, device.sensor->serialNo);
         Window.label_DeviceInfo_SensorType->setText(device.sensor->typeName());
     }
     for (QLabel *label :
@@ -118,14 +125,19 @@ void Main::showSensorMemory()
 
 void Main::showDeviceInfo()
 {
-    setText(Window.label_DeviceInfo_ModelName, device.info.model);
-    setText(Window.label_DeviceInfo_FirmwareVersion, device.info.firmware);
-    setText(Window.label_DeviceInfo_SerialNumber, device.info.serialNo);
-    setText(Window.label_DeviceInfo_TempOffset, oneDecimal(Window.doubleSpinBoxTempOffset->value()));
-    setText(Window.label_DeviceInfo_RelHumOffset, oneDecimal(Window.doubleSpinBoxRelHumOffset->value()));
+    setDeviceText(Window.label_DeviceInfo_ModelName, device.info.model);
+    setDeviceText(Window.label_DeviceInfo_FirmwareVersion, device.info.firmware);
+    setDeviceText(Window.label_DeviceInfo_SerialNumber, device.info.serialNo);
+    // The offsets as read, also where their spin boxes cannot hold them.
+    setText(Window.label_DeviceInfo_TempOffset, oneDecimal(device.configuration.tempOffset));
+    setText(Window.label_DeviceInfo_RelHumOffset, oneDecimal(device.configuration.relHumOffset));
+    // A date that is none shows as read, marked, never as a day it is not.
     const Values::Date &calibrated = device.info.calibration;
-    setText(Window.label_DeviceInfo_CalibDate, QString("%1/%2/%3")
-                                                   .arg(calibrated.year)
-                                                   .arg(calibrated.month, 2, 10, QChar('0'))
-                                                   .arg(calibrated.day, 2, 10, QChar('0')));
+    const QString date = QString("%1/%2/%3")
+                             .arg(calibrated.year)
+                             .arg(calibrated.month, 2, 10, QChar('0'))
+                             .arg(calibrated.day, 2, 10, QChar('0'));
+    setText(Window.label_DeviceInfo_CalibDate, calibrated.isValid() ? date : date + " (invalid)");
+    Window.label_DeviceInfo_CalibDate->setToolTip(calibrated.isValid() ? QString()
+                                                                       : "Not a date of the calendar, as read");
 }
