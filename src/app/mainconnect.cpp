@@ -17,17 +17,11 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-void setText(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
-
 // A text from the device, shown as it came: never as rich text, no control character acted on.
 void setDeviceText(QLabel *label, const QString &text)
 {
     label->setTextFormat(Qt::PlainText);
-    setText(label, Values::printable(text));
+    label->setText(Values::printable(text));
 }
 
 QString oneDecimal(double value)
@@ -93,9 +87,11 @@ void Main::shapePages()
         labelMeasureValueArray.at(number - 1)->show();
         labelMeasureUnitArray.at(number - 1)->show();
     }
+    // The labels sit in layouts, which size them: a label resized by hand (adjustSize) stays out
+    // of line with its neighbours while its text does not change.
     if (!product.title5.isEmpty()) {
-        setText(labelMeasureTitleArray.at(4), product.title5);
-        setText(labelMeasureTitleArray.at(5), product.title6);
+        labelMeasureTitleArray.at(4)->setText(product.title5);
+        labelMeasureTitleArray.at(5)->setText(product.title6);
     }
     Window.groupBoxModbus->setVisible(device.hasModbusSettings());
     Window.groupBoxAlarm->setVisible(device.hasAlarm());
@@ -118,9 +114,6 @@ void Main::showSensorMemory()
         setDeviceText(Window.label_DeviceInfo_SensorSN, device.sensor->serialNo);
         Window.label_DeviceInfo_SensorType->setText(device.sensor->typeName());
     }
-    for (QLabel *label :
-         {Window.label_DeviceInfo_Type, Window.label_DeviceInfo_SensorSN, Window.label_DeviceInfo_SensorType})
-        label->adjustSize();
 }
 
 void Main::showDeviceInfo()
@@ -129,15 +122,15 @@ void Main::showDeviceInfo()
     setDeviceText(Window.label_DeviceInfo_FirmwareVersion, device.info.firmware);
     setDeviceText(Window.label_DeviceInfo_SerialNumber, device.info.serialNo);
     // The offsets as read, also where their spin boxes cannot hold them.
-    setText(Window.label_DeviceInfo_TempOffset, oneDecimal(device.configuration.tempOffset));
-    setText(Window.label_DeviceInfo_RelHumOffset, oneDecimal(device.configuration.relHumOffset));
+    Window.label_DeviceInfo_TempOffset->setText(oneDecimal(device.configuration.tempOffset));
+    Window.label_DeviceInfo_RelHumOffset->setText(oneDecimal(device.configuration.relHumOffset));
     // A date that is none shows as read, marked, never as a day it is not.
     const Values::Date &calibrated = device.info.calibration;
     const QString date = QString("%1/%2/%3")
                              .arg(calibrated.year)
                              .arg(calibrated.month, 2, 10, QChar('0'))
                              .arg(calibrated.day, 2, 10, QChar('0'));
-    setText(Window.label_DeviceInfo_CalibDate, calibrated.isValid() ? date : date + " (invalid)");
+    Window.label_DeviceInfo_CalibDate->setText(calibrated.isValid() ? date : date + " (invalid)");
     Window.label_DeviceInfo_CalibDate->setToolTip(calibrated.isValid() ? QString()
                                                                        : "Not a date of the calendar, as read");
 }

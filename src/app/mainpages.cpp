@@ -53,10 +53,8 @@ void Main::setUnit(int unitType)
     const QStringList &units = unitType == 0 ? Constant::measureMetricUnit : Constant::measureImperialUnit;
     // Dew-point products show PPMv and PPMw on labels 5 and 6, and hide labels 7 to 9.
     const QStringList shown = device.product.dewPointSet ? units.mid(0, 4) + QStringList{"PPMv", "PPMw"} : units;
-    for (int i = 0; i < shown.size() && i < labelMeasureUnitArray.size(); ++i) {
+    for (int i = 0; i < shown.size() && i < labelMeasureUnitArray.size(); ++i)
         labelMeasureUnitArray.at(i)->setText(shown.at(i));
-        labelMeasureUnitArray.at(i)->adjustSize();
-    }
 }
 
 void Main::setConfig(const ConfigurationValues &values)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +31,8 @@ private slots:
     void deviceInfo_data();
     void deviceInfo();
     void titlesAfterDewPointProduct();
+    void labelsStayAligned_data();
+    void labelsStayAligned();
     void portThatCannotOpen();
     void deviceThatDoesNotUnlock_data();
     void deviceThatDoesNotUnlock();
@@ -340,6 +343,83 @@ void TestConnect::titlesAfterDewPointProduct()
     QCOMPARE(text(*window, "labelMeasureTitle_5"), QString("WBTemp"));
     QCOMPARE(text(*window, "labelMeasureTitle_6"), QString("WPress"));
     QCOMPARE(text(*window, "labelMeasureUnit_6"), QString("mbar"));
+}
+
+void TestConnect::labelsStayAligned_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("eeprom");
+    QTest::newRow("mode 0") << int(Constant::prodM47Curr) << 0 << true;
+    QTest::newRow("mode 1") << int(Constant::prodM47Curr) << 1 << true;
+    QTest::newRow("mode 2") << int(Constant::prodM47Curr) << 2 << true;
+    QTest::newRow("mode 2 without sensor memory") << int(Constant::prodM47Curr) << 2 << false;
+    QTest::newRow("temperature only") << int(Constant::prodM47OnlyTempCurr) << 2 << true;
+    QTest::newRow("humidity only") << int(Constant::pordM47OnlyRelHumVolt) << 2 << true;
+    QTest::newRow("dew point, type 12") << int(Constant::prodMT62Curr) << 2 << true;
+    QTest::newRow("dew point, type 3 in mode 2 first") << int(Constant::prodDPCurr) << 2 << true;
+}
+
+void TestConnect::labelsStayAligned()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(bool, eeprom);
+
+    // Fixed readings, so that the value labels' texts are the same at every connection.
+    DeviceConfig config = device(type, mode, true, eeprom);
+    config.temp = 21.5;
+    config.rh = 45.0;
+    DeviceConfig other = device(Constant::prodM47Curr, 2);
+    other.id = 2;
+    Simulator sim({config, other}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *tabs = child<QTabWidget>(window.get(), "tabWidget");
+    const auto firstValue = child<QLabel>(
+        window.get(), type == Constant::pordM47OnlyRelHumVolt ? "labelMeasureValue_2" : "labelMeasureValue_1");
+    // Where each label and group box shown on the Measurement and Device Info pages sits in the
+    // window.
+    const auto positions = [&] {
+        QStringList found;
+        for (int page : {0, 3}) {
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (const QWidget *widget : tabs->widget(page)->findChildren<QWidget *>()) {
+                if ((!qobject_cast<const QLabel *>(widget) && !qobject_cast<const QGroupBox *>(widget)) ||
+                    !widget->isVisible())
+                    continue;
+                const QRect at(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+                found << QString("%1 %2,%3 %4x%5")
+                             .arg(widget->objectName())
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(at.width())
+                             .arg(at.height());
+            }
+        }
+        tabs->setCurrentIndex(0);
+        return found;
+    };
+    const auto connectTo = [&](int id) {
+        window->connect(lineOf(sim.portPath(), id));
+        QVERIFY(window->isConnected());
+        QTRY_VERIFY(firstValue->text() != "None");
+    };
+
+    connectTo(1);
+    const QStringList once = positions();
+    // A second connection to the same device, and one after a device of another shape.
+    for (int id : {1, 2, 1}) {
+        child<QAction>(window.get(), "MenuDisconnect")->trigger();
+        connectTo(id);
+    }
+    QCOMPARE(positions(), once);
+    // The units relabelled as they are, as a successful Unit write does.
+    window->setUnit(window->deviceModel().configuration.unit);
+    QCOMPARE(positions(), once);
 }
 
 void TestConnect::portThatCannotOpen()
