@@ -119,7 +119,7 @@ private:
     // An Apply button's write command for the polling worker; nothing while not connected, and
     // nothing but a box that says why when one of the group's read fields must not be written.
     void queueWriteCommand(int command, const QList<double> &dataList,
-                           std::initializer_list<const ReadField *> readFields = {});
+                           std::initializer_list<const ReadField *> fields = {});
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
