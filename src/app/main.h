@@ -3,6 +3,7 @@
 #include "connectinfo.h"
 #include "connectionsequence.h"
 #include "devicemodel.h"
+#include "formsnapshot.h"
 #include "readfield.h"
 #include "readthread.h"
 #include "recordlog.h"
@@ -125,7 +126,7 @@ private:
     // An Apply button's write command for the polling worker; nothing while not connected, and
     // nothing but a box that says why when one of the group's read fields must not be written.
     void queueWriteCommand(int command, const QList<double> &dataList,
-                           std::initializer_list<const ReadField *> readFields = {});
+                           std::initializer_list<const ReadField *> fields = {});
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
@@ -134,8 +135,12 @@ private:
     void setUpLine();
 
     void hideMeasurementLabels();
-    // Binds the read fields to their spin boxes, once the form is built.
-    void bindReadFields();
+    // Once the form is built: binds the read fields to their spin boxes and keeps the pages'
+    // start state.
+    void prepareDevicePages();
+    // The pages, the chart legend and the title as before any connection, the device model
+    // with them; the record and the chart's points are left as they are.
+    void showStartState();
     // Empties the record and the chart, and restarts the record's count.
     void clearRecord();
     // What a connection sequence read, onto the pages: the product's shape first, then the
@@ -144,7 +149,7 @@ private:
     void shapePages();
     void showSensorMemory();
     void showDeviceInfo();
-    void failConnection();
+    void failConnection(const ConnectInfo &info, const ConnectionSequence::Outcome &outcome);
 
     Ui_Main Window;
 
@@ -165,17 +170,30 @@ private:
     QList<QAction *> logIntervalArray;
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
-    // The spin boxes that show floats read from the device.
+    // The spin boxes that show values read from the device.
     struct ReadFields
     {
+        explicit ReadFields(Ui_Main &form);
+
+        ReadField tempOffset;
+        ReadField relHumOffset;
+        ReadField deviceId;
         ReadField setpoint;
         ReadField hysteresis;
+        ReadField delay;
         ReadField highScale1;
         ReadField lowScale1;
         ReadField highScale2;
         ReadField lowScale2;
+
+        QList<ReadField *> all()
+        {
+            return {&tempOffset, &relHumOffset, &deviceId,  &setpoint,   &hysteresis,
+                    &delay,      &highScale1,   &lowScale1, &highScale2, &lowScale2};
+        }
     };
     std::unique_ptr<ReadFields> readFields;
+    std::unique_ptr<FormSnapshot> startState;
 
     // The dialogs, children of the window, and the connection sequence with its own port.
     Search *SearchWindow = nullptr;

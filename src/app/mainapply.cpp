@@ -8,18 +8,14 @@
 
 // The Apply buttons queue a write command with a new data list built from their group's widgets.
 // Combo indexes go as they stand (-1 for no selection, which the worker refuses); the worker
-// turns quantity indexes into the device's codes.
+// turns quantity indexes into the device's codes. The spin boxes that show values read from the
+// device give what their read field says, and may refuse the group.
 
 namespace {
 
 double index(const QComboBox *combo)
 {
     return combo->currentIndex();
-}
-
-double value(const QSpinBox *spinBox)
-{
-    return spinBox->value();
 }
 
 } // namespace
@@ -51,18 +47,19 @@ void Main::on_btnUnitSelection_clicked()
 
 void Main::on_btnTempOffset_clicked()
 {
-    queueWriteCommand(Constant::tempOffsetApply, {Window.doubleSpinBoxTempOffset->value()});
+    queueWriteCommand(Constant::tempOffsetApply, {readFields->tempOffset.value()}, {&readFields->tempOffset});
 }
 
 void Main::on_btnRelHumOffset_clicked()
 {
-    queueWriteCommand(Constant::relHumOffsetApply, {Window.doubleSpinBoxRelHumOffset->value()});
+    queueWriteCommand(Constant::relHumOffsetApply, {readFields->relHumOffset.value()}, {&readFields->relHumOffset});
 }
 
 void Main::on_btnMobusConnect_clicked()
 {
     queueWriteCommand(Constant::modbusConnectApply,
-                      {value(Window.spinBoxDeviceID), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)});
+                      {readFields->deviceId.value(), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)},
+                      {&readFields->deviceId});
 }
 
 void Main::on_btnAlarm_clicked()
@@ -71,8 +68,8 @@ void Main::on_btnAlarm_clicked()
     const ReadFields &f = *readFields;
     queueWriteCommand(Constant::alarmApply,
                       {index(Window.comBoxPhyQuantity), index(Window.comBoxActivate), f.setpoint.value(),
-                       f.hysteresis.value(), value(Window.spinBoxDelay), index(Window.comBoxLatch)},
-                      {&f.setpoint, &f.hysteresis});
+                       f.hysteresis.value(), f.delay.value(), index(Window.comBoxLatch)},
+                      {&f.setpoint, &f.hysteresis, &f.delay});
 }
 
 void Main::on_btnApplyOut1_clicked()

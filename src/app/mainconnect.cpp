@@ -19,10 +19,11 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-void setText(QLabel *label, const QString &text)
+// A text from the device, shown as it came: never as rich text, no control character acted on.
+void setDeviceText(QLabel *label, const QString &text)
 {
-    label->setText(text);
-    label->adjustSize();
+    label->setTextFormat(Qt::PlainText);
+    label->setText(Values::printable(text));
 }
 
 QString oneDecimal(double value)
@@ -41,12 +42,8 @@ void Main::connect(const ConnectInfo &info)
     clearRecord();
 
     const ConnectionSequence::Outcome outcome = sequence->run(info);
-    if (outcome.failure == ConnectionSequence::Failure::PortNotOpened) {
-        statusBar()->showMessage(PortError::cantOpen(info.portName, outcome.portError));
-        return;
-    }
     if (outcome.failure != ConnectionSequence::Failure::None) {
-        failConnection();
+        failConnection(info, outcome);
         return;
     }
     showDevice(outcome.device);
@@ -54,15 +51,20 @@ void Main::connect(const ConnectInfo &info)
     startPolling(info);
 }
 
-void Main::failConnection()
+void Main::failConnection(const ConnectInfo &info, const ConnectionSequence::Outcome &outcome)
 {
     connectFlag = false;
-    statusBar()->showMessage("Device can't connect");
-    setWindowTitle(title);
+    // No earlier device stays on screen.
+    showStartState();
+    statusBar()->showMessage(outcome.failure == ConnectionSequence::Failure::PortNotOpened
+                                 ? PortError::cantOpen(info.portName, outcome.portError)
+                                 : QString("Device can't connect"));
 }
 
 void Main::showDevice(const DeviceModel &model)
 {
+    // Nothing of an earlier device stays in the groups this one lacks.
+    showStartState();
     device = model;
     // Still not connected, so the page change queues no page read.
     Window.tabWidget->setCurrentIndex(0);
@@ -89,9 +91,11 @@ void Main::shapePages()
         labelMeasureValueArray.at(number - 1)->show();
         labelMeasureUnitArray.at(number - 1)->show();
     }
+    // The labels sit in layouts, which size them: a label resized by hand (adjustSize) stays out
+    // of line with its neighbours while its text does not change.
     if (!product.title5.isEmpty()) {
-        setText(labelMeasureTitleArray.at(4), product.title5);
-        setText(labelMeasureTitleArray.at(5), product.title6);
+        labelMeasureTitleArray.at(4)->setText(product.title5);
+        labelMeasureTitleArray.at(5)->setText(product.title6);
     }
     Window.groupBoxModbus->setVisible(device.hasModbusSettings());
     Window.groupBoxAlarm->setVisible(device.hasAlarm());
@@ -111,24 +115,26 @@ void Main::showSensorMemory()
     Window.groupBoxSensor->setVisible(device.sensor.has_value());
     Window.label_DeviceInfo_Type->setText(device.sensor ? "With EEPROM" : "Without EEPROM");
     if (device.sensor) {
-        Window.label_DeviceInfo_SensorSN->setText(device.sensor->serialNo);
+        setDeviceText(Window.label_DeviceInfo_SensorSN, device.sensor->serialNo);
         Window.label_DeviceInfo_SensorType->setText(device.sensor->typeName());
     }
-    for (QLabel *label :
-         {Window.label_DeviceInfo_Type, Window.label_DeviceInfo_SensorSN, Window.label_DeviceInfo_SensorType})
-        label->adjustSize();
 }
 
 void Main::showDeviceInfo()
 {
-    setText(Window.label_DeviceInfo_ModelName, device.info.model);
-    setText(Window.label_DeviceInfo_FirmwareVersion, device.info.firmware);
-    setText(Window.label_DeviceInfo_SerialNumber, device.info.serialNo);
-    setText(Window.label_DeviceInfo_TempOffset, oneDecimal(Window.doubleSpinBoxTempOffset->value()));
-    setText(Window.label_DeviceInfo_RelHumOffset, oneDecimal(Window.doubleSpinBoxRelHumOffset->value()));
+    setDeviceText(Window.label_DeviceInfo_ModelName, device.info.model);
+    setDeviceText(Window.label_DeviceInfo_FirmwareVersion, device.info.firmware);
+    setDeviceText(Window.label_DeviceInfo_SerialNumber, device.info.serialNo);
+    // The offsets as read, also where their spin boxes cannot hold them.
+    Window.label_DeviceInfo_TempOffset->setText(oneDecimal(device.configuration.tempOffset));
+    Window.label_DeviceInfo_RelHumOffset->setText(oneDecimal(device.configuration.relHumOffset));
+    // A date that is none shows as read, marked, never as a day it is not.
     const Values::Date &calibrated = device.info.calibration;
-    setText(Window.label_DeviceInfo_CalibDate, QString("%1/%2/%3")
-                                                   .arg(calibrated.year)
-                                                   .arg(calibrated.month, 2, 10, QChar('0'))
-                                                   .arg(calibrated.day, 2, 10, QChar('0')));
+    const QString date = QString("%1/%2/%3")
+                             .arg(calibrated.year)
+                             .arg(calibrated.month, 2, 10, QChar('0'))
+                             .arg(calibrated.day, 2, 10, QChar('0'));
+    Window.label_DeviceInfo_CalibDate->setText(calibrated.isValid() ? date : date + " (invalid)");
+    Window.label_DeviceInfo_CalibDate->setToolTip(calibrated.isValid() ? QString()
+                                                                       : "Not a date of the calendar, as read");
 }

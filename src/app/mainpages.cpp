@@ -1,18 +1,41 @@
 #include "constant.h"
 #include "main.h"
 
-void Main::bindReadFields()
+namespace {
+
+// The pages' names, as the refusals of their read fields name them.
+const QString configurationPage = "Configuration";
+const QString displayPage = "Display";
+
+} // namespace
+
+void Main::prepareDevicePages()
 {
-    const QString configuration = "Configuration";
-    const QString display = "Display";
-    readFields = std::make_unique<ReadFields>(ReadFields{
-        {Window.spinBoxSetpoint, "Setpoint", configuration},
-        {Window.spinBoxHysteresis, "Hysteresis", configuration},
-        {Window.spinBoxHighScaleOut1, "OUT1 High Scale", display},
-        {Window.spinBoxLowScaleOut1, "OUT1 Low Scale", display},
-        {Window.spinBoxHighScaleOut2, "OUT2 High Scale", display},
-        {Window.spinBoxLowScaleOut2, "OUT2 Low Scale", display},
-    });
+    startState = std::make_unique<FormSnapshot>(QList<QWidget *>{Window.tab, Window.tab_2, Window.tab_3, Window.tab_4});
+    readFields = std::make_unique<ReadFields>(Window);
+}
+
+Main::ReadFields::ReadFields(Ui_Main &form)
+    : tempOffset(form.doubleSpinBoxTempOffset, "Temp Offset", configurationPage),
+      relHumOffset(form.doubleSpinBoxRelHumOffset, "RelHum Offset", configurationPage),
+      deviceId(form.spinBoxDeviceID, "Device ID", configurationPage),
+      setpoint(form.spinBoxSetpoint, "Setpoint", configurationPage),
+      hysteresis(form.spinBoxHysteresis, "Hysteresis", configurationPage),
+      delay(form.spinBoxDelay, "Delay", configurationPage),
+      highScale1(form.spinBoxHighScaleOut1, "OUT1 High Scale", displayPage),
+      lowScale1(form.spinBoxLowScaleOut1, "OUT1 Low Scale", displayPage),
+      highScale2(form.spinBoxHighScaleOut2, "OUT2 High Scale", displayPage),
+      lowScale2(form.spinBoxLowScaleOut2, "OUT2 Low Scale", displayPage)
+{
+}
+
+void Main::showStartState()
+{
+    startState->restore();
+    for (ReadField *field : readFields->all())
+        field->clear();
+    device = DeviceModel();
+    setWindowTitle(title);
 }
 
 void Main::setMeasurePhy(int ch1, int ch2)
@@ -30,10 +53,8 @@ void Main::setUnit(int unitType)
     const QStringList &units = unitType == 0 ? Constant::measureMetricUnit : Constant::measureImperialUnit;
     // Dew-point products show PPMv and PPMw on labels 5 and 6, and hide labels 7 to 9.
     const QStringList shown = device.product.dewPointSet ? units.mid(0, 4) + QStringList{"PPMv", "PPMw"} : units;
-    for (int i = 0; i < shown.size() && i < labelMeasureUnitArray.size(); ++i) {
+    for (int i = 0; i < shown.size() && i < labelMeasureUnitArray.size(); ++i)
         labelMeasureUnitArray.at(i)->setText(shown.at(i));
-        labelMeasureUnitArray.at(i)->adjustSize();
-    }
 }
 
 void Main::setConfig(const ConfigurationValues &values)
@@ -41,10 +62,10 @@ void Main::setConfig(const ConfigurationValues &values)
     device.configuration = values;
     Window.comBoxDisplayMode->setCurrentIndex(values.displayMode);
     Window.comBoxUnitSelection->setCurrentIndex(values.unit);
-    Window.doubleSpinBoxTempOffset->setValue(values.tempOffset);
-    Window.doubleSpinBoxRelHumOffset->setValue(values.relHumOffset);
+    readFields->tempOffset.load(values.tempOffset);
+    readFields->relHumOffset.load(values.relHumOffset);
     if (device.hasModbusSettings() && values.modbus) {
-        Window.spinBoxDeviceID->setValue(values.modbus->address);
+        readFields->deviceId.load(values.modbus->address);
         Window.comBoxBaudRate->setCurrentIndex(values.modbus->baudRateIndex);
         Window.comBoxDataFrame->setCurrentIndex(values.modbus->dataFrameIndex);
     }
@@ -52,7 +73,7 @@ void Main::setConfig(const ConfigurationValues &values)
         const AlarmSettings &alarm = *values.alarm;
         Window.comBoxPhyQuantity->setCurrentIndex(device.product.indexOfCode(alarm.quantityCode));
         Window.comBoxActivate->setCurrentIndex(alarm.activation);
-        Window.spinBoxDelay->setValue(alarm.delay);
+        readFields->delay.load(alarm.delay);
         Window.comBoxLatch->setCurrentIndex(alarm.latch);
         readFields->setpoint.load(alarm.setpoint);
         readFields->hysteresis.load(alarm.hysteresis);

@@ -39,7 +39,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
     // The connection sequence shows the labels that the product offers.
     hideMeasurementLabels();
-    bindReadFields();
+    prepareDevicePages();
 
     serialConnect = std::make_unique<QSerialPort>();
     SearchWindow = new Search(this);

@@ -1,6 +1,7 @@
 #include "readfield.h"
 
 #include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <algorithm>
 #include <charconv>
@@ -10,6 +11,7 @@ namespace {
 
 // Shown in the box instead of its lowest value while the value is not read.
 const QString blank = " ";
+const QString warningMark = QString::fromUtf8("⚠ ");
 
 // The shortest text that reads back as the same float: 12.7, not 12.699999809.
 QString floatText(float value)
@@ -23,6 +25,10 @@ QString floatText(float value)
 
 ReadField::ReadField(QAbstractSpinBox *box, const QString &name, const QString &page) : box(box), name(name), page(page)
 {
+    if (const auto whole = qobject_cast<QSpinBox *>(box))
+        QObject::connect(whole, qOverload<int>(&QSpinBox::valueChanged), box, [this] { updateMark(); });
+    else if (const auto real = qobject_cast<QDoubleSpinBox *>(box))
+        QObject::connect(real, qOverload<double>(&QDoubleSpinBox::valueChanged), box, [this] { updateMark(); });
 }
 
 double ReadField::shown() const
@@ -32,9 +38,7 @@ double ReadField::shown() const
 
 void ReadField::show(double value)
 {
-    const double low = box->property("minimum").toDouble();
-    const double high = box->property("maximum").toDouble();
-    const double held = std::clamp(value, low, high);
+    const double held = std::clamp(value, box->property("minimum").toDouble(), box->property("maximum").toDouble());
     // A whole-number box takes a real truncated toward zero.
     if (qobject_cast<QSpinBox *>(box))
         box->setProperty("value", int(std::trunc(held)));
@@ -44,19 +48,48 @@ void ReadField::show(double value)
 
 void ReadField::load(std::optional<float> value)
 {
+    if (!value)
+        loadNothing("not read", "was not read from the device");
+    else if (std::isnan(*value))
+        loadNothing("not a number", "read from the device is not a number");
+    else
+        loadValue(*value, floatText(*value));
+}
+
+void ReadField::load(double value)
+{
+    loadValue(value, QString::number(value));
+}
+
+void ReadField::loadValue(double value, const QString &text)
+{
     box->setProperty("specialValueText", QString());
-    if (!value || std::isnan(*value)) {
-        state = State::Unread;
-        show(box->property("minimum").toDouble());
-        box->setProperty("specialValueText", blank);
-        box->setToolTip("not read");
+    exact = value;
+    show(value);
+    loadedShown = shown();
+    const double low = box->property("minimum").toDouble();
+    const double high = box->property("maximum").toDouble();
+    if (value < low || value > high) {
+        state = State::OutOfRange;
+        problem = QString("read from the device, %1, lies beyond what the field holds (%2 to %3)")
+                      .arg(text, QString::number(low), QString::number(high));
+        box->setToolTip(QString("Read from the device: %1, beyond this field's range").arg(text));
     } else {
         state = State::Loaded;
-        exact = *value;
-        show(exact);
-        box->setToolTip(shown() == exact ? QString() : "Read from the device: " + floatText(*value));
+        box->setToolTip(loadedShown == value ? QString() : "Read from the device: " + text);
     }
+    updateMark();
+}
+
+void ReadField::loadNothing(const QString &tip, const QString &what)
+{
+    state = State::Unread;
+    problem = what;
+    show(box->property("minimum").toDouble());
     loadedShown = shown();
+    box->setProperty("specialValueText", blank);
+    box->setToolTip(tip);
+    updateMark();
 }
 
 void ReadField::clear()
@@ -64,6 +97,15 @@ void ReadField::clear()
     state = State::Blank;
     box->setProperty("specialValueText", QString());
     box->setToolTip(QString());
+    updateMark();
+}
+
+void ReadField::updateMark()
+{
+    // Setting a prefix rewrites the box's text, also while the user types into it.
+    const QString mark = state == State::OutOfRange && untouched() ? warningMark : QString();
+    if (box->property("prefix").toString() != mark)
+        box->setProperty("prefix", mark);
 }
 
 double ReadField::value() const
@@ -74,9 +116,9 @@ double ReadField::value() const
 QString ReadField::refusal(const QString &setting) const
 {
     // A value typed into the field is the user's to write.
-    if (state != State::Unread || !untouched())
+    if ((state != State::Unread && state != State::OutOfRange) || !untouched())
         return QString();
-    return QString("%1 was not read from the device, so %2 is not written. Switching to the %3 page again "
-                   "reads it.")
-        .arg(name, setting, page);
+    const QString remedy = state == State::Unread ? QString("Switching to the %1 page again reads it.").arg(page)
+                                                  : QString("Change the field to write it.");
+    return QString("%1 %2, so %3 is not written. %4").arg(name, problem, setting, remedy);
 }

@@ -1,5 +1,6 @@
 #include "values.h"
 
+#include <QDate>
 #include <cmath>
 #include <cstring>
 
@@ -77,6 +78,20 @@ std::optional<QString> text(const QByteArray &reply)
         bytes.append(c);
     }
     return QString::fromLatin1(bytes);
+}
+
+QString printable(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    return shown;
+}
+
+bool Date::isValid() const
+{
+    return QDate(year, month, day).isValid();
 }
 
 Date dateFromWords(quint16 yearWord, quint16 monthDayWord)

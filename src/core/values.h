@@ -31,12 +31,18 @@ QVector<quint16> floatToWords(float value, WordOrder order);
 // 8 words of text: up to the first zero byte, ISO 8859-1. Nothing when the reply ends before a
 // zero byte or the 16th character.
 std::optional<QString> text(const QByteArray &reply);
+// A device's text for the screen: every control character replaced by U+FFFD, so that the text
+// stays on its line and shows what came.
+QString printable(const QString &text);
 
 struct Date
 {
     int year;
     int month;
     int day;
+
+    // A day of the calendar: no month 13, no 30 February.
+    bool isValid() const;
 };
 // Year in the first word; month in the high byte and day in the low byte of the second.
 Date dateFromWords(quint16 yearWord, quint16 monthDayWord);

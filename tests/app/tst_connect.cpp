@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,9 +31,13 @@ private slots:
     void deviceInfo_data();
     void deviceInfo();
     void titlesAfterDewPointProduct();
+    void labelsStayAligned_data();
+    void labelsStayAligned();
     void portThatCannotOpen();
     void deviceThatDoesNotUnlock_data();
     void deviceThatDoesNotUnlock();
+    void failedConnectionLeavesNoEarlierDevice_data();
+    void failedConnectionLeavesNoEarlierDevice();
     void busyCursorWhileBlocking();
     void menuConnectDisconnectsFirst();
     void menuConnectRunsSequence();
@@ -86,6 +91,33 @@ QList<int> words(const Simulator &sim, int id, int reg, int count)
     for (quint16 word : held.value())
         list << word;
     return list;
+}
+
+// What the pages of a window show, one line a named widget, and the title.
+QStringList shown(const Main &window)
+{
+    QStringList lines{window.windowTitle()};
+    const auto tabs = child<QTabWidget>(&window, "tabWidget");
+    for (int page = 0; page < tabs->count(); ++page) {
+        for (const QWidget *widget : tabs->widget(page)->findChildren<QWidget *>()) {
+            const QString name = widget->objectName();
+            if (name.isEmpty() || name.startsWith("qt_"))
+                continue;
+            QString line = QString("%1 %2 %3 tip \"%4\"")
+                               .arg(name)
+                               .arg(widget->isHidden() ? "hidden" : "shown")
+                               .arg(widget->isEnabled() ? "enabled" : "disabled")
+                               .arg(widget->toolTip());
+            if (const auto label = qobject_cast<const QLabel *>(widget))
+                line += " \"" + label->text() + "\"";
+            if (const auto combo = qobject_cast<const QComboBox *>(widget))
+                line += QString(" %1 of [%2]").arg(combo->currentIndex()).arg(items(combo).join(", "));
+            if (const auto spin = qobject_cast<const QAbstractSpinBox *>(widget))
+                line += " \"" + spin->text() + "\"";
+            lines << line;
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -313,6 +345,83 @@ void TestConnect::titlesAfterDewPointProduct()
     QCOMPARE(text(*window, "labelMeasureUnit_6"), QString("mbar"));
 }
 
+void TestConnect::labelsStayAligned_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("eeprom");
+    QTest::newRow("mode 0") << int(Constant::prodM47Curr) << 0 << true;
+    QTest::newRow("mode 1") << int(Constant::prodM47Curr) << 1 << true;
+    QTest::newRow("mode 2") << int(Constant::prodM47Curr) << 2 << true;
+    QTest::newRow("mode 2 without sensor memory") << int(Constant::prodM47Curr) << 2 << false;
+    QTest::newRow("temperature only") << int(Constant::prodM47OnlyTempCurr) << 2 << true;
+    QTest::newRow("humidity only") << int(Constant::pordM47OnlyRelHumVolt) << 2 << true;
+    QTest::newRow("dew point, type 12") << int(Constant::prodMT62Curr) << 2 << true;
+    QTest::newRow("dew point, type 3 in mode 2 first") << int(Constant::prodDPCurr) << 2 << true;
+}
+
+void TestConnect::labelsStayAligned()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(bool, eeprom);
+
+    // Fixed readings, so that the value labels' texts are the same at every connection.
+    DeviceConfig config = device(type, mode, true, eeprom);
+    config.temp = 21.5;
+    config.rh = 45.0;
+    DeviceConfig other = device(Constant::prodM47Curr, 2);
+    other.id = 2;
+    Simulator sim({config, other}, fastLine());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *tabs = child<QTabWidget>(window.get(), "tabWidget");
+    const auto firstValue = child<QLabel>(
+        window.get(), type == Constant::pordM47OnlyRelHumVolt ? "labelMeasureValue_2" : "labelMeasureValue_1");
+    // Where each label and group box shown on the Measurement and Device Info pages sits in the
+    // window.
+    const auto positions = [&] {
+        QStringList found;
+        for (int page : {0, 3}) {
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (const QWidget *widget : tabs->widget(page)->findChildren<QWidget *>()) {
+                if ((!qobject_cast<const QLabel *>(widget) && !qobject_cast<const QGroupBox *>(widget)) ||
+                    !widget->isVisible())
+                    continue;
+                const QRect at(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+                found << QString("%1 %2,%3 %4x%5")
+                             .arg(widget->objectName())
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(at.width())
+                             .arg(at.height());
+            }
+        }
+        tabs->setCurrentIndex(0);
+        return found;
+    };
+    const auto connectTo = [&](int id) {
+        window->connect(lineOf(sim.portPath(), id));
+        QVERIFY(window->isConnected());
+        QTRY_VERIFY(firstValue->text() != "None");
+    };
+
+    connectTo(1);
+    const QStringList once = positions();
+    // A second connection to the same device, and one after a device of another shape.
+    for (int id : {1, 2, 1}) {
+        child<QAction>(window.get(), "MenuDisconnect")->trigger();
+        connectTo(id);
+    }
+    QCOMPARE(positions(), once);
+    // The units relabelled as they are, as a successful Unit write does.
+    window->setUnit(window->deviceModel().configuration.unit);
+    QCOMPARE(positions(), once);
+}
+
 void TestConnect::portThatCannotOpen()
 {
     Simulator sim({device(3, 2)}, fastLine());
@@ -361,6 +470,50 @@ void TestConnect::deviceThatDoesNotUnlock()
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
     QVERIFY(!window->isConnected());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestConnect::failedConnectionLeavesNoEarlierDevice_data()
+{
+    QTest::addColumn<QString>("line"); // the line of the failing connection
+    QTest::addColumn<int>("id");
+    QTest::newRow("no reply") << "good" << 9;
+    QTest::newRow("reply stops after the unlock") << "good" << 2;
+    QTest::newRow("other access code") << "other code" << 1;
+    QTest::newRow("port that cannot open") << "missing" << 1;
+}
+
+void TestConnect::failedConnectionLeavesNoEarlierDevice()
+{
+    QFETCH(QString, line);
+    QFETCH(int, id);
+
+    // A device whose pages differ from the form's start in every group.
+    DeviceConfig good = device(Constant::prodMT62Curr, 2);
+    good.model = "EARLIER";
+    DeviceConfig stops = device(Constant::prodM47Volt, 2);
+    stops.id = 2;
+    stops.fault = Fault::Silent;
+    stops.faultEvery = 2;
+    Simulator sim({good, stops}, fastLine());
+    SimulatorOptions otherCode = fastLine();
+    otherCode.accessCode = quint16(AccessCode::defaultCode ^ 0x1111);
+    Simulator locked({device(Constant::prodM47Volt, 2)}, otherCode);
+    QVERIFY(sim.start() && locked.start());
+    QTemporaryDir dir;
+    const QMap<QString, QString> ports{
+        {"good", sim.portPath()}, {"other code", locked.portPath()}, {"missing", dir.filePath("no-such-port")}};
+
+    auto window = ConnectRig::window();
+    const QStringList start = shown(*window);
+    window->connect(lineOf(sim.portPath(), 1));
+    QVERIFY(window->isConnected());
+    QVERIFY(shown(*window) != start);
+    child<QAction>(window.get(), "MenuDisconnect")->trigger();
+
+    window->connect(lineOf(ports.value(line), id));
+    QVERIFY(!window->isConnected());
+    QCOMPARE(shown(*window), start);
+    QCOMPARE(window->deviceModel().product.prodType, ProductShape::of(999, 999).prodType);
 }
 
 void TestConnect::busyCursorWhileBlocking()

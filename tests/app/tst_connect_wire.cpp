@@ -27,6 +27,10 @@ private slots:
     void unansweredRequest();
     void valuesBeyondTables_data();
     void valuesBeyondTables();
+    void deviceTextsShowAsPlainText_data();
+    void deviceTextsShowAsPlainText();
+    void calibrationDate_data();
+    void calibrationDate();
     void pollingStopsOnDisconnectAndConnect();
 };
 
@@ -291,6 +295,80 @@ void TestConnectWire::valuesBeyondTables()
         QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut3")->currentIndex(), 0);
         QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyQuantity")->currentIndex(), 0);
     }
+}
+
+void TestConnectWire::deviceTextsShowAsPlainText_data()
+{
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<QString>("text"); // as the device holds it
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+
+    const QString replaced(QChar::ReplacementCharacter);
+    QTest::newRow("rich-text firmware") << int(Constant::firmwareVersion) << "<h1>BIG</h1>"
+                                        << "label_DeviceInfo_FirmwareVersion"
+                                        << "<h1>BIG</h1>";
+    QTest::newRow("image in the model name") << int(Constant::modelName) << "<img src=x>"
+                                             << "label_DeviceInfo_ModelName"
+                                             << "<img src=x>";
+    QTest::newRow("control characters in the model name") << int(Constant::modelName) << "RUVI\nM47\tX\x01"
+                                                          << "label_DeviceInfo_ModelName"
+                                                          << "RUVI" + replaced + "M47" + replaced + "X" + replaced;
+    QTest::newRow("line end in the serial number") << int(Constant::serialNo) << "SN\r\n42"
+                                                   << "label_DeviceInfo_SerialNumber"
+                                                   << "SN" + replaced + replaced + "42";
+    QTest::newRow("sensor serial number") << int(Constant::eepromNo) << "<b>S1</b>\x7f"
+                                          << "label_DeviceInfo_SensorSN"
+                                          << "<b>S1</b>" + replaced;
+}
+
+void TestConnectWire::deviceTextsShowAsPlainText()
+{
+    QFETCH(int, reg);
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+
+    RegisterMap map = factoryRegisters(device(Constant::prodM47Curr, 2));
+    map.setText(reg, text);
+    RegisterPeer peer(1, map);
+    auto window = ConnectRig::window();
+    window->connect(lineOf(peer.port(), 1));
+    QVERIFY(window->isConnected());
+    const auto shown = child<QLabel>(window.get(), qPrintable(label));
+    QTEST(shown->text(), "shown");
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
+}
+
+void TestConnectWire::calibrationDate_data()
+{
+    QTest::addColumn<quint16>("year");
+    QTest::addColumn<quint16>("monthDay");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("invalid");
+
+    QTest::newRow("2018/04/20") << quint16(2018) << quint16(0x0414) << "2018/04/20" << false;
+    QTest::newRow("29 February of a leap year") << quint16(2024) << quint16(0x021D) << "2024/02/29" << false;
+    QTest::newRow("month 13, day 32") << quint16(0) << quint16(0x0D20) << "0/13/32 (invalid)" << true;
+    QTest::newRow("30 February") << quint16(2023) << quint16(0x021E) << "2023/02/30 (invalid)" << true;
+    QTest::newRow("month 0") << quint16(2023) << quint16(0x0001) << "2023/00/01 (invalid)" << true;
+    QTest::newRow("erased memory") << quint16(0xFFFF) << quint16(0xFFFF) << "65535/255/255 (invalid)" << true;
+}
+
+void TestConnectWire::calibrationDate()
+{
+    QFETCH(quint16, year);
+    QFETCH(quint16, monthDay);
+    QFETCH(bool, invalid);
+
+    RegisterMap map = factoryRegisters(device(Constant::prodM47Curr, 2));
+    map.setBlock(Constant::eepromCalibYear, {year, monthDay});
+    RegisterPeer peer(1, map);
+    auto window = ConnectRig::window();
+    window->connect(lineOf(peer.port(), 1));
+    QVERIFY(window->isConnected());
+    const auto date = child<QLabel>(window.get(), "label_DeviceInfo_CalibDate");
+    QTEST(date->text(), "shown");
+    QCOMPARE(!date->toolTip().isEmpty(), invalid);
 }
 
 void TestConnectWire::pollingStopsOnDisconnectAndConnect()

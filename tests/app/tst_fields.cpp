@@ -1,6 +1,7 @@
 // The settings fields that show values read from the device, against the simulated transmitter:
 // a value that did not come is never shown or written as one, and a field left as it was loaded
-// writes back exactly what the device holds.
+// writes back exactly what the device holds; a value beyond its field shows as the nearest one,
+// marked, and is not written until the user changes it.
 
 #include "accesscode.h"
 #include "connectionsequence.h"
@@ -11,10 +12,13 @@
 #include "values.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
+#include <limits>
 
 using LiveRig::child;
 
@@ -29,6 +33,8 @@ private slots:
     void unreadFloatIsNeverWritten();
     void untouchedFieldWritesTheDevicesValue_data();
     void untouchedFieldWritesTheDevicesValue();
+    void valueBeyondItsFieldIsNotWritten_data();
+    void valueBeyondItsFieldIsNotWritten();
 };
 
 namespace {
@@ -166,7 +172,7 @@ void TestFields::untouchedFieldWritesTheDevicesValue()
         QVERIFY(line.open({rig.id(), rig.simulator().portPath(), 0, 0}));
         Requests device = line.requests(rig.id(), ConnectionSequence::defaultTimings());
         QVERIFY(device.unlock(AccessCode::defaultCode));
-        QVERIFY(device.writeBlock(reg, floatWords(held, -2.5f)));
+        QVERIFY(device.writeBlock(reg, floatWords(held, 2.5f)));
     }
     QString error;
     QVERIFY2(rig.connect(&error), qPrintable(error));
@@ -185,11 +191,96 @@ void TestFields::untouchedFieldWritesTheDevicesValue()
         quantity->setCurrentIndex(quantity->currentIndex() == 1 ? 2 : 1);
     if (typed != 0)
         spin->setValue(typed);
-    child<QPushButton>(&window, qPrintable(button))->click();
+    const QStringList boxes =
+        LiveRig::modalsOpenedBy([&] { child<QPushButton>(&window, qPrintable(button))->click(); });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
     const int otherReg = alarm ? Constant::delay : Constant::ch1_phyQuantity;
     const int otherValue = alarm ? delay->value() : quantity->currentIndex();
     QTRY_COMPARE(rig.simulator().registerWord(rig.id(), otherReg), std::optional<quint16>(otherValue));
-    QCOMPARE(heldFloats(rig.simulator(), rig.id(), reg), (QPair<float, float>(written, -2.5f)));
+    QCOMPARE(heldFloats(rig.simulator(), rig.id(), reg), (QPair<float, float>(written, 2.5f)));
+}
+
+void TestFields::valueBeyondItsFieldIsNotWritten_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("read");
+    QTest::addColumn<QString>("readText"); // how the tooltip tells it
+    QTest::addColumn<double>("nearest");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("setting");
+
+    QTest::newRow("RH offset -655.35") << "doubleSpinBoxRelHumOffset" << -655.35 << "-655.35" << -100.0 << -99.5
+                                       << "btnRelHumOffset"
+                                       << "Relative Humidity Offset";
+    QTest::newRow("delay 65535") << "spinBoxDelay" << 65535.0 << "65535" << 3600.0 << 3599.0 << "btnAlarm"
+                                 << "Alarm";
+    QTest::newRow("device ID 0") << "spinBoxDeviceID" << 0.0 << "0" << 1.0 << 2.0 << "btnMobusConnect"
+                                 << "Modbus connect";
+    QTest::newRow("hysteresis -2.5") << "spinBoxHysteresis" << -2.5 << "-2.5" << 0.0 << 1.0 << "btnAlarm"
+                                     << "Alarm";
+    QTest::newRow("setpoint infinity") << "spinBoxSetpoint" << std::numeric_limits<double>::infinity() << "inf"
+                                       << 99999.0 << 50.0 << "btnAlarm"
+                                       << "Alarm";
+    QTest::newRow("low scale -1e6") << "spinBoxLowScaleOut1" << -1e6 << "-1e+06" << -99999.0 << -99998.0
+                                    << "btnApplyOut1"
+                                    << "Output1";
+}
+
+void TestFields::valueBeyondItsFieldIsNotWritten()
+{
+    QFETCH(QString, box);
+    QFETCH(double, read);
+    QFETCH(QString, readText);
+    QFETCH(double, nearest);
+    QFETCH(double, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, setting);
+
+    LiveRig::Connected rig(LiveRig::device(Constant::prodM47Volt, 2));
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    Main &window = rig.window();
+    // The pages as a page read would bring them, with the one value beyond its field.
+    ConfigurationValues config = window.deviceModel().configuration;
+    DisplayValues display = window.deviceModel().display;
+    if (box == "doubleSpinBoxRelHumOffset")
+        config.relHumOffset = read;
+    else if (box == "spinBoxDelay")
+        config.alarm->delay = quint16(read);
+    else if (box == "spinBoxDeviceID")
+        config.modbus->address = quint16(read);
+    else if (box == "spinBoxHysteresis")
+        config.alarm->hysteresis = float(read);
+    else if (box == "spinBoxSetpoint")
+        config.alarm->setpoint = float(read);
+    else
+        display.out1->lowScale = float(read);
+    window.setConfig(config);
+    window.setDisplay(display);
+
+    const auto field = child<QAbstractSpinBox>(&window, qPrintable(box));
+    QCOMPARE(field->property("value").toDouble(), nearest);
+    QVERIFY2(field->text().startsWith(QString::fromUtf8("⚠")), qPrintable(field->text()));
+    QVERIFY2(field->toolTip().contains(readText), qPrintable(field->toolTip()));
+    const int writesBefore = writes(rig).size();
+    QStringList boxes = LiveRig::modalsOpenedBy([&] {
+        child<QPushButton>(&window, qPrintable(button))->click();
+        QTest::qWait(300);
+    });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(readText) && boxes.first().contains("Change the field"), qPrintable(boxes.first()));
+    QCOMPARE(writes(rig).size(), writesBefore);
+
+    // Changed by the user, the field loses its mark and the group goes out.
+    field->setProperty("value", typed);
+    QVERIFY(!field->text().startsWith(QString::fromUtf8("⚠")));
+    boxes = LiveRig::modalsOpenedBy([&] {
+        child<QPushButton>(&window, qPrintable(button))->click();
+        QTRY_COMPARE(window.statusBar()->currentMessage(), "Setting " + setting + " Success");
+    });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
+    QVERIFY(writes(rig).size() > writesBefore);
 }
 
 QTEST_MAIN(TestFields)

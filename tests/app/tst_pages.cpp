@@ -148,8 +148,9 @@ void TestPages::alarmRealsTruncated()
 void TestPages::floatNotReadShowsUnread_data()
 {
     QTest::addColumn<std::optional<float>>("setpoint");
-    QTest::newRow("not read") << std::optional<float>();
-    QTest::newRow("not a number") << std::optional<float>(std::numeric_limits<float>::quiet_NaN());
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("not read") << std::optional<float>() << "not read";
+    QTest::newRow("not a number") << std::optional<float>(std::numeric_limits<float>::quiet_NaN()) << "not a number";
 }
 
 void TestPages::floatNotReadShowsUnread()
@@ -163,7 +164,7 @@ void TestPages::floatNotReadShowsUnread()
     // Neither the earlier value nor a made-up one: the box shows nothing, and says why.
     c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0, setpoint, 3.0f));
     QCOMPARE(box->text().trimmed(), QString());
-    QCOMPARE(box->toolTip(), QString("not read"));
+    QTEST(box->toolTip(), "tip");
     QCOMPARE(c.spin("spinBoxHysteresis")->value(), 3);
     QCOMPARE(c.spin("spinBoxHysteresis")->toolTip(), QString());
 

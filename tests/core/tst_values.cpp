@@ -18,6 +18,8 @@ private slots:
     void offsets();
     void texts_data();
     void texts();
+    void printable_data();
+    void printable();
     void wordsAndDates();
 };
 
@@ -115,6 +117,27 @@ void TestValues::texts()
         QCOMPARE(*decoded, text);
 }
 
+void TestValues::printable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString r(QChar::ReplacementCharacter);
+    QTest::newRow("plain") << "RUVI-M47 V3.07"
+                           << "RUVI-M47 V3.07";
+    QTest::newRow("markup is no control") << "<h1>BIG</h1>"
+                                          << "<h1>BIG</h1>";
+    QTest::newRow("tab, line feed, carriage return") << "a\tb\nc\rd"
+                                                     << "a" + r + "b" + r + "c" + r + "d";
+    QTest::newRow("0x01, DEL and 0x9B") << QString::fromLatin1("\x01X\x7f\x9b") << r + "X" + r + r;
+    QTest::newRow("latin-1 letters stay") << QString::fromLatin1("\xB5m \xE9t\xE9") << QString::fromUtf8("µm été");
+}
+
+void TestValues::printable()
+{
+    QFETCH(QString, text);
+    QTEST(Values::printable(text), "shown");
+}
+
 void TestValues::wordsAndDates()
 {
     const QByteArray reply = QByteArray::fromHex("010308000000960000001E");
@@ -128,6 +151,10 @@ void TestValues::wordsAndDates()
     QCOMPARE(date.year, 2018);
     QCOMPARE(date.month, 8);
     QCOMPARE(date.day, 20);
+    QVERIFY(date.isValid());
+    QVERIFY(!Values::dateFromWords(2023, 0x021D).isValid()); // 29 February of a common year
+    QVERIFY(Values::dateFromWords(2024, 0x021D).isValid());
+    QVERIFY(!Values::dateFromWords(0, 0x0D20).isValid());
     QCOMPARE(Values::offsetFromPair(0, 150), 1.5);
     QCOMPARE(Values::offsetFromPair(30, 0), -0.3);
 }
