@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "timechart.h"
 #include "values.h"
 
 #include <QApplication>
@@ -60,9 +61,13 @@ QString oneDecimal(double value)
 
 void Main::connect(const ConnectInfo &info)
 {
+    // The record held is given up only with the user's word, and cleared only once the new
+    // connection is made.
+    if (!settleRecord("connecting"))
+        return;
     const BusyCursor busy;
     hideMeasurementLabels();
-    clearRecord();
+    plot->clear();
 
     if (!modbus->openSerial(info)) {
         statusBar()->showMessage(info.portName + " can't open");
@@ -74,6 +79,7 @@ void Main::connect(const ConnectInfo &info)
     }
     setWindowTitle(QString("%1 Device ID %2*").arg(title).arg(info.id));
     modbus->closeSerial();
+    startRecord(info.id);
     startPolling(info);
 }
 

@@ -34,4 +34,5 @@ void Main::leaveConnectedState()
     setWindowTitle(title);
     connectFlag = false;
     threadStop();
+    endRecord();
 }

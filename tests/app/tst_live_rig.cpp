@@ -49,7 +49,7 @@ int readsAt(const QList<LoggedFrame> &frames, int id, int reg)
     return count;
 }
 
-QStringList modalsOpenedBy(const std::function<void()> &action)
+QStringList modalsOpenedBy(const std::function<void()> &action, const QString &press)
 {
     QStringList opened;
     QTimer closer;
@@ -59,10 +59,14 @@ QStringList modalsOpenedBy(const std::function<void()> &action)
             return;
         if (auto box = qobject_cast<QMessageBox *>(modal)) {
             QStringList buttons;
-            for (QAbstractButton *button : box->buttons())
+            QAbstractButton *chosen = box->buttons().first();
+            for (QAbstractButton *button : box->buttons()) {
                 buttons << button->text().remove('&');
+                if (buttons.last() == press)
+                    chosen = button;
+            }
             opened << QString("%1: %2 [%3]").arg(box->windowTitle(), box->text(), buttons.join(", "));
-            box->buttons().first()->click();
+            chosen->click();
         } else {
             opened << modal->windowTitle();
             modal->close();
@@ -81,6 +85,7 @@ Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timi
     options.logPath = dir.filePath("frames.log");
     sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
     main = std::make_unique<Main>();
+    main->setJournalFolder(journalFolder());
     main->setModbusTimings({Timing{5, 10, 40}, Timing{5, 10, 40}});
     main->setWorkerTimings(timings);
 }

@@ -30,8 +30,9 @@ bool isReadAt(const QByteArray &request, int id, int reg);
 int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
 
 // Runs action; each modal window that opens meanwhile is noted and closed, so that a test cannot
-// hang on it. A message box is noted as "title: text [its buttons]" and closed by its first button.
-QStringList modalsOpenedBy(const std::function<void()> &action);
+// hang on it. A message box is noted as "title: text [its buttons]" and closed by its button
+// named press, else by its first button.
+QStringList modalsOpenedBy(const std::function<void()> &action, const QString &press = QString());
 
 class Connected
 {
@@ -44,6 +45,8 @@ public:
     bool connect(QString *error);
 
     Main &window() { return *main; }
+    // The window's journals go here.
+    QString journalFolder() const { return dir.filePath("journal"); }
     Simulator &simulator() { return *sim; }
     int id() const { return config.id; }
 
