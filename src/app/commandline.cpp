@@ -11,10 +11,10 @@ namespace CommandLine {
 namespace {
 
 // What QGuiApplication and QApplication take from the command line themselves.
-const QStringList toolkitOptionsWithValue = {"platform",        "platformpluginpath", "platformtheme", "plugin",
-                                             "qmljsdebugger",   "qwindowgeometry",    "qwindowicon",   "qwindowtitle",
-                                             "session",         "style",              "stylesheet",    "display",
-                                             "geometry"};
+const QStringList toolkitOptionsWithValue = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",    "display",
+    "geometry"};
 const QStringList toolkitFlags = {"reverse", "widgetcount"};
 
 QCommandLineOption hidden(QCommandLineOption option)
@@ -75,8 +75,9 @@ Request parse(const QStringList &arguments)
         return {Request::Help, std::nullopt, helpText(parser)};
     if (parser.isSet("help-all"))
         return {Request::Help, std::nullopt,
-                helpText(parser) + "\nThe toolkit's own options (-platform, -style, -stylesheet, -reverse, ...) pass to "
-                                   "it as the QGuiApplication and QApplication documentation describes.\n"};
+                helpText(parser) +
+                    "\nThe toolkit's own options (-platform, -style, -stylesheet, -reverse, ...) pass to "
+                    "it as the QGuiApplication and QApplication documentation describes.\n"};
     if (parser.isSet(version))
         return {Request::Version, std::nullopt, QString("ruvi %1\n").arg(RUVI_VERSION)};
     if (!parser.positionalArguments().isEmpty())
@@ -100,8 +101,8 @@ Request parse(const QStringList &arguments)
         return fail(QString("--baud: \"%1\" is not one of 9600, 19200, 38400, 57600, 115200").arg(parser.value(baud)));
     const auto frameIndex = LineOptions::dataFrameIndex(parser.value(frame));
     if (!frameIndex)
-        return fail(QString("--frame: \"%1\" is not one of N81, N82, E81, E82, O81, O82 or 0 to 5")
-                        .arg(parser.value(frame)));
+        return fail(
+            QString("--frame: \"%1\" is not one of N81, N82, E81, E82, O81, O82 or 0 to 5").arg(parser.value(frame)));
     info.id = *deviceId;
     info.baudRateIndex = *baudIndex;
     info.dataFrameIndex = *frameIndex;

@@ -169,7 +169,8 @@ void TestLive::connectionClearsRecordAndChart()
     QCOMPARE(window.recordSize(), 1);
 
     // The row not yet saved is given up only with the user's word.
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] { QVERIFY2(rig.connect(&error), qPrintable(error)); }, "Discard");
+    const QStringList boxes =
+        LiveRig::modalsOpenedBy([&] { QVERIFY2(rig.connect(&error), qPrintable(error)); }, "Discard");
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("Unsaved record: The record holds 1 row not yet saved."), qPrintable(boxes[0]));
     QCOMPARE(window.chart().size(), std::size_t(0));

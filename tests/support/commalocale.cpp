@@ -21,7 +21,8 @@ bool generate(const QString &directory, QString *error)
     const QByteArray output = QDir(directory).filePath(name).toLocal8Bit();
     const char *const arguments[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", output.constData(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char *const *>(arguments), environ);
+    const int spawned =
+        posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char *const *>(arguments), environ);
     if (spawned != 0) {
         *error = QString("localedef could not be started: %1 (Debian: apt-get install locales)")
                      .arg(QString::fromLocal8Bit(std::strerror(spawned)));

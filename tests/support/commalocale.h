@@ -29,7 +29,7 @@ bool inForce();
     {                                                                                                                  \
         QString localeError;                                                                                           \
         if (!CommaLocale::enter(&localeError)) {                                                                       \
-            std::fprintf(stderr, "FAIL! : the comma-decimal locale: %s\n", qPrintable(localeError));                 \
+            std::fprintf(stderr, "FAIL! : the comma-decimal locale: %s\n", qPrintable(localeError));                   \
             return 1;                                                                                                  \
         }                                                                                                              \
         QApplication app(argc, argv);                                                                                  \

@@ -4,6 +4,17 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+// The system's reason for the last failed call; QFileDevice's own text says "Unknown error" after
+// a failed flush.
+QString reasonFor(const QFileDevice &file)
+{
+    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+}
+
+} // namespace
+
 CheckedFile::CheckedFile(const QString &path) : file(path) {}
 
 bool CheckedFile::fail(const QString &reason)
@@ -28,8 +39,9 @@ bool CheckedFile::write(const QByteArray &bytes)
         return false;
     if (!file.isOpen())
         return fail("not open");
+    errno = 0;
     if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
+        return fail(reasonFor(file));
     return true;
 }
 
@@ -39,13 +51,15 @@ bool CheckedFile::commit()
         return false;
     if (!file.isOpen())
         return fail("not open");
+    errno = 0;
     if (!file.flush())
-        return fail(file.errorString());
+        return fail(reasonFor(file));
     // Some file systems (NFS, a quota) report a full disk only when the data is synced.
     if (::fsync(file.handle()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    errno = 0;
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(reasonFor(file));
     return true;
 }
 

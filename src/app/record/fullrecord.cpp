@@ -20,7 +20,8 @@ void FullRecord::append(qint64 msecs, const QList<double> &readingValues, const 
         blocks.push_back({times.size(), msecs, columns});
     times.push_back(quint32(msecs - blocks.back().start));
     for (int i = 0; i < columns.size(); ++i)
-        values.push_back(i < readingValues.size() ? RecordFormat::asSingle(readingValues.at(i)) : std::numeric_limits<float>::quiet_NaN());
+        values.push_back(i < readingValues.size() ? RecordFormat::asSingle(readingValues.at(i))
+                                                  : std::numeric_limits<float>::quiet_NaN());
 }
 
 void FullRecord::clear()

@@ -102,8 +102,9 @@ bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
     rows.append(line, msecs, out1, out2);
     unsynced = true;
     // Unbuffered: the row is in the operating system's hands once write returns.
+    errno = 0;
     if (file.write(line) != line.size())
-        return fail(error, file.errorString());
+        return fail(error, errno != 0 ? systemError() : file.errorString());
     return true;
 }
 

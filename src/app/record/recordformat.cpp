@@ -53,9 +53,9 @@ void RowWriter::append(QByteArray &out, qint64 msecs, double out1, double out2)
     clock.recordTime(msecs, time);
     out.append(time, sizeof time);
     out.append(',');
-    appendFixed2(out, out1);
+    appendFixed2(out, asSingle(out1));
     out.append(',');
-    appendFixed2(out, out2);
+    appendFixed2(out, asSingle(out2));
     out.append("\r\n", 2);
 }
 

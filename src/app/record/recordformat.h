@@ -25,7 +25,8 @@ void appendShortest(QByteArray &out, float value);
 // or a line break.
 void appendField(QByteArray &out, const QByteArray &text);
 
-// Writes rows, looking up local time once a minute.
+// Writes rows, looking up local time once a minute; the values as the single-precision numbers
+// the device sent (asSingle).
 class RowWriter
 {
 public:
