@@ -36,6 +36,9 @@ struct DeviceConfig
     QDate caldate;
     std::optional<double> temp; // fixed base values: given, the reading does not drift
     std::optional<double> rh;
+    // Every measured value and both outputs read as this, whatever the air: for the master's
+    // handling of values such as NaN, infinity or 1e38.
+    std::optional<float> reading;
     Fault fault = Fault::None;
     int faultEvery = 1; // the fault hits every n-th reply
 };

@@ -15,6 +15,11 @@
 #include <QtTest>
 
 using LiveRig::child;
+using LiveRig::contents;
+using LiveRig::FileQuery;
+using LiveRig::linesOf;
+using LiveRig::readingsArrive;
+using LiveRig::recordLine;
 
 class TestLive : public QObject
 {
@@ -39,60 +44,6 @@ private slots:
 namespace {
 
 const QString header = "Time,OUT1,OUT2\r\n";
-
-// The arguments the window asked the save-file dialog with, and the name it was given.
-struct FileQuery
-{
-    int calls = 0;
-    QWidget *parent = nullptr;
-    QStringList arguments;
-    QString answer;
-
-    Main::FileNameQuery query()
-    {
-        return [this](QWidget *p, const QString &caption, const QString &directory, const QString &filter) {
-            ++calls;
-            parent = p;
-            arguments = QStringList{caption, directory, filter};
-            return answer;
-        };
-    }
-};
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-// A record line "MM/dd HH:mm:ss,OUT1,OUT2" with its CR LF.
-QRegularExpression recordLine(const QString &out1, const QString &out2)
-{
-    return QRegularExpression(QString(R"(^\d\d/\d\d \d\d:\d\d:\d\d,%1,%2\r\n$)")
-                                  .arg(QRegularExpression::escape(out1), QRegularExpression::escape(out2)));
-}
-
-QList<QByteArray> linesOf(const QByteArray &csv)
-{
-    QList<QByteArray> lines;
-    for (int from = 0; from < csv.size();) {
-        const int end = csv.indexOf("\r\n", from);
-        if (end < 0) {
-            lines << csv.mid(from);
-            break;
-        }
-        lines << csv.mid(from, end + 2 - from);
-        from = end + 2;
-    }
-    return lines;
-}
-
-// The polling worker runs: its readings add record rows (at interval 1).
-bool readingsArrive(Main &window)
-{
-    const int before = window.recordSize();
-    return QTest::qWaitFor([&] { return window.recordSize() > before; }, 5000);
-}
 
 } // namespace
 

@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
+#include <QtTest>
 
 namespace LiveRig {
 
@@ -75,6 +77,51 @@ QStringList modalsOpenedBy(const std::function<void()> &action, const QString &p
     closer.start(10);
     action();
     return opened;
+}
+
+Main::FileNameQuery FileQuery::query()
+{
+    return [this](QWidget *p, const QString &caption, const QString &directory, const QString &filter) {
+        ++calls;
+        parent = p;
+        arguments = QStringList{caption, directory, filter};
+        if (whileOpen)
+            whileOpen();
+        return answer;
+    };
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QList<QByteArray> linesOf(const QByteArray &csv)
+{
+    QList<QByteArray> lines;
+    for (int from = 0; from < csv.size();) {
+        const int end = csv.indexOf("\r\n", from);
+        if (end < 0) {
+            lines << csv.mid(from);
+            break;
+        }
+        lines << csv.mid(from, end + 2 - from);
+        from = end + 2;
+    }
+    return lines;
+}
+
+QRegularExpression recordLine(const QString &out1, const QString &out2)
+{
+    return QRegularExpression(QString(R"(^\d\d/\d\d \d\d:\d\d:\d\d,%1,%2\r\n$)")
+                                  .arg(QRegularExpression::escape(out1), QRegularExpression::escape(out2)));
+}
+
+bool readingsArrive(Main &window)
+{
+    const int before = window.recordSize();
+    return QTest::qWaitFor([&] { return window.recordSize() > before; }, 5000);
 }
 
 Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timings) : config(config)
