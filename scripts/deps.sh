@@ -5,9 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config
   qtbase5-dev libqt5serialport5-dev libqcustomplot-dev libmodbus-dev
-  fonts-liberation xvfb xauth
-  # the sources from which the tests make a comma-decimal locale with localedef
-  locales)
+  libmosquitto-dev mosquitto mosquitto-clients openssl locales
+  fonts-liberation xvfb xauth)
 if [ "${1:-}" = qt6 ]; then
   packages+=(qt6-base-dev qt6-serialport-dev libgl-dev)
 fi

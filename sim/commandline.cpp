@@ -112,6 +112,10 @@ Options:
                                         late, after the master has given up; garbage: random
                                         bytes instead of the reply [none]
                             fault_every the fault hits every N-th reply only [1]
+                            fault_reg   the fault hits only requests at this register
+                                        address, in decimal (the setpoint: 128) [all]
+                            turnaround  this device's delay before a reply leaves, 0 to
+                                        10000 ms [--turnaround]
                           Two devices may share an id only at different baud rates.
   --link PATH             also make a symbolic link PATH to the serial end (removed on exit);
                           the program can open the port by that path
@@ -120,7 +124,8 @@ Options:
                             1234.567 rx 9600 01 03 01 5E 00 01 E4 24
                           (a split reply gives two tx lines; the access code of an unlock and
                           the CRC after it are written as XX)
-  --turnaround MS         delay before a reply leaves [5]
+  --turnaround MS         delay before a reply leaves, for every device without its
+                          own turnaround= [5]
   --no-line-delay         do not hold requests and replies back by their transmission time at
                           the baud rate, for fast tests: 10 bits a byte, 11 with parity or two
                           stop bits, 12 with both (the request with the stop bits the program

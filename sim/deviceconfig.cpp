@@ -126,7 +126,7 @@ const QVector<Key> &keys()
                     bool ok = false;
                     const double x = v.toDouble(&ok);
                     const bool single = std::isnan(x) || std::isinf(x) || std::fabs(x) <= 3.4028234663852886e38;
-                    return ok && single ? std::optional<std::optional<float>>(float(x)) : std::nullopt;
+                    return ok && single ? std::optional<std::optional<double>>(x) : std::nullopt;
                 })},
         {"fault", "silent, exception, badcrc, short, split, slow or garbage",
          setter(&DeviceConfig::fault,
@@ -138,6 +138,14 @@ const QVector<Key> &keys()
                 })},
         {"fault_every", "a count from 1 to 65535",
          setter(&DeviceConfig::faultEvery, [](const QString &v) { return intIn(v, 1, 65535); })},
+        {"fault_reg", "a register address from 0 to 65535",
+         setter(&DeviceConfig::faultRegister, [](const QString &v) { return intIn(v, 0, 65535); })},
+        {"turnaround", "0 to 10000 (ms)",
+         setter(&DeviceConfig::turnaroundMs,
+                [](const QString &v) {
+                    const auto n = intIn(v, 0, 10000);
+                    return n ? std::optional<std::optional<int>>(n) : std::nullopt;
+                })},
     };
     return table;
 }

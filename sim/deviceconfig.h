@@ -36,11 +36,13 @@ struct DeviceConfig
     QDate caldate;
     std::optional<double> temp; // fixed base values: given, the reading does not drift
     std::optional<double> rh;
+    Fault fault = Fault::None;
+    int faultEvery = 1;              // the fault hits every n-th reply
+    int faultRegister = -1;          // 0 or more: the fault hits only requests at this register address
+    std::optional<int> turnaroundMs; // this device's reply delay; unset: the line's
     // Every measured value and both outputs read as this, whatever the air: for the master's
     // handling of values such as NaN, infinity or 1e38.
-    std::optional<float> reading;
-    Fault fault = Fault::None;
-    int faultEvery = 1; // the fault hits every n-th reply
+    std::optional<double> reading;
 };
 
 // The names of the data frames, as --device frame= takes them.

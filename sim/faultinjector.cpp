@@ -3,7 +3,10 @@
 #include "device.h"
 #include "frame.h"
 
-FaultInjector::FaultInjector(Fault fault, int every, quint32 seed) : fault(fault), every(every), random(seed) {}
+FaultInjector::FaultInjector(Fault fault, int every, int faultRegister, quint32 seed)
+    : fault(fault), every(every), faultRegister(faultRegister), random(seed)
+{
+}
 
 void FaultInjector::setFault(Fault f, int n)
 {
@@ -14,6 +17,9 @@ void FaultInjector::setFault(Fault f, int n)
 
 FaultInjector::Pieces FaultInjector::shape(const QByteArray &request, const QByteArray &reply, const Timing &timing)
 {
+    const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
+    if (faultRegister >= 0 && reg != faultRegister)
+        return {{reply}};
     ++replies;
     if (fault == Fault::None || every < 1 || replies % quint64(every) != 0)
         return {{reply}};

@@ -22,7 +22,8 @@ public:
         int splitGapMs = 20;
     };
 
-    FaultInjector(Fault fault, int every, quint32 seed);
+    // register: 0 or more, only the requests at that address count and are hit.
+    FaultInjector(Fault fault, int every, int faultRegister, quint32 seed);
 
     void setFault(Fault fault, int every);
     Pieces shape(const QByteArray &request, const QByteArray &reply, const Timing &timing);
@@ -30,6 +31,7 @@ public:
 private:
     Fault fault;
     int every;
+    const int faultRegister;
     quint64 replies = 0;
     QRandomGenerator random;
 };

@@ -28,6 +28,7 @@ struct Unit
 {
     Device device;
     FaultInjector faults;
+    std::optional<int> turnaroundMs;
 };
 
 struct Outgoing
@@ -72,9 +73,11 @@ Simulator::Simulator(const QVector<DeviceConfig> &devices, const SimulatorOption
     : d(std::make_unique<Private>(devices, options))
 {
     for (const DeviceConfig &config : devices)
-        d->units.push_back(std::make_unique<Unit>(
-            Unit{Device(config, options.accessCode, options.lockTimeoutMs),
-                 FaultInjector(config.fault, config.faultEvery, quint32(config.id * 31 + config.baud))}));
+        d->units.push_back(
+            std::make_unique<Unit>(Unit{Device(config, options.accessCode, options.lockTimeoutMs),
+                                        FaultInjector(config.fault, config.faultEvery, config.faultRegister,
+                                                      quint32(config.id * 31 + config.baud)),
+                                        config.turnaroundMs}));
 }
 
 Simulator::~Simulator()
@@ -204,8 +207,9 @@ void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
         const QByteArray reply = unit->device.reply(frame, arrivalUs / 1000);
         const FaultInjector::Pieces shaped =
             unit->faults.shape(frame, reply, {options.slowReplyMs, options.splitGapMs});
-        qint64 due = arrivalUs + transmissionUs(frame.size(), requestBits, baud) +
-                     1000LL * (options.turnaroundMs + shaped.delayMs);
+        const int turnaroundMs = unit->turnaroundMs.value_or(options.turnaroundMs);
+        qint64 due =
+            arrivalUs + transmissionUs(frame.size(), requestBits, baud) + 1000LL * (turnaroundMs + shaped.delayMs);
         const int replyBits = unit->device.bitsPerCharacter();
         for (int i = 0; i < shaped.pieces.size(); ++i) {
             if (i > 0)

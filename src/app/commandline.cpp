@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "lineoptions.h"
+#include "linetext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -93,16 +93,16 @@ Request parse(const QStringList &arguments)
     info.portName = parser.value(port);
     if (info.portName.isEmpty())
         return fail("--port needs the path of a serial port");
-    const auto deviceId = LineOptions::deviceId(parser.value(id));
+    QString error;
+    const auto deviceId = LineText::parseId(parser.value(id), &error);
     if (!deviceId)
-        return fail(QString("--id: \"%1\" is not a device ID from 1 to 247").arg(parser.value(id)));
-    const auto baudIndex = LineOptions::baudRateIndex(parser.value(baud));
+        return fail(error);
+    const auto baudIndex = LineText::parseBaudRate(parser.value(baud), &error);
     if (!baudIndex)
-        return fail(QString("--baud: \"%1\" is not one of 9600, 19200, 38400, 57600, 115200").arg(parser.value(baud)));
-    const auto frameIndex = LineOptions::dataFrameIndex(parser.value(frame));
+        return fail(error);
+    const auto frameIndex = LineText::parseFrame(parser.value(frame), &error);
     if (!frameIndex)
-        return fail(
-            QString("--frame: \"%1\" is not one of N81, N82, E81, E82, O81, O82 or 0 to 5").arg(parser.value(frame)));
+        return fail(error);
     info.id = *deviceId;
     info.baudRateIndex = *baudIndex;
     info.dataFrameIndex = *frameIndex;

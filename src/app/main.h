@@ -2,8 +2,9 @@
 
 #include "connectinfo.h"
 #include "connectionrecord.h"
-#include "modbus.h"
-#include "productshape.h"
+#include "connectionsequence.h"
+#include "devicemodel.h"
+#include "readfield.h"
 #include "readthread.h"
 #include "ui_MainWindow.h"
 
@@ -70,21 +71,11 @@ public:
     // Tests shorten the worker's waits; production keeps the worker's own.
     void setWorkerTimings(const ReadThread::Timings &timings);
 
-    // What the last connection sequence gathered for the page loaders, in their layouts.
-    struct PageValues
-    {
-        QList<int> config;            // 6, 9 or 13 integers
-        QList<double> alarm{0, 0};    // setpoint, hysteresis
-        QList<int> display;           // 6 integers
-        QList<double> ch1Scale{0, 0}; // high, low
-        QList<double> ch2Scale{0, 0};
-        int ch1Phy = 0;
-        int ch2Phy = 0;
-    };
-    const PageValues &connectionValues() const { return pageValues; }
-    int productMode() const { return prodMode; }
-    // Tests shorten the connection sequence's waits; production keeps Modbus's own.
-    void setModbusTimings(const Modbus::Timings &timings) { modbus->setTimings(timings); }
+    // The connected device as the last connection sequence read it, with the settings pages
+    // as last loaded.
+    const DeviceModel &deviceModel() const { return device; }
+    // Tests shorten the connection sequence's waits; production keeps the sequence's own.
+    void setConnectionTimings(const RequestTimings &timings) { sequence->setTimings(timings); }
 
 public slots:
     // The connection sequence: opens the line info names, unlocks the device, reads its product
@@ -93,14 +84,13 @@ public slots:
     // the status bar.
     void connect(const ConnectInfo &info);
 
-    // The page loaders: they only fill widgets. A list shorter than its layout (from a bad
-    // caller) fills what it holds and leaves the rest as it is.
+    // The page loaders: they only fill widgets, and keep the page's values in the device model.
+    // A group the product lacks keeps its widgets as they are.
     void setMeasurePhy(int ch1, int ch2);
     // unitType 0: metric, anything else: imperial.
     void setUnit(int unitType);
-    void setConfig(const QList<int> &intArray, const QList<double> &floatArray);
-    void setDisplay(int ch1, int ch2, const QList<int> &intValue, const QList<double> &ch1Float,
-                    const QList<double> &ch2Float);
+    void setConfig(const ConfigurationValues &values);
+    void setDisplay(const DisplayValues &values);
 
     // Closes the window, which first settles an unsaved record with the user and stops the
     // polling worker if one runs. Safe to call twice: Exit calls it, and the application's
@@ -110,8 +100,8 @@ public slots:
     // A reading from the polling worker: the measured values in measureName order, then OUT1
     // and OUT2. Shows the values, adds a chart point and, every interval-th reading, a record row.
     void showReading(const QList<double> &reading, const QList<double> &channel);
-    // The result of a write command: message is its setting word.
-    void showStatus(const QString &message, bool status);
+    // The result of write command number command.
+    void showStatus(int command, bool ok);
     // The analog check table: output 1 and output 2 values in thousandths, PWM values; 5 each.
     void setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM);
 
@@ -146,14 +136,18 @@ private slots:
 private:
     // Back to the not-connected state: the plain title, connectFlag false, the worker stopped.
     void leaveConnectedState();
-    // An Apply button's write command for the polling worker; nothing while not connected.
-    void queueWriteCommand(int command, const QList<double> &dataList);
+    // An Apply button's write command for the polling worker; nothing while not connected, and
+    // nothing but a box that says why when one of the group's read fields must not be written.
+    void queueWriteCommand(int command, const QList<double> &dataList,
+                           std::initializer_list<const ReadField *> readFields = {});
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
     void threadStop();
 
     void hideMeasurementLabels();
+    // Binds the read fields to their spin boxes, once the form is built.
+    void bindReadFields();
     // The record: started once a connection is made (the previous record is then cleared),
     // ended when it ends. The readings the worker sent before it stopped are taken in first.
     void startRecord(int id);
@@ -172,33 +166,17 @@ private:
     void syncJournal();
     void reportJournalFailure(const QString &error);
     void recoverJournal(const QString &path);
-    // Steps of the connection sequence; each returns false when one of its reads got no usable
-    // reply, which ends the sequence.
-    bool loadDevice(int id);
-    bool readIdentity(int id);
-    bool readSensorMemory(int id);
-    bool readChannels(int id);
-    bool readUnitAndOffsets(int id);
-    void shapeQuantities();
-    bool readModbusSettings(int id);
-    bool readAlarm(int id);
-    bool readAnalogOutputs(int id);
-    bool readDeviceInfo(int id, int calibDate);
+    // What a connection sequence read, onto the pages: the product's shape first, then the
+    // values.
+    void showDevice(const DeviceModel &model);
+    void shapePages();
+    void showSensorMemory();
+    void showDeviceInfo();
     void failConnection();
 
     Ui_Main Window;
 
     bool connectFlag = false;
-    bool modbusFlag = false;
-    bool alarmFlag = false;
-    bool analogFlag = false;
-    // 999: not yet read from a device.
-    int prodType = 999;
-    int prodMode = 999;
-    int relayFunction = 999;
-    int eepromExist = 999;
-    int dipSwitch = 999;
-    int eepromPoint = 999;
     int interval = 1;
     int saveCount = 0;
     ConnectionRecord record;
@@ -209,9 +187,10 @@ private:
     QString lastFolder;
     // The device's quantity codes on OUT1 and OUT2, as the legend names them.
     int channelCodes[2] = {999, 999};
-    // The shaping of the connected product; before any connection, that of an unknown type.
-    ProductShape product = ProductShape::of(999, 999);
-    PageValues pageValues;
+    // The connected device; before any connection, one of an unknown type.
+    DeviceModel device;
+    // The product mode in use, by the name the live view reads it under.
+    const int &prodMode = device.product.prodMode;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;
@@ -221,11 +200,22 @@ private:
     QList<QAction *> logIntervalArray;
     // The analog output fields, enabled or disabled together by product.
     QList<QWidget *> displayArray;
+    // The spin boxes that show floats read from the device.
+    struct ReadFields
+    {
+        ReadField setpoint;
+        ReadField hysteresis;
+        ReadField highScale1;
+        ReadField lowScale1;
+        ReadField highScale2;
+        ReadField lowScale2;
+    };
+    std::unique_ptr<ReadFields> readFields;
 
-    // The dialogs and the connection sequence's transactions, children of the window.
+    // The dialogs, children of the window, and the connection sequence with its own port.
     Search *SearchWindow = nullptr;
     ::About *About = nullptr;
-    Modbus *modbus = nullptr;
+    std::unique_ptr<ConnectionSequence> sequence;
     // The polling worker's port, thread and worker. The worker and the port live in the polling
     // thread; the window only steers the worker.
     std::unique_ptr<QSerialPort> serialConnect;

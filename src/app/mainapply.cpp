@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "writecommand.h"
 
 #include <QMessageBox>
 #include <QStatusBar>
@@ -23,10 +24,19 @@ double value(const QSpinBox *spinBox)
 
 } // namespace
 
-void Main::queueWriteCommand(int command, const QList<double> &dataList)
+void Main::queueWriteCommand(int command, const QList<double> &dataList,
+                             std::initializer_list<const ReadField *> fields)
 {
-    if (connectFlag)
-        readThread->setWriteCommand(command, dataList);
+    if (!connectFlag)
+        return;
+    for (const ReadField *field : fields) {
+        const QString refusal = field->refusal(WriteCommand::settingWord(command));
+        if (!refusal.isEmpty()) {
+            QMessageBox::warning(this, "Error", refusal);
+            return;
+        }
+    }
+    readThread->setWriteCommand(command, dataList);
 }
 
 void Main::on_btnDisplayMode_clicked()
@@ -58,21 +68,29 @@ void Main::on_btnMobusConnect_clicked()
 void Main::on_btnAlarm_clicked()
 {
     // Setpoint and hysteresis sit between the activation and the delay, as the worker writes them.
+    const ReadFields &f = *readFields;
     queueWriteCommand(Constant::alarmApply,
-                      {index(Window.comBoxPhyQuantity), index(Window.comBoxActivate), value(Window.spinBoxSetpoint),
-                       value(Window.spinBoxHysteresis), value(Window.spinBoxDelay), index(Window.comBoxLatch)});
+                      {index(Window.comBoxPhyQuantity), index(Window.comBoxActivate), f.setpoint.value(),
+                       f.hysteresis.value(), value(Window.spinBoxDelay), index(Window.comBoxLatch)},
+                      {&f.setpoint, &f.hysteresis});
 }
 
 void Main::on_btnApplyOut1_clicked()
 {
-    queueWriteCommand(Constant::out1Apply, {index(Window.comBoxPhyOut1), index(Window.comBoxAnalogOut1),
-                                            value(Window.spinBoxHighScaleOut1), value(Window.spinBoxLowScaleOut1)});
+    const ReadFields &f = *readFields;
+    queueWriteCommand(
+        Constant::out1Apply,
+        {index(Window.comBoxPhyOut1), index(Window.comBoxAnalogOut1), f.highScale1.value(), f.lowScale1.value()},
+        {&f.highScale1, &f.lowScale1});
 }
 
 void Main::on_btnApplyOut2_clicked()
 {
-    queueWriteCommand(Constant::out2Apply, {index(Window.comBoxPhyOut2), index(Window.comBoxAnalogOut2),
-                                            value(Window.spinBoxHighScaleOut2), value(Window.spinBoxLowScaleOut2)});
+    const ReadFields &f = *readFields;
+    queueWriteCommand(
+        Constant::out2Apply,
+        {index(Window.comBoxPhyOut2), index(Window.comBoxAnalogOut2), f.highScale2.value(), f.lowScale2.value()},
+        {&f.highScale2, &f.lowScale2});
 }
 
 void Main::on_btnApplyOut3_clicked()
@@ -91,15 +109,16 @@ void Main::on_btnApplyAnalogCalib_clicked()
                       {index(Window.comBoxPCBType), index(Window.comBoxCountChannel), index(Window.comBoxCountPoint)});
 }
 
-void Main::showStatus(const QString &message, bool status)
+void Main::showStatus(int command, bool ok)
 {
-    if (!status) {
-        QMessageBox::warning(this, "Error", "Setting " + message + " Failure", QMessageBox::Yes);
+    const QString setting = WriteCommand::settingWord(command);
+    if (!ok) {
+        QMessageBox::warning(this, "Error", "Setting " + setting + " Failure", QMessageBox::Yes);
         return;
     }
-    if (message == Constant::message.at(Constant::unitApply - 1))
+    if (command == Constant::unitApply)
         setUnit(Window.comBoxUnitSelection->currentIndex());
-    statusBar()->showMessage("Setting " + message + " Success");
+    statusBar()->showMessage("Setting " + setting + " Success");
 }
 
 void Main::setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM)

@@ -70,7 +70,7 @@ QStringList Main::readingColumns(int count) const
     for (int ch = 0; ch < 2; ++ch) {
         // Labels 1 to 9 show the measureName entries 0 to 8; a dew-point product shows PPMv and
         // PPMw (entries 9 and 10) on labels 5 and 6.
-        const int name = product.measureNameOfCode(channelCodes[ch]);
+        const int name = device.product.measureNameOfCode(channelCodes[ch]);
         const int label = name < 9 ? name : name - 5;
         columns << (name < 0 ? legends[ch]->text()
                              : legends[ch]->text() + " [" + labelMeasureUnitArray.at(label)->text() + "]");
@@ -81,11 +81,11 @@ QStringList Main::readingColumns(int count) const
 void Main::startRecord(int id)
 {
     saveCount = 0;
-    channelCodes[0] = pageValues.ch1Phy;
-    channelCodes[1] = pageValues.ch2Phy;
+    channelCodes[0] = device.display.ch1Quantity;
+    channelCodes[1] = device.display.ch2Quantity;
     const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     QString error;
-    if (!record.start({id, Window.label_DeviceInfo_SerialNumber->text(), start}, journalFolder, &error))
+    if (!record.start({id, device.info.serialNo, start}, journalFolder, &error))
         reportJournalFailure(error);
     journalSync->start();
 }

@@ -44,12 +44,13 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
     // The connection sequence shows the labels that the product offers.
     hideMeasurementLabels();
+    bindReadFields();
 
     serialConnect = std::make_unique<QSerialPort>();
     SearchWindow = new Search(this);
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
-    modbus = new Modbus(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode), this);
+    sequence = std::make_unique<ConnectionSequence>(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode));
     thread = std::make_unique<QThread>();
     readThread = std::make_unique<ReadThread>(*serialConnect);
     // The worker opens, uses and closes its port on the polling thread only.

@@ -16,7 +16,8 @@ void Main::setWorkerTimings(const ReadThread::Timings &timings)
 void Main::startPolling(const ConnectInfo &info)
 {
     // The worker is stopped: Device > Connect stopped it before the dialog opened.
-    readThread->setValue(info, prodMode, modbusFlag, alarmFlag, analogFlag, prodType);
+    readThread->setValue(info, device.product.prodMode, device.hasModbusSettings(), device.hasAlarm(),
+                         device.hasAnalogOutputs(), device.product.prodType);
     thread->start();
 }
 

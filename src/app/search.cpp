@@ -1,12 +1,27 @@
 #include "search.h"
 
+#include "constant.h"
+#include "portbox.h"
+
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <utility>
 
 namespace {
+
 enum Column { idColumn, baudColumn, frameColumn, modelColumn, serialColumn };
+
+QString minutesAndSeconds(qint64 ms)
+{
+    const qint64 seconds = (ms + 999) / 1000;
+    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
 }
+
+} // namespace
 
 Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
 {
@@ -18,6 +33,7 @@ Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
     // Qt::Dialog keeps it a window of its own when it has a parent.
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     connect(Window.pushButton_cancel, &QPushButton::clicked, this, &Search::close);
+    portBox = new PortBox(Window.ComboBox_port);
 
     // The port goes along with the worker: from opening to closing only the scan thread uses it.
     serialConnect.moveToThread(&thread);
@@ -27,10 +43,21 @@ Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
     connect(&searchThread, &SearchThread::finishSignal, this, &Search::initInterface);
     connect(&searchThread, &SearchThread::errorSignal, this, &Search::showErrorInfo);
     connect(&searchThread, &SearchThread::tableSignal, this, &Search::showSearchResult);
+    connect(&searchThread, &SearchThread::statusSignal, this, &Search::showStatus);
     // Ended from the scan thread itself, so the thread is done by the time the dialog is idle.
     connect(&searchThread, &SearchThread::finishThreadSignal, &thread, &QThread::quit, Qt::DirectConnection);
     connect(&thread, &QThread::started, &searchThread, &SearchThread::run);
     connect(Window.tableWidget, &QTableWidget::itemSelectionChanged, this, &Search::getID);
+    connect(Window.tableWidget, &QTableWidget::cellDoubleClicked, this, &Search::connectChosen);
+    QSpinBox *id = Window.spinBox_deviceID;
+    // Enter re-emits the value shown; only a new one is a choice.
+    idShown = id->value();
+    connect(id, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int value) {
+        idChosen = idChosen || value != idShown;
+        idShown = value;
+    });
+    // Typing the ID it already shows sets it all the same.
+    connect(id->findChild<QLineEdit *>(), &QLineEdit::textEdited, this, [this] { idChosen = true; });
 }
 
 Search::~Search()
@@ -43,53 +70,119 @@ Search::~Search()
 void Search::getPort()
 {
     Window.progressBar->setValue(0);
-    // A typed name (a pseudo-terminal, a /dev/serial/by-id/... link) is not in the host's list;
-    // keep it across refills so the technician need not type it again on every Connect.
-    const QString typed = Window.ComboBox_port->currentText();
-    Window.ComboBox_port->clear();
-    portList = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &port : std::as_const(portList))
-        Window.ComboBox_port->addItem(port.portName());
-    if (!typed.isEmpty() && Window.ComboBox_port->findText(typed) < 0)
-        Window.ComboBox_port->setEditText(typed);
+    portBox->refresh();
 }
 
-void Search::setScanTimings(const SearchThread::Timings &timings)
+void Search::on_pushButton_refresh_clicked()
 {
-    searchThread.setTimings(timings);
+    portBox->refresh();
+}
+
+void Search::setScanTimings(const ScanTimings &timings)
+{
+    fullScanTimings = timings;
+}
+
+QuickScanOptions Search::quickScanOptions() const
+{
+    QuickScanOptions options;
+    options.firstId = Window.spinBox_firstId->value();
+    options.lastId = Window.spinBox_lastId->value();
+    const QCheckBox *baudBoxes[] = {Window.checkBox_baud9600, Window.checkBox_baud19200, Window.checkBox_baud38400,
+                                    Window.checkBox_baud57600, Window.checkBox_baud115200};
+    options.baudRates.clear();
+    for (int i = 0; i < Constant::baudRate.size(); ++i)
+        if (baudBoxes[i]->isChecked())
+            options.baudRates.append(Constant::baudRate.at(i));
+    const QCheckBox *parityBoxes[] = {Window.checkBox_parityNone, Window.checkBox_parityEven,
+                                      Window.checkBox_parityOdd};
+    options.parities.clear();
+    for (int i = 0; i < scanParities.size(); ++i)
+        if (parityBoxes[i]->isChecked())
+            options.parities.append(scanParities.at(i));
+    options.stopAtFirst = Window.checkBox_stopAtFirst->isChecked();
+    options.turnaroundMs = Window.spinBox_turnaround->value();
+    return options;
 }
 
 void Search::on_pushButton_search_clicked()
 {
-    if (searchSetStop)
+    if (searchSetStop) {
         searchThread.close();
-    else
-        startScan();
+        return;
+    }
+    const ScanSetting current =
+        ScanSetting::of(Window.ComboBox_baudRate->currentIndex(), Window.ComboBox_dataFrame->currentIndex());
+    std::optional<ScanSetting> last;
+    if (lastConnectInfo)
+        last = ScanSetting::of(lastConnectInfo->baudRateIndex, lastConnectInfo->dataFrameIndex);
+    const ScanPlan plan = ScanPlan::quick(quickScanOptions(), current, last);
+    if (plan.probeCount() == 0) {
+        Window.label_scanStatus->setText("Choose at least one baud rate and one parity to scan.");
+        return;
+    }
+    startScan(plan);
 }
 
-void Search::startScan()
+void Search::on_pushButton_fullScan_clicked()
+{
+    if (!searchSetStop)
+        startScan(ScanPlan::full(fullScanTimings));
+}
+
+void Search::startScan(const ScanPlan &plan)
 {
     searchSetStop = true;
     rowCount = 0;
+    listed.clear();
     for (int row = Window.tableWidget->rowCount() - 1; row >= 0; --row)
         Window.tableWidget->removeRow(row);
     Window.pushButton_search->setText("Stop");
-    setLineControlsEnabled(false);
+    setScanControlsEnabled(false);
+    Window.label_scanStatus->clear();
 
     serialConnect.setPortName(Window.ComboBox_port->currentText());
     serialConnect.setDataBits(QSerialPort::Data8);
     serialConnect.setStopBits(QSerialPort::OneStop);
     // The last scan's thread has quit, or is about to: it must be finished before it can start.
     thread.wait();
+    searchThread.setPlan(plan);
+    scanClock.start();
     thread.start();
 }
 
 void Search::on_pushButton_connect_clicked()
 {
-    emit serialPortInfoSignal(ConnectInfo{Window.spinBox_deviceID->value(), Window.ComboBox_port->currentText(),
-                                          Window.ComboBox_baudRate->currentIndex(),
-                                          Window.ComboBox_dataFrame->currentIndex()});
+    lastConnectInfo = ConnectInfo{Window.spinBox_deviceID->value(), Window.ComboBox_port->currentText(),
+                                  Window.ComboBox_baudRate->currentIndex(), Window.ComboBox_dataFrame->currentIndex()};
+    emit serialPortInfoSignal(*lastConnectInfo);
     close();
+}
+
+bool Search::isChosen() const
+{
+    return idChosen || Window.tableWidget->selectionModel()->hasSelection();
+}
+
+void Search::connectChosen()
+{
+    if (!searchSetStop) {
+        on_pushButton_connect_clicked();
+        return;
+    }
+    // The scan holds the port: it stops within a probe, and the connection follows.
+    connectAfterScan = true;
+    searchThread.close();
+}
+
+void Search::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (isChosen())
+        connectChosen();
 }
 
 void Search::showProgress(int value)
@@ -97,25 +190,53 @@ void Search::showProgress(int value)
     Window.progressBar->setValue(value);
 }
 
+void Search::showStatus(const ScanStatus &status)
+{
+    const QString dot = QString(" %1 ").arg(QChar(0x00B7));
+    Window.label_scanStatus->setText(QString("ID %1 at %2 %3")
+                                         .arg(status.id)
+                                         .arg(status.setting.baudRate)
+                                         .arg(dataFrame.value(status.setting.dataFrameIndex())) +
+                                     dot + foundText() + dot + minutesAndSeconds(status.msLeft) + " left");
+}
+
+QString Search::foundText() const
+{
+    if (rowCount == 0)
+        return "no device found";
+    return rowCount == 1 ? "1 device found" : QString("%1 devices found").arg(rowCount);
+}
+
 void Search::initInterface()
 {
     searchSetStop = false;
     Window.pushButton_search->setText("Search");
-    setLineControlsEnabled(true);
+    setScanControlsEnabled(true);
+    if (scanClock.isValid())
+        Window.label_scanStatus->setText(QString("%1 in %2").arg(foundText(), minutesAndSeconds(scanClock.elapsed())));
+    if (std::exchange(connectAfterScan, false))
+        on_pushButton_connect_clicked();
 }
 
-void Search::setLineControlsEnabled(bool enabled)
+void Search::setScanControlsEnabled(bool enabled)
 {
-    // The ID, the table and Cancel stay usable during a scan.
+    // The ID, the table, Stop and Cancel stay usable during a scan.
     Window.ComboBox_port->setEnabled(enabled);
+    Window.pushButton_refresh->setEnabled(enabled);
     Window.ComboBox_baudRate->setEnabled(enabled);
     Window.ComboBox_dataFrame->setEnabled(enabled);
+    Window.groupBox_3->setEnabled(enabled);
+    Window.pushButton_fullScan->setEnabled(enabled);
     Window.pushButton_connect->setEnabled(enabled);
 }
 
 void Search::showErrorInfo()
 {
-    QMessageBox::information(this, "Error", Window.ComboBox_port->currentText() + " can't open", QMessageBox::Ok);
+    // Nothing was scanned: the status says why, not what was found.
+    scanClock.invalidate();
+    const QString message = Window.ComboBox_port->currentText() + " can't open";
+    Window.label_scanStatus->setText(message);
+    QMessageBox::information(this, "Error", message, QMessageBox::Ok);
 }
 
 void Search::showSearchResult(const SearchResult &record)
@@ -123,6 +244,11 @@ void Search::showSearchResult(const SearchResult &record)
     // Indexes the tables do not hold cannot be shown or taken; such a record is no device to pick.
     if (record.baudRateIndex >= baudRate.size() || record.dataFrameIndex >= dataFrame.size())
         return;
+    // A device answers in every pass whose line it understands; it is one device all the same.
+    const QPair<int, QString> device{record.address, record.serialNo};
+    if (listed.contains(device))
+        return;
+    listed.insert(device);
     ++rowCount;
     QTableWidget *table = Window.tableWidget;
     table->setRowCount(rowCount);
@@ -161,12 +287,14 @@ QString Search::cellText(int row, int column) const
 
 void Search::closeEvent(QCloseEvent *event)
 {
+    connectAfterScan = false;
     searchThread.close();
     QDialog::closeEvent(event);
 }
 
 void Search::reject()
 {
+    connectAfterScan = false;
     searchThread.close();
     QDialog::reject();
 }

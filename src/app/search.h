@@ -1,18 +1,24 @@
 #pragma once
 
 #include "connectinfo.h"
+#include "scanplan.h"
 #include "searchthread.h"
 #include "ui_DeviceSearchDialog.h"
 
 #include <QDialog>
-#include <QList>
+#include <QElapsedTimer>
+#include <QPair>
 #include <QSerialPort>
-#include <QSerialPortInfo>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
+#include <optional>
 
-// The Device Scan dialog: picks the port, scans it for transmitters, shows what it found and
-// hands the chosen line and device ID to whoever listens on serialPortInfoSignal.
+class PortBox;
+
+// The Device Scan dialog: picks the port, scans it for transmitters (quickly with the chosen
+// options, or the full fixed sweep), shows what it found and hands the chosen line and device ID
+// to whoever listens on serialPortInfoSignal.
 class Search : public QDialog
 {
     Q_OBJECT
@@ -23,8 +29,13 @@ public:
 
     // Refills the port list from the host's ports and zeroes the progress; call before showing.
     void getPort();
-    // Only while idle; production keeps the scan's own waits.
-    void setScanTimings(const SearchThread::Timings &timings);
+    // The full scan's waits; only while idle. Production keeps the scan's own.
+    void setScanTimings(const ScanTimings &timings);
+    // The connection the quick scan tries right after the dialog's own setting: the last one
+    // this dialog handed over, unless set otherwise.
+    void setLastConnection(const std::optional<ConnectInfo> &info) { lastConnectInfo = info; }
+    std::optional<ConnectInfo> lastConnection() const { return lastConnectInfo; }
+    QuickScanOptions quickScanOptions() const;
 
 signals:
     void serialPortInfoSignal(const ConnectInfo &info);
@@ -33,25 +44,43 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Escape hides the dialog without a close event; it stops a scan all the same.
     void reject() override;
+    // Enter connects with the chosen ID or row, and never starts a scan.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void on_pushButton_search_clicked();
+    void on_pushButton_fullScan_clicked();
     void on_pushButton_connect_clicked();
+    void on_pushButton_refresh_clicked();
     void showProgress(int value);
+    void showStatus(const ScanStatus &status);
     void initInterface();
     void showErrorInfo();
     void showSearchResult(const SearchResult &record);
     void getID();
 
 private:
-    void startScan();
-    void setLineControlsEnabled(bool enabled);
+    void startScan(const ScanPlan &plan);
+    // Connects now, or once a running scan has stopped.
+    void connectChosen();
+    bool isChosen() const;
+    void setScanControlsEnabled(bool enabled);
     QString cellText(int row, int column) const;
+    QString foundText() const;
 
     Ui_Search Window;
     int rowCount = 0;
-    QList<QSerialPortInfo> portList;
+    // The devices in the table, by stored address and serial number.
+    QSet<QPair<int, QString>> listed;
+    PortBox *portBox = nullptr;
     bool searchSetStop = false;
+    bool connectAfterScan = false;
+    // The ID spin box was set by hand or from a row.
+    bool idChosen = false;
+    int idShown = 0;
+    std::optional<ConnectInfo> lastConnectInfo;
+    ScanTimings fullScanTimings;
+    QElapsedTimer scanClock;
     QSerialPort serialConnect;
     QThread thread;
     SearchThread searchThread;

@@ -3,10 +3,12 @@
 #include "readthread.h"
 
 #include "constant.h"
+#include "diagnostics.h"
+#include "pagereads.h"
 #include "writecommand.h"
 
 // A page whose words did not all come emits nothing, so the page keeps what it shows; the
-// reads stop at the first missing block. A float that did not come stays 0.
+// reads stop at the first missing block. A float that did not come is sent as unread.
 void ReadThread::readCommand(int page)
 {
     switch (page) {
@@ -30,50 +32,26 @@ void ReadThread::readCommand(int page)
 
 void ReadThread::measurementPage()
 {
-    QList<int> codes;
-    if (appendWords(codes, Constant::ch1_phyQuantity, 1) && appendWords(codes, Constant::ch2_phyQuantity, 1))
-        emit measSignal(codes.at(0), codes.at(1));
+    if (const auto codes = PageReads::channels(device))
+        emit measSignal(codes->ch1Quantity, codes->ch2Quantity);
+    else
+        diagnostic("Error from close function");
 }
 
 void ReadThread::configurationPage()
 {
-    QList<int> integers;
-    QList<double> reals{0.0, 0.0};
-    bool ok = appendWords(integers, Constant::displayMode, 1) && appendWords(integers, Constant::phyUnit, 1) &&
-              appendWords(integers, Constant::tempOffsetReal, 4);
-    if (ok && setup.modbusFlag)
-        ok = appendWords(integers, Constant::address485, 3);
-    if (ok && setup.alarmFlag) {
-        if (!setup.modbusFlag)
-            integers << 0 << 0 << 0;
-        ok = appendWords(integers, Constant::quantity, 2) && appendWords(integers, Constant::delay, 2);
-        if (ok)
-            readFloat(deviceId, Constant::setpoint, 2, reals, true);
-    }
-    if (ok)
-        emit configSignal(integers, reals);
+    if (const auto values = PageReads::configuration(device, setup.modbusFlag, setup.alarmFlag))
+        emit configSignal(*values);
+    else
+        diagnostic("Error from close function");
 }
 
 void ReadThread::displayPage()
 {
-    QList<int> codes;
-    QList<int> integers;
-    QList<double> reals1{0.0, 0.0};
-    QList<double> reals2{0.0, 0.0};
-    bool ok = appendWords(codes, Constant::ch1_phyQuantity, 1) && appendWords(codes, Constant::ch2_phyQuantity, 1);
-    if (setup.analogFlag) {
-        ok = ok && appendWords(integers, Constant::ch1_upperOutRange, 2) &&
-             appendWords(integers, Constant::ch2_upperOutRange, 2);
-        if (ok) {
-            readFloat(deviceId, Constant::ch1_upperMeasRange, 2, reals1, true);
-            readFloat(deviceId, Constant::ch2_upperMeasRange, 2, reals2, true);
-        }
-    } else {
-        integers << 0 << 0 << 0 << 0;
-    }
-    ok = ok && appendWords(integers, Constant::out3Type, 1) && appendWords(integers, Constant::ch1_responseLevel, 1);
-    if (ok)
-        emit displaySignal(codes.at(0), codes.at(1), integers, reals1, reals2);
+    if (const auto values = PageReads::display(device, setup.analogFlag))
+        emit displaySignal(*values);
+    else
+        diagnostic("Error from close function");
 }
 
 void ReadThread::analogCalibPage()
@@ -93,14 +71,5 @@ void ReadThread::writeCommand(const WriteRequest &request)
     if (!WriteCommand::isKnown(command))
         return;
     const auto writes = WriteCommand::writesOf(command, request.dataList, product, setup.analogFlag);
-    bool ok = writes.has_value();
-    // A chain stops at its first refused write; the writes before it stay made.
-    for (const WriteCommand::Write &w : writes.value_or(QVector<WriteCommand::Write>())) {
-        const bool accepted = w.block ? writeMultiple(deviceId, w.reg, w.words) : write(deviceId, w.reg, w.words.at(0));
-        if (!accepted) {
-            ok = ok && !w.decides;
-            break;
-        }
-    }
-    emit writeSignal(Constant::message.at(command - 1), ok);
+    emit writeSignal(command, writes && WriteCommand::carryOut(device, *writes));
 }

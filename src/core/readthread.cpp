@@ -2,8 +2,6 @@
 
 #include "constant.h"
 #include "diagnostics.h"
-#include "floatreply.h"
-#include "frame.h"
 #include "linesettings.h"
 #include "values.h"
 
@@ -43,20 +41,20 @@ QVector<FloatRead> measurementReads(int prodMode)
     }
 }
 
-QList<double> zeros(int count)
-{
-    QList<double> list;
-    for (int j = 0; j < count; ++j)
-        list.append(0.0);
-    return list;
-}
-
 } // namespace
 
-ReadThread::ReadThread(QSerialPort &port, QObject *parent) : QObject(parent), serialConnect(port), transaction(port)
+ReadThread::ReadThread(QSerialPort &port, QObject *parent)
+    : QObject(parent), serialConnect(port), transaction(port), device(transaction, 999, requestTimings(Timings()))
 {
     qRegisterMetaType<QList<double>>();
     qRegisterMetaType<QList<int>>();
+    qRegisterMetaType<ConfigurationValues>();
+    qRegisterMetaType<DisplayValues>();
+}
+
+RequestTimings ReadThread::requestTimings(const Timings &timings)
+{
+    return {timings.read, timings.readFloat, timings.write, timings.writeMultiple};
 }
 
 void ReadThread::setTimings(const Timings &timings)
@@ -157,10 +155,10 @@ void ReadThread::run()
         setup = stored;
     }
     product = ProductShape::of(setup.prodType, setup.prodMode);
-    deviceId = setup.info.id;
+    device = Requests(transaction, setup.info.id, requestTimings(setup.timings));
     // A port that cannot be opened is not reported here: every request then fails, and the
     // failures show as they would with a silent device.
-    if (LineSettings::isValid(setup.info) && deviceId >= 1 && deviceId <= largestDeviceId) {
+    if (LineSettings::isValid(setup.info) && device.id() >= 1 && device.id() <= largestDeviceId) {
         LineSettings::apply(serialConnect, setup.info);
         serialConnect.open(QIODevice::ReadWrite);
     }
@@ -185,21 +183,22 @@ void ReadThread::poll()
 {
     const QVector<FloatRead> reads = measurementReads(setup.prodMode);
     QList<double> measured;
-    QList<double> outputs = zeros(2);
     // Every read is made, also after one has failed; only a stop cuts the poll short.
     bool ok = !reads.isEmpty();
     for (const FloatRead &r : reads) {
         if (!running())
             return;
-        QList<double> values = zeros(r.count);
-        ok = readFloat(deviceId, r.reg, r.count, values, false) && ok;
-        measured += values;
+        const auto values = device.floats(r.reg, r.count, Values::WordOrder::ABCD);
+        ok = values && ok;
+        for (float value : values.value_or(QVector<float>()))
+            measured.append(value);
     }
     if (!running())
         return;
-    ok = readFloat(deviceId, Constant::output1, 2, outputs, true) && ok;
+    const auto channels = device.floats(Constant::output1, 2, Values::WordOrder::CDAB);
+    ok = channels && ok;
     if (ok) {
-        emit readSignal(measured, outputs);
+        emit readSignal(measured, {channels->at(0), channels->at(1)});
         pause(setup.timings.delayTime);
     } else {
         diagnostic("No emit");
@@ -207,41 +206,13 @@ void ReadThread::poll()
     }
 }
 
-std::optional<QByteArray> ReadThread::read(int id, int reg, int count)
-{
-    return transaction.run(Frame::readRequest(id, reg, count), setup.timings.read);
-}
-
-bool ReadThread::write(int id, int reg, quint16 data)
-{
-    return transaction.run(Frame::writeSingleRequest(id, reg, data), setup.timings.write).has_value();
-}
-
-bool ReadThread::writeMultiple(int id, int reg, const QVector<quint16> &data)
-{
-    return transaction.run(Frame::writeMultipleRequest(id, reg, data), setup.timings.writeMultiple).has_value();
-}
-
-bool ReadThread::readFloat(int id, int reg, int count, QList<double> &buffer, bool swap)
-{
-    const auto reply = transaction.run(Frame::floatReadRequest(id, reg, count), setup.timings.readFloat);
-    return decodeFloatReply(reply, count, swap ? Values::WordOrder::CDAB : Values::WordOrder::ABCD, buffer);
-}
-
-std::optional<QVector<quint16>> ReadThread::readInt(int id, int reg, int count)
-{
-    const auto reply = read(id, reg, count);
-    const auto words = reply ? Values::words(*reply, count) : std::nullopt;
-    if (!words)
-        diagnostic("Error from close function");
-    return words;
-}
-
 bool ReadThread::appendWords(QList<int> &list, int reg, int count)
 {
-    const auto words = readInt(deviceId, reg, count);
-    if (!words)
+    const auto words = device.words(reg, count);
+    if (!words) {
+        diagnostic("Error from close function");
         return false;
+    }
     for (quint16 w : *words)
         list.append(w);
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "connectinfo.h"
+#include "devicemodel.h"
 #include "productshape.h"
+#include "requests.h"
 #include "transaction.h"
 
 #include <QList>
@@ -65,11 +67,12 @@ public slots:
 signals:
     void readSignal(const QList<double> &measured, const QList<double> &outputs);
     void measSignal(int ch1, int ch2);
-    void configSignal(const QList<int> &integers, const QList<double> &reals);
-    void displaySignal(int ch1, int ch2, const QList<int> &integers, const QList<double> &reals1,
-                       const QList<double> &reals2);
+    void configSignal(const ConfigurationValues &values);
+    void displaySignal(const DisplayValues &values);
     void analogSignal(const QList<int> &output1, const QList<int> &output2, const QList<int> &pwm);
-    void writeSignal(const QString &message, bool ok);
+    // The result of a write command: its number (Constant::displayModeApply ...) and whether
+    // the device took it.
+    void writeSignal(int command, bool ok);
 
 private:
     struct WriteRequest
@@ -105,16 +108,10 @@ private:
     void displayPage();
     void analogCalibPage();
 
-    // The transactions; each fails on anything but the valid reply.
-    std::optional<QByteArray> read(int id, int reg, int count);
-    bool write(int id, int reg, quint16 data);
-    bool writeMultiple(int id, int reg, const QVector<quint16> &data);
-    // count floats into buffer[0 .. count - 1]; false, with "readFloat Error", when they did
-    // not all come. The entries then keep what they held.
-    bool readFloat(int id, int reg, int count, QList<double> &buffer, bool swap);
-    // count words, or nothing, with "Error from close function", when they did not all come.
-    std::optional<QVector<quint16>> readInt(int id, int reg, int count);
-    // Appends the words of readInt to list; false when they did not come.
+    // The request waits of a run's timings.
+    static RequestTimings requestTimings(const Timings &timings);
+    // count words at reg, appended to list; false, with "Error from close function", when they
+    // did not come.
     bool appendWords(QList<int> &list, int reg, int count);
 
     QSerialPort &serialConnect;
@@ -132,5 +129,5 @@ private:
     // The polling thread's own, for the run in progress.
     Setup setup;
     ProductShape product;
-    int deviceId = 999;
+    Requests device;
 };

@@ -9,31 +9,21 @@
 
 namespace {
 
-// Scan order: baud rate outermost, then parity, then ID.
-constexpr QSerialPort::Parity scanParity[] = {QSerialPort::NoParity, QSerialPort::EvenParity, QSerialPort::OddParity};
-
-// The probe reads one word that every transmitter holds.
-constexpr int probeRegister = Constant::ch1_upperOutRange;
-constexpr int probeWords = 1;
 // address485 holds the device's address, baud-rate index and data-frame index.
 constexpr int settingsWords = 3;
 constexpr int textWords = 8;
-
-int percent(int probes)
-{
-    return probes * 100 / SearchThread::probesPerScan;
-}
 
 } // namespace
 
 SearchThread::SearchThread(QSerialPort &port, QObject *parent) : QObject(parent), port(port), transaction(port)
 {
     qRegisterMetaType<SearchResult>();
+    qRegisterMetaType<ScanStatus>();
 }
 
-void SearchThread::setTimings(const Timings &t)
+void SearchThread::setPlan(const ScanPlan &p)
 {
-    timings = t;
+    plan = p;
 }
 
 void SearchThread::close()
@@ -56,31 +46,38 @@ void SearchThread::run()
 
 void SearchThread::scan()
 {
+    const int probes = plan.probeCount();
     int progressCount = 0;
-    for (const int baudRate : Constant::baudRate) {
-        port.setBaudRate(baudRate);
-        for (const QSerialPort::Parity parity : scanParity) {
-            port.setParity(parity);
-            for (int id = firstId; id <= lastId; ++id) {
-                if (closeFlag)
+    qint64 msLeft = plan.silentMs();
+    for (const ScanPass &pass : plan.passes()) {
+        port.setBaudRate(pass.setting.baudRate);
+        port.setParity(pass.setting.parity);
+        const Timing wait = plan.probeWait(pass.setting);
+        for (int id = pass.firstId; id <= pass.lastId; ++id) {
+            if (closeFlag)
+                return;
+            ++progressCount;
+            emit statusSignal(ScanStatus{pass.setting, id, progressCount, probes, msLeft});
+            const bool answered = transaction.run(ScanPlan::probe(id), wait).has_value();
+            msLeft -= wait.totalMs();
+            emit progressSignal(progressCount * 100 / probes);
+            if (!answered)
+                continue;
+            if (const auto record = readDevice(id, pass.setting)) {
+                emit tableSignal(*record);
+                if (plan.stopsAtFirst())
                     return;
-                ++progressCount;
-                const bool answered = request(id, probeRegister, probeWords, timings.probe).has_value();
-                emit progressSignal(percent(progressCount));
-                if (!answered)
-                    continue;
-                if (const auto record = readDevice(id))
-                    emit tableSignal(*record);
             }
         }
     }
 }
 
-std::optional<SearchResult> SearchThread::readDevice(int id)
+std::optional<SearchResult> SearchThread::readDevice(int id, const ScanSetting &setting)
 {
     // Every request is sent even after one has failed, so a device always costs three.
     const auto info = [&](int reg, int words, auto parse) {
-        const auto reply = request(id, reg, words, timings.info);
+        const QByteArray request = Frame::readRequest(id, reg, words);
+        const auto reply = transaction.run(request, plan.infoWait(setting, request));
         const auto value = reply ? parse(*reply) : std::nullopt;
         if (!value)
             diagnostic("search error");
@@ -93,9 +90,4 @@ std::optional<SearchResult> SearchThread::readDevice(int id)
     if (!settings || !model || !serialNo)
         return std::nullopt;
     return SearchResult{settings->at(0), settings->at(1), settings->at(2), *model, *serialNo};
-}
-
-std::optional<QByteArray> SearchThread::request(int id, int reg, int words, const Timing &timing)
-{
-    return transaction.run(Frame::readRequest(id, reg, words), timing);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scanplan.h"
 #include "transaction.h"
 
 #include <QMetaType>
@@ -23,9 +24,20 @@ struct SearchResult
 };
 Q_DECLARE_METATYPE(SearchResult)
 
-// The scan worker: probes every device ID at every baud rate and parity of the scan on one
-// port, reads the settings, model and serial number of each device that answers, and reports
-// by signals only. Lives on the scan thread; run() is one whole scan.
+// What a scan is about to try, and how long the rest takes at most.
+struct ScanStatus
+{
+    ScanSetting setting;
+    int id = 0;
+    int probe = 0;     // this probe's number, from 1
+    int probes = 0;    // in the whole scan
+    qint64 msLeft = 0; // the waits of this probe and all later ones, should none of them answer
+};
+Q_DECLARE_METATYPE(ScanStatus)
+
+// The scan worker: probes the IDs of each line setting of its plan on one port, reads the
+// settings, model and serial number of each device that answers, and reports by signals only.
+// Lives on the scan thread; run() is one whole scan.
 class SearchThread : public QObject
 {
     Q_OBJECT
@@ -33,22 +45,16 @@ class SearchThread : public QObject
 public:
     static constexpr int firstId = 1;
     static constexpr int lastId = 247;
-    // 5 baud rates x 3 parities x 247 IDs, one probe each.
+    // The full scan: 5 baud rates x 3 parities x 247 IDs, one probe each.
     static constexpr int probesPerScan = 3705;
-    // The probe and the information requests wait alike; tests shorten the probe's waits to
-    // scan the whole range quickly and keep room for the longer information replies.
-    struct Timings
-    {
-        Timing probe{10, 80, 50};
-        Timing info{10, 80, 50};
-    };
 
     // The port is the caller's; before each scan it has the port name, 8 data bits and one
-    // stop bit set. The scan sets baud rate and parity itself.
+    // stop bit set. The scan sets baud rate and parity itself. Scans follow the full plan until
+    // told otherwise.
     explicit SearchThread(QSerialPort &port, QObject *parent = nullptr);
 
     // Only while no scan runs.
-    void setTimings(const Timings &timings);
+    void setPlan(const ScanPlan &plan);
 
     // Asks a running scan to stop after its current probe (and the reads of a device that
     // probe found). Safe from any thread; harmless when idle, as each scan clears the request.
@@ -58,6 +64,9 @@ public slots:
     void run();
 
 signals:
+    // Before each probe.
+    void statusSignal(const ScanStatus &status);
+    // After each probe: the share of the plan's probes made, in percent.
     void progressSignal(int percent);
     void tableSignal(const SearchResult &record);
     void errorSignal();
@@ -68,11 +77,10 @@ private:
     void scan();
     // The three information requests of a device that answered the probe at id; nothing when
     // not all of them got a reply that parsed.
-    std::optional<SearchResult> readDevice(int id);
-    std::optional<QByteArray> request(int id, int reg, int words, const Timing &timing);
+    std::optional<SearchResult> readDevice(int id, const ScanSetting &setting);
 
     QSerialPort &port;
     Transaction transaction;
-    Timings timings;
+    ScanPlan plan = ScanPlan::full();
     std::atomic<bool> closeFlag{false};
 };

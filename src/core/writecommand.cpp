@@ -167,4 +167,19 @@ std::optional<QVector<Write>> writesOf(int command, const QList<double> &data, c
     return writes;
 }
 
+bool carryOut(Requests &device, const QVector<Write> &writes)
+{
+    for (const Write &w : writes) {
+        const bool accepted = w.block ? device.writeBlock(w.reg, w.words) : device.writeWord(w.reg, w.words.at(0));
+        if (!accepted)
+            return !w.decides;
+    }
+    return true;
+}
+
+QString settingWord(int command)
+{
+    return Constant::message.value(command - 1);
+}
+
 } // namespace WriteCommand

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "productshape.h"
+#include "requests.h"
 
 #include <QList>
 #include <QVector>
@@ -28,5 +29,12 @@ bool isKnown(int command);
 // Quantity indexes become the device's codes (the humidity-only types list code 1 at index 0).
 std::optional<QVector<Write>> writesOf(int command, const QList<double> &data, const ProductShape &product,
                                        bool analogFlag);
+
+// Sends the writes in their order and tells whether the command succeeded. A chain stops at
+// its first refused write; the writes before it stay made.
+bool carryOut(Requests &device, const QVector<Write> &writes);
+
+// The setting word a command's result names ("Display Mode" ... "Enter Analog Calib").
+QString settingWord(int command);
 
 } // namespace WriteCommand

@@ -5,6 +5,7 @@ target_link_libraries(ruvi-liverig PUBLIC ruvi-app ruvi-simlib ruvi-testsupport 
 add_xtest(tst_live LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_live.cpp LIBS ruvi-liverig)
 add_xtest(tst_worker LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_worker.cpp LIBS ruvi-liverig)
 add_xtest(tst_apply LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_apply.cpp LIBS ruvi-liverig)
+add_xtest(tst_fields LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fields.cpp LIBS ruvi-liverig)
 # The record through the window under a comma-decimal locale: journal, saves, questions, export,
 # full disks and recovery.
 add_xtest(tst_recordflow LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordflow.cpp LIBS ruvi-liverig)

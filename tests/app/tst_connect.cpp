@@ -1,6 +1,7 @@
 #include "accesscode.h"
 #include "constant.h"
 #include "search.h"
+#include "serialline.h"
 #include "tst_connect_rig.h"
 
 #include <QApplication>
@@ -143,7 +144,7 @@ void TestConnect::shapeByTypeAndMode()
     QCOMPARE(shownLabels(*window), labels);
     QTEST(text(*window, "labelMeasureTitle_5"), "title5");
     QTEST(text(*window, "labelMeasureTitle_6"), "title6");
-    QTEST(window->productMode(), "prodMode");
+    QTEST(window->deviceModel().product.prodMode, "prodMode");
     for (const char *combo : {"comBoxPhyQuantity", "comBoxPhyOut1", "comBoxPhyOut2", "comBoxPhyOut3"})
         QCOMPARE(items(child<QComboBox>(window.get(), combo)), quantities);
     QVERIFY(window->windowTitle().endsWith("Device ID 1*"));
@@ -196,32 +197,42 @@ void TestConnect::groupsByType()
     QCOMPARE(items(child<QComboBox>(window.get(), "comBoxAnalogOut1")), ranges);
     QCOMPARE(items(child<QComboBox>(window.get(), "comBoxAnalogOut2")), ranges);
 
-    const Main::PageValues &values = window->connectionValues();
-    QCOMPARE(values.config.mid(0, 2), words(sim, 7, Constant::displayMode, 1) + words(sim, 7, Constant::phyUnit, 1));
-    QCOMPARE(values.config.mid(2, 4), words(sim, 7, Constant::tempOffsetReal, 4));
-    QCOMPARE(values.config.size(), relay ? 13 : modbus ? 9 : 6);
+    const ConfigurationValues &values = window->deviceModel().configuration;
+    QCOMPARE(QList<int>({values.displayMode, values.unit}),
+             words(sim, 7, Constant::displayMode, 1) + words(sim, 7, Constant::phyUnit, 1));
+    const QList<int> offsets = words(sim, 7, Constant::tempOffsetReal, 4);
+    QCOMPARE(values.tempOffset, Values::offsetFromPair(offsets.at(0), offsets.at(1)));
+    QCOMPARE(values.relHumOffset, Values::offsetFromPair(offsets.at(2), offsets.at(3)));
+    QCOMPARE(values.modbus.has_value(), modbus);
     if (modbus) {
-        QCOMPARE(values.config.mid(6, 3), (QList<int>{7, 1, 2}));
+        QCOMPARE(QList<int>({values.modbus->address, values.modbus->baudRateIndex, values.modbus->dataFrameIndex}),
+                 (QList<int>{7, 1, 2}));
         QCOMPARE(child<QSpinBox>(window.get(), "spinBoxDeviceID")->value(), 7);
         QCOMPARE(child<QComboBox>(window.get(), "comBoxBaudRate")->currentIndex(), 1);
         QCOMPARE(child<QComboBox>(window.get(), "comBoxDataFrame")->currentIndex(), 2);
-    } else if (relay) {
-        QCOMPARE(values.config.mid(6, 3), (QList<int>{0, 0, 0}));
     }
+    QCOMPARE(values.alarm.has_value(), relay);
     if (relay) {
-        QCOMPARE(values.config.mid(9), words(sim, 7, Constant::quantity, 2) + words(sim, 7, Constant::delay, 2));
-        QCOMPARE(child<QSpinBox>(window.get(), "spinBoxDelay")->value(), values.config.at(11));
-        QVERIFY(values.alarm.at(0) != 0);
+        const AlarmSettings &alarm = *values.alarm;
+        QCOMPARE(QList<int>({alarm.quantityCode, alarm.activation, alarm.delay, alarm.latch}),
+                 words(sim, 7, Constant::quantity, 2) + words(sim, 7, Constant::delay, 2));
+        QCOMPARE(child<QSpinBox>(window.get(), "spinBoxDelay")->value(), int(alarm.delay));
+        QVERIFY(alarm.setpoint.value_or(0) != 0);
     }
 
-    const QList<int> outputs =
-        analog ? words(sim, 7, Constant::ch1_upperOutRange, 2) + words(sim, 7, Constant::ch2_upperOutRange, 2)
-               : QList<int>{0, 0, 0, 0};
-    QCOMPARE(values.display,
-             outputs + words(sim, 7, Constant::out3Type, 1) + words(sim, 7, Constant::ch1_responseLevel, 1));
-    QCOMPARE(values.ch1Scale.at(0) != 0, analog);
-    QCOMPARE(values.ch2Scale.at(0) != 0, analog);
-    QCOMPARE(child<QSpinBox>(window.get(), "spinBoxHighScaleOut1")->value(), int(values.ch1Scale.at(0)));
+    const DisplayValues &display = window->deviceModel().display;
+    QCOMPARE(display.out1.has_value(), analog);
+    QCOMPARE(display.out2.has_value(), analog);
+    if (analog) {
+        QCOMPARE(QList<int>({display.out1->upperRange, display.out1->lowerRange, display.out2->upperRange,
+                             display.out2->lowerRange}),
+                 words(sim, 7, Constant::ch1_upperOutRange, 2) + words(sim, 7, Constant::ch2_upperOutRange, 2));
+        QVERIFY(display.out1->highScale.value_or(0) != 0);
+        QVERIFY(display.out2->highScale.value_or(0) != 0);
+        QCOMPARE(child<QSpinBox>(window.get(), "spinBoxHighScaleOut1")->value(), int(*display.out1->highScale));
+    }
+    QCOMPARE(QList<int>({display.line3Quantity, display.filter}),
+             words(sim, 7, Constant::out3Type, 1) + words(sim, 7, Constant::ch1_responseLevel, 1));
 }
 
 void TestConnect::deviceInfo_data()
@@ -256,12 +267,11 @@ void TestConnect::deviceInfo()
     const ConnectInfo line = lineOf(sim.portPath(), 5);
     {
         // Offsets of -1.3 (temperature) and 2.5 (humidity), as another tool would have left them.
-        Modbus setter(AccessCode::defaultCode);
-        setter.setTimings(shortTimings());
-        QVERIFY(setter.openSerial(line));
-        QVERIFY(setter.unlock(5));
-        QVERIFY(setter.multipleWrite(5, Constant::tempOffsetReal, 4, {130, 0, 0, 250}));
-        setter.closeSerial();
+        SerialLine setter;
+        QVERIFY(setter.open(line));
+        Requests device = setter.requests(5, shortTimings());
+        QVERIFY(device.unlock(AccessCode::defaultCode));
+        QVERIFY(device.writeBlock(Constant::tempOffsetReal, {130, 0, 0, 250}));
     }
     auto window = ConnectRig::window();
     window->connect(line);

@@ -9,9 +9,9 @@
 
 namespace ConnectRig {
 
-Modbus::Timings shortTimings()
+RequestTimings shortTimings()
 {
-    return {Timing{5, 10, 40}, Timing{5, 10, 40}};
+    return RequestTimings::allAlike({5, 10, 40});
 }
 
 SimulatorOptions fastLine()
@@ -25,7 +25,7 @@ SimulatorOptions fastLine()
 std::unique_ptr<Main> window()
 {
     auto main = std::make_unique<Main>();
-    main->setModbusTimings(shortTimings());
+    main->setConnectionTimings(shortTimings());
     return main;
 }
 

@@ -20,7 +20,7 @@ namespace ConnectRig {
 
 // Long enough for a reply from an in-process simulator, short enough that a silent device
 // costs little.
-Modbus::Timings shortTimings();
+RequestTimings shortTimings();
 SimulatorOptions fastLine();
 
 std::unique_ptr<Main> window();

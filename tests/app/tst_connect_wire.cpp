@@ -180,7 +180,7 @@ void TestConnectWire::unansweredRequest_data()
     QTest::addColumn<bool>("connects");
 
     for (int n = 1; n <= largestSequence().size(); ++n) {
-        // Requests 18, 21 and 22 read floats: without a reply their values stay 0 and the
+        // Requests 18, 21 and 22 read floats: without a reply their values are not read and the
         // sequence goes on.
         const bool floatRead = n == 18 || n == 21 || n == 22;
         QTest::addRow("request %d", n) << n << floatRead;
@@ -198,19 +198,17 @@ void TestConnectWire::unansweredRequest()
 
     QCOMPARE(window->isConnected(), connects);
     if (connects) {
-        const Main::PageValues &values = window->connectionValues();
-        const QList<double> zeros{0, 0};
-        QCOMPARE(values.alarm == zeros, silentAt == 18);
-        QCOMPARE(values.ch1Scale == zeros, silentAt == 21);
-        QCOMPARE(values.ch2Scale == zeros, silentAt == 22);
+        const DeviceModel &device = window->deviceModel();
+        QCOMPARE(!device.configuration.alarm->setpoint && !device.configuration.alarm->hysteresis, silentAt == 18);
+        QCOMPARE(!device.display.out1->highScale && !device.display.out1->lowScale, silentAt == 21);
+        QCOMPARE(!device.display.out2->highScale && !device.display.out2->lowScale, silentAt == 22);
         QVERIFY(window->windowTitle().endsWith('*'));
         return;
     }
     QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
-    // The sequence ends at the read that failed: the quantity combos are filled once the offsets
-    // (request 14) are in.
-    QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut1")->count(), silentAt <= 14 ? 0 : 9);
+    // The sequence ends at the read that failed, before the pages show anything of the device.
+    QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut1")->count(), 0);
     // Nothing is asked after the failed read, and no polling starts.
     QTest::qWait(150);
     QCOMPARE(peer.requests().size(), silentAt);
@@ -280,7 +278,7 @@ void TestConnectWire::valuesBeyondTables()
 
     QVERIFY(window->isConnected());
     QTEST(shownLabels(*window), "labels");
-    QTEST(window->productMode(), "prodMode");
+    QTEST(window->deviceModel().product.prodMode, "prodMode");
     QTEST(!child<QWidget>(window.get(), "groupBoxModbus")->isHidden(), "modbusShown");
     QTEST(child<QWidget>(window.get(), "comBoxAnalogOut1")->isEnabled(), "analogEnabled");
     QTEST(child<QLabel>(window.get(), "label_DeviceInfo_SensorType")->text(), "sensorType");

@@ -133,7 +133,7 @@ Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timi
     sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
     main = std::make_unique<Main>();
     main->setJournalFolder(journalFolder());
-    main->setModbusTimings({Timing{5, 10, 40}, Timing{5, 10, 40}});
+    main->setConnectionTimings(RequestTimings::allAlike({5, 10, 40}));
     main->setWorkerTimings(timings);
 }
 

@@ -12,6 +12,8 @@
 
 using namespace ConnectRig;
 
+Q_DECLARE_METATYPE(std::optional<float>)
+
 // The page loaders, called as the worker's page reads call them, on a window connected to a
 // simulated product of the kind that matters.
 class TestPages : public QObject
@@ -23,6 +25,8 @@ private slots:
     void offsets();
     void alarmRealsTruncated_data();
     void alarmRealsTruncated();
+    void floatNotReadShowsUnread_data();
+    void floatNotReadShowsUnread();
     void voltageRangeBySum_data();
     void voltageRangeBySum();
     void currentRangeAlways();
@@ -33,13 +37,11 @@ private slots:
     void units();
     void missingGroupsKeepTheirWidgets();
     void indexBeyondEntriesShowsNoSelection();
-    void shortListsFillWhatTheyHold();
+    void valuesWithoutAGroupKeepItsWidgets();
     void pageChangeReloadsFromDevice();
 };
 
 namespace {
-
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // A simulated product and a window connected to it.
 struct Connected
@@ -58,11 +60,30 @@ struct Connected
     std::unique_ptr<Main> window = ConnectRig::window();
 };
 
-// A whole configuration list: display mode, unit, offsets 0, then the given Modbus and alarm
-// positions.
-QList<int> config(int id, int baud, int frame, int quantity, int activate, int delay, int latch)
+// A whole Configuration page: display mode 1, metric, offsets 0, then the given Modbus and alarm
+// settings.
+ConfigurationValues config(quint16 id, quint16 baud, quint16 frame, quint16 quantity, quint16 activate, quint16 delay,
+                           quint16 latch, std::optional<float> setpoint = 0.0f, std::optional<float> hysteresis = 0.0f)
 {
-    return {1, 0, 0, 0, 0, 0, id, baud, frame, quantity, activate, delay, latch};
+    ConfigurationValues values;
+    values.displayMode = 1;
+    values.modbus = ModbusSettings{id, baud, frame};
+    values.alarm = AlarmSettings{quantity, activate, delay, latch, setpoint, hysteresis};
+    return values;
+}
+
+// A Display page with both outputs: range words and scales for each, then line 3 and the filter.
+DisplayValues display(quint16 ch1, quint16 ch2, const QVector<quint16> &ranges, std::pair<float, float> scale1,
+                      std::pair<float, float> scale2, quint16 line3 = 0, quint16 filter = 0)
+{
+    DisplayValues values;
+    values.ch1Quantity = ch1;
+    values.ch2Quantity = ch2;
+    values.out1 = AnalogOutput{ranges.at(0), ranges.at(1), scale1.first, scale1.second};
+    values.out2 = AnalogOutput{ranges.at(2), ranges.at(3), scale2.first, scale2.second};
+    values.line3Quantity = line3;
+    values.filter = filter;
+    return values;
 }
 
 } // namespace
@@ -89,7 +110,10 @@ void TestPages::offsets()
     Connected c(Constant::prodM47Curr);
     QVERIFY(c.window->isConnected());
     // Humidity takes the same words the other way round, so a swapped position shows.
-    c.window->setConfig({0, 0, negative, positive, positive, negative}, {});
+    ConfigurationValues values;
+    values.tempOffset = Values::offsetFromPair(quint16(negative), quint16(positive));
+    values.relHumOffset = Values::offsetFromPair(quint16(positive), quint16(negative));
+    c.window->setConfig(values);
     QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxTempOffset")->value(), shown);
     QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxRelHumOffset")->value(), shown == 0 ? 0.0 : -shown);
 }
@@ -106,8 +130,6 @@ void TestPages::alarmRealsTruncated_data()
     QTest::newRow("-0.99") << -0.99 << 0 << 0;
     QTest::newRow("beyond the range") << 1e12 << 99999 << 99999;
     QTest::newRow("infinity below") << -std::numeric_limits<double>::infinity() << -99999 << 0;
-    // Not a number is no value: the boxes keep what they showed.
-    QTest::newRow("not a number") << notANumber << 42 << 7;
 }
 
 void TestPages::alarmRealsTruncated()
@@ -118,36 +140,65 @@ void TestPages::alarmRealsTruncated()
     QVERIFY(c.window->isConnected());
     c.spin("spinBoxSetpoint")->setValue(42);
     c.spin("spinBoxHysteresis")->setValue(7);
-    c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0), {real, real});
+    c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0, float(real), float(real)));
     QTEST(c.spin("spinBoxSetpoint")->value(), "setpoint");
     QTEST(c.spin("spinBoxHysteresis")->value(), "hysteresis");
 }
 
+void TestPages::floatNotReadShowsUnread_data()
+{
+    QTest::addColumn<std::optional<float>>("setpoint");
+    QTest::newRow("not read") << std::optional<float>();
+    QTest::newRow("not a number") << std::optional<float>(std::numeric_limits<float>::quiet_NaN());
+}
+
+void TestPages::floatNotReadShowsUnread()
+{
+    QFETCH(std::optional<float>, setpoint);
+
+    Connected c(Constant::prodM47Curr);
+    QVERIFY(c.window->isConnected());
+    QSpinBox *box = c.spin("spinBoxSetpoint");
+    box->setValue(42);
+    // Neither the earlier value nor a made-up one: the box shows nothing, and says why.
+    c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0, setpoint, 3.0f));
+    QCOMPARE(box->text().trimmed(), QString());
+    QCOMPARE(box->toolTip(), QString("not read"));
+    QCOMPARE(c.spin("spinBoxHysteresis")->value(), 3);
+    QCOMPARE(c.spin("spinBoxHysteresis")->toolTip(), QString());
+
+    // The next page read that brings it shows it as usual.
+    c.window->setConfig(config(1, 0, 0, 0, 0, 10, 0, 25.0f, 3.0f));
+    QCOMPARE(box->value(), 25);
+    QCOMPARE(box->text(), QString("25"));
+    QCOMPARE(box->toolTip(), QString());
+}
+
 void TestPages::voltageRangeBySum_data()
 {
-    QTest::addColumn<QList<int>>("words");
+    QTest::addColumn<QVector<quint16>>("words");
     QTest::addColumn<QString>("range1");
     QTest::addColumn<QString>("range2");
 
-    QTest::newRow("5,0 and 10,0") << QList<int>{5, 0, 10, 0} << "0 ~ 5 V"
+    QTest::newRow("5,0 and 10,0") << QVector<quint16>{5, 0, 10, 0} << "0 ~ 5 V"
                                   << "0 ~ 10 V";
-    QTest::newRow("0,0 and 1,0") << QList<int>{0, 0, 1, 0} << "0 ~ 1 V"
+    QTest::newRow("0,0 and 1,0") << QVector<quint16>{0, 0, 1, 0} << "0 ~ 1 V"
                                  << "0 ~ 1 V";
-    QTest::newRow("sums 5 and 10") << QList<int>{3, 2, 4, 6} << "0 ~ 5 V"
+    QTest::newRow("sums 5 and 10") << QVector<quint16>{3, 2, 4, 6} << "0 ~ 5 V"
                                    << "0 ~ 10 V";
-    QTest::newRow("sums 7 and 11") << QList<int>{7, 0, 11, 0} << "0 ~ 1 V"
+    QTest::newRow("sums 7 and 11") << QVector<quint16>{7, 0, 11, 0} << "0 ~ 1 V"
                                    << "0 ~ 1 V";
-    QTest::newRow("largest words") << QList<int>{65535, 65535, 65535, 65535} << "0 ~ 1 V"
+    QTest::newRow("largest words") << QVector<quint16>{65535, 65535, 65535, 65535} << "0 ~ 1 V"
                                    << "0 ~ 1 V";
 }
 
 void TestPages::voltageRangeBySum()
 {
-    QFETCH(QList<int>, words);
+    QFETCH(QVector<quint16>, words);
 
     Connected c(Constant::prodM47Volt);
     QVERIFY(c.window->isConnected());
-    c.window->setDisplay(0, 1, words + QList<int>{0, 0}, {100, 0}, {100, 0});
+    c.window->setDisplay(display(0, 1, words, {100, 0}, {100, 0}));
     QTEST(c.combo("comBoxAnalogOut1")->currentText(), "range1");
     QTEST(c.combo("comBoxAnalogOut2")->currentText(), "range2");
 }
@@ -158,7 +209,7 @@ void TestPages::currentRangeAlways()
     QVERIFY(c.window->isConnected());
     c.combo("comBoxAnalogOut1")->setCurrentIndex(-1);
     c.combo("comBoxAnalogOut2")->setCurrentIndex(-1);
-    c.window->setDisplay(0, 1, {5, 0, 10, 0, 0, 0}, {100, 0}, {100, 0});
+    c.window->setDisplay(display(0, 1, {5, 0, 10, 0}, {100, 0}, {100, 0}));
     QCOMPARE(c.combo("comBoxAnalogOut1")->currentText(), QString("4 ~ 20 mA"));
     QCOMPARE(c.combo("comBoxAnalogOut2")->currentText(), QString("4 ~ 20 mA"));
 }
@@ -167,7 +218,7 @@ void TestPages::rs485LeavesRangesEmpty()
 {
     Connected c(Constant::prodDPRS485);
     QVERIFY(c.window->isConnected());
-    c.window->setDisplay(0, 1, {5, 0, 10, 0, 0, 0}, {100, 0}, {100, 0});
+    c.window->setDisplay(display(0, 1, {5, 0, 10, 0}, {100, 0}, {100, 0}));
     for (const char *name : {"comBoxAnalogOut1", "comBoxAnalogOut2"}) {
         QCOMPARE(c.combo(name)->count(), 0);
         QCOMPARE(c.combo(name)->currentIndex(), -1);
@@ -257,7 +308,7 @@ void TestPages::missingGroupsKeepTheirWidgets()
     c.combo("comBoxLatch")->setCurrentIndex(1);
     c.spin("spinBoxSetpoint")->setValue(55);
 
-    c.window->setConfig(config(9, 1, 2, 0, 1, 10, 0), {12, 3});
+    c.window->setConfig(config(9, 1, 2, 0, 1, 10, 0, 12, 3));
     QCOMPARE(c.spin("spinBoxDeviceID")->value(), 33);
     QCOMPARE(c.combo("comBoxBaudRate")->currentIndex(), 3);
     QCOMPARE(c.spin("spinBoxDelay")->value(), 44);
@@ -270,48 +321,51 @@ void TestPages::indexBeyondEntriesShowsNoSelection()
 {
     Connected c(Constant::prodM47Curr);
     QVERIFY(c.window->isConnected());
-    c.window->setConfig({3, 2, 0, 0, 0, 0, 247, 5, 6, 9, 2, 3600, 2}, {0, 0});
+    ConfigurationValues values = config(247, 5, 6, 9, 2, 3600, 2);
+    values.displayMode = 3;
+    values.unit = 2;
+    c.window->setConfig(values);
     for (const char *name : {"comBoxDisplayMode", "comBoxUnitSelection", "comBoxBaudRate", "comBoxDataFrame",
                              "comBoxPhyQuantity", "comBoxActivate", "comBoxLatch"})
         QCOMPARE(c.combo(name)->currentIndex(), -1);
     QCOMPARE(c.spin("spinBoxDeviceID")->value(), 247);
     QCOMPARE(c.spin("spinBoxDelay")->value(), 3600);
 
-    c.window->setDisplay(9, -1, {20, 0, 20, 0, 9, 4}, {0, 0}, {0, 0});
+    c.window->setDisplay(display(9, 65535, {20, 0, 20, 0}, {0, 0}, {0, 0}, 9, 4));
     for (const char *name : {"comBoxPhyOut1", "comBoxPhyOut2", "comBoxPhyOut3", "comBoxFilter"})
         QCOMPARE(c.combo(name)->currentIndex(), -1);
 }
 
-void TestPages::shortListsFillWhatTheyHold()
+void TestPages::valuesWithoutAGroupKeepItsWidgets()
 {
+    // A product with all the groups, given pages without them.
     Connected c(Constant::prodM47Volt);
     QVERIFY(c.window->isConnected());
-    c.window->setConfig(config(5, 1, 2, 1, 1, 20, 1), {30, 2});
-    c.window->setDisplay(1, 0, {5, 0, 10, 0, 2, 3}, {80, -40}, {100, 0});
+    c.window->setConfig(config(5, 1, 2, 1, 1, 20, 1, 30, 2));
+    c.window->setDisplay(display(1, 0, {5, 0, 10, 0}, {80, -40}, {100, 0}, 2, 3));
 
-    c.window->setConfig({}, {});
-    c.window->setConfig({2}, {});
+    ConfigurationValues bare;
+    bare.displayMode = 2;
+    bare.tempOffset = 2.5;
+    c.window->setConfig(bare);
     QCOMPARE(c.combo("comBoxDisplayMode")->currentIndex(), 2);
     QCOMPARE(c.combo("comBoxUnitSelection")->currentIndex(), 0);
-    // Half an offset pair is no offset.
-    c.window->setConfig({2, 1, 0, 250, 40}, {});
     QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxTempOffset")->value(), 2.5);
-    QCOMPARE(c.widget<QDoubleSpinBox>("doubleSpinBoxRelHumOffset")->value(), 0.0);
-    c.window->setConfig({2, 1, 0, 0, 0, 0, 9}, {11});
-    QCOMPARE(c.spin("spinBoxDeviceID")->value(), 9);
+    QCOMPARE(c.spin("spinBoxDeviceID")->value(), 5);
     QCOMPARE(c.combo("comBoxBaudRate")->currentIndex(), 1);
-    QCOMPARE(c.spin("spinBoxSetpoint")->value(), 11);
+    QCOMPARE(c.spin("spinBoxSetpoint")->value(), 30);
     QCOMPARE(c.spin("spinBoxHysteresis")->value(), 2);
     QCOMPARE(c.spin("spinBoxDelay")->value(), 20);
 
-    c.window->setDisplay(0, 1, {}, {}, {});
-    c.window->setDisplay(0, 1, {1, 0, 5}, {60}, {});
-    QCOMPARE(c.combo("comBoxAnalogOut1")->currentText(), QString("0 ~ 1 V"));
+    DisplayValues codesOnly;
+    codesOnly.ch1Quantity = 0;
+    codesOnly.ch2Quantity = 1;
+    c.window->setDisplay(codesOnly);
+    QCOMPARE(c.combo("comBoxPhyOut1")->currentIndex(), 0);
+    QCOMPARE(c.combo("comBoxAnalogOut1")->currentText(), QString("0 ~ 5 V"));
     QCOMPARE(c.combo("comBoxAnalogOut2")->currentText(), QString("0 ~ 10 V"));
-    QCOMPARE(c.spin("spinBoxHighScaleOut1")->value(), 60);
+    QCOMPARE(c.spin("spinBoxHighScaleOut1")->value(), 80);
     QCOMPARE(c.spin("spinBoxLowScaleOut1")->value(), -40);
-    QCOMPARE(c.combo("comBoxPhyOut3")->currentIndex(), 2);
-    QCOMPARE(c.combo("comBoxFilter")->currentIndex(), 3);
 }
 
 void TestPages::pageChangeReloadsFromDevice()

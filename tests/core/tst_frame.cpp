@@ -1,5 +1,4 @@
 #include "frame.h"
-#include "modbus.h"
 
 #include <QtTest>
 
@@ -34,7 +33,7 @@ void TestFrame::crc()
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, crc);
     QByteArray withCrc = frame;
-    Modbus::getCRC(withCrc);
+    Frame::appendCrc(withCrc);
     QCOMPARE(withCrc, frame + crc);
     QVERIFY(Frame::hasValidCrc(withCrc));
     withCrc[withCrc.size() - 1] = char(withCrc.back() ^ 1);

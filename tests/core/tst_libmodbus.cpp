@@ -1,15 +1,18 @@
 // libmodbus as the slave: an independent implementation must accept our function 3 and 16
 // requests, and we must decode its replies, so that a slip repeated in our own frame code and its
 // tests cannot pass unnoticed.
+#include "connectionsequence.h"
 #include "constant.h"
-#include "modbus.h"
 #include "pty.h"
+#include "serialline.h"
 
 #include <QtTest>
 #include <atomic>
-#include <modbus/modbus.h> // the directory keeps it apart from our modbus.h
+#include <modbus/modbus.h>
 #include <mutex>
 #include <thread>
+
+Q_DECLARE_METATYPE(Values::WordOrder)
 
 namespace {
 
@@ -95,19 +98,22 @@ private slots:
 
 private:
     std::unique_ptr<LibmodbusSlave> slave;
-    std::unique_ptr<Modbus> modbus;
+    std::unique_ptr<SerialLine> line;
+    std::optional<Requests> device;
 };
 
 void TestLibmodbus::init()
 {
     slave = std::make_unique<LibmodbusSlave>();
-    modbus = std::make_unique<Modbus>(accessCode);
-    QVERIFY(modbus->openSerial(ConnectInfo{slaveId, slave->port(), 0, 0}));
+    line = std::make_unique<SerialLine>();
+    QVERIFY(line->open(ConnectInfo{slaveId, slave->port(), 0, 0}));
+    device = line->requests(slaveId, ConnectionSequence::defaultTimings());
 }
 
 void TestLibmodbus::cleanup()
 {
-    modbus.reset();
+    device.reset();
+    line.reset();
     slave.reset();
 }
 
@@ -116,47 +122,47 @@ void TestLibmodbus::readsWordsAndTexts()
     slave->set(Constant::prodType, {5});
     slave->set(Constant::address485, {slaveId, 2, 3});
     slave->set(Constant::modelName, {0x5255, 0x5649, 0x2D4D, 0x3437, 0x0000}); // "RUVI-M47"
-    QCOMPARE(modbus->readInt(slaveId, Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
-    QCOMPARE(modbus->readInt(slaveId, Constant::address485, 3).value_or(QVector<quint16>()),
-             QVector<quint16>({slaveId, 2, 3}));
-    QCOMPARE(modbus->readString(slaveId, Constant::modelName).value_or("(failed)"), QString("RUVI-M47"));
+    QCOMPARE(device->words(Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
+    QCOMPARE(device->words(Constant::address485, 3).value_or(QVector<quint16>()), QVector<quint16>({slaveId, 2, 3}));
+    QCOMPARE(device->text(Constant::modelName).value_or("(failed)"), QString("RUVI-M47"));
 }
 
 void TestLibmodbus::readsFloatsInBothOrders_data()
 {
-    QTest::addColumn<bool>("swap");
-    QTest::newRow("ABCD") << false;
-    QTest::newRow("CDAB") << true;
+    QTest::addColumn<Values::WordOrder>("order");
+    QTest::newRow("ABCD") << Values::WordOrder::ABCD;
+    QTest::newRow("CDAB") << Values::WordOrder::CDAB;
 }
 
 void TestLibmodbus::readsFloatsInBothOrders()
 {
-    QFETCH(bool, swap);
-    const auto pair = [swap](const quint16 f[2]) {
-        return swap ? QVector<quint16>{f[1], f[0]} : QVector<quint16>{f[0], f[1]};
+    QFETCH(Values::WordOrder, order);
+    const auto pair = [order](const quint16 f[2]) {
+        return order == Values::WordOrder::CDAB ? QVector<quint16>{f[1], f[0]} : QVector<quint16>{f[0], f[1]};
     };
     slave->set(Constant::tempFloat, pair(f23_5));
     slave->set(Constant::tempFloat + 2, pair(f100));
     slave->set(Constant::tempFloat + 4, pair(f123456));
-    QVector<double> buffer(3, -1);
-    QVERIFY(modbus->readFloat(slaveId, Constant::tempFloat, 3, buffer, swap));
-    QCOMPARE(buffer, QVector<double>({23.5, 100.0, 123456.0}));
+    QCOMPARE(device->floats(Constant::tempFloat, 3, order), std::optional<QVector<float>>({23.5f, 100.0f, 123456.0f}));
 }
 
 void TestLibmodbus::writesAreAccepted()
 {
-    QVERIFY(modbus->multipleWrite(slaveId, Constant::setpoint, 4, {0x0000, 0x42C8, 0x0000, 0x4000}));
+    QVERIFY(device->writeBlock(Constant::setpoint, {0x0000, 0x42C8, 0x0000, 0x4000}));
     QCOMPARE(slave->get(Constant::setpoint, 4), QVector<quint16>({0x0000, 0x42C8, 0x0000, 0x4000}));
-    QVERIFY(modbus->unlock(slaveId));
+    QVERIFY(device->writeWord(Constant::displayMode, 2));
+    QCOMPARE(slave->get(Constant::displayMode, 1), QVector<quint16>({2}));
+    QVERIFY(device->unlock(accessCode));
     QCOMPARE(slave->get(Constant::mainFunction, 2), QVector<quint16>({0x0101, accessCode}));
 }
 
 void TestLibmodbus::exceptionReplyFails()
 {
     // Beyond libmodbus's 2000 registers: it answers with an illegal-data-address exception.
-    QVERIFY(!modbus->readInt(slaveId, 1999, 2));
-    QVERIFY(!modbus->multipleWrite(slaveId, 1999, 2, {1, 2}));
-    QVERIFY(modbus->readInt(slaveId, 1998, 2)); // and the line is still in step
+    QVERIFY(!device->words(1999, 2));
+    QVERIFY(!device->writeBlock(1999, {1, 2}));
+    QVERIFY(!device->writeWord(2000, 1));
+    QVERIFY(device->words(1998, 2)); // and the line is still in step
 }
 
 QTEST_GUILESS_MAIN(TestLibmodbus)

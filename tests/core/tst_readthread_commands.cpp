@@ -96,17 +96,17 @@ void TestReadCommands::pageReads_data()
     QTest::newRow("1") << 1 << true << true << true << none << page3Codes << "measSignal(2, 1)" << QStringList();
     QTest::newRow("2, Modbus and alarm") << 2 << true << true << true << none
                                          << page2Head + QList<QByteArray>{page2Modbus} + page2Alarm
-                                         << "configSignal(1 0 150 0 0 230 7 2 3 1 0 30 1; 60 2)" << QStringList();
+                                         << "configSignal(1 0 -1.5 2.3; 7 2 3; 1 0 30 1 60 2)" << QStringList();
     QTest::newRow("2, alarm without Modbus") << 2 << false << true << true << none << page2Head + page2Alarm
-                                             << "configSignal(1 0 150 0 0 230 0 0 0 1 0 30 1; 60 2)" << QStringList();
+                                             << "configSignal(1 0 -1.5 2.3; none; 1 0 30 1 60 2)" << QStringList();
     QTest::newRow("2, Modbus only") << 2 << true << false << true << none << page2Head + QList<QByteArray>{page2Modbus}
-                                    << "configSignal(1 0 150 0 0 230 7 2 3; 0 0)" << QStringList();
+                                    << "configSignal(1 0 -1.5 2.3; 7 2 3; none)" << QStringList();
     QTest::newRow("2, neither") << 2 << false << false << true << none << page2Head
-                                << "configSignal(1 0 150 0 0 230; 0 0)" << QStringList();
-    QTest::newRow("2, setpoint refused keeps zeros")
+                                << "configSignal(1 0 -1.5 2.3; none; none)" << QStringList();
+    QTest::newRow("2, setpoint refused is unread")
         << 2 << true << true << true << int(Constant::setpoint)
         << page2Head + QList<QByteArray>{page2Modbus} + page2Alarm
-        << "configSignal(1 0 150 0 0 230 7 2 3 1 0 30 1; 0 0)" << QStringList{"readFloat Error"};
+        << "configSignal(1 0 -1.5 2.3; 7 2 3; 1 0 30 1 unread unread)" << QStringList{"readFloat Error"};
     QTest::newRow("2, unit refused emits nothing")
         << 2 << true << true << true << int(Constant::phyUnit) << page2Head.mid(0, 2) << ""
         << QStringList{"Error from close function"};
@@ -117,9 +117,9 @@ void TestReadCommands::pageReads_data()
                                                                 readFloats(Constant::ch1_upperMeasRange, 2),
                                                                 readFloats(Constant::ch2_upperMeasRange, 2)} +
                                               page3Tail
-                                       << "displaySignal(2, 1; 5 0 10 0 3 2; 100 0; 50 -20)" << QStringList();
+                                       << "displaySignal(2 1; 5 0 100 0; 10 0 50 -20; 3 2)" << QStringList();
     QTest::newRow("3, RS-485 only") << 3 << true << true << false << none << page3Codes + page3Tail
-                                    << "displaySignal(2, 1; 0 0 0 0 3 2; 0 0; 0 0)" << QStringList();
+                                    << "displaySignal(2 1; none; none; 3 2)" << QStringList();
     QTest::newRow("3, line 3 code refused emits nothing")
         << 3 << true << true << false << int(Constant::out3Type) << page3Codes + page3Tail.mid(0, 1) << ""
         << QStringList{"Error from close function"};

@@ -2,6 +2,7 @@
 
 #include "constant.h"
 #include "frame.h"
+#include "writecommand.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -21,6 +22,51 @@ template <typename T> QString joined(const QList<T> &values)
     for (T v : values)
         texts << QString::number(v);
     return texts.join(' ');
+}
+
+QString number(const std::optional<float> &value)
+{
+    return value ? QString::number(double(*value)) : QString("unread");
+}
+
+QString configuration(const ConfigurationValues &v)
+{
+    const QString modbus =
+        v.modbus ? QString("%1 %2 %3").arg(v.modbus->address).arg(v.modbus->baudRateIndex).arg(v.modbus->dataFrameIndex)
+                 : QString("none");
+    const QString alarm = v.alarm ? QString("%1 %2 %3 %4 %5 %6")
+                                        .arg(v.alarm->quantityCode)
+                                        .arg(v.alarm->activation)
+                                        .arg(v.alarm->delay)
+                                        .arg(v.alarm->latch)
+                                        .arg(number(v.alarm->setpoint), number(v.alarm->hysteresis))
+                                  : QString("none");
+    return QString("%1 %2 %3 %4; %5; %6")
+        .arg(v.displayMode)
+        .arg(v.unit)
+        .arg(v.tempOffset)
+        .arg(v.relHumOffset)
+        .arg(modbus, alarm);
+}
+
+QString output(const std::optional<AnalogOutput> &out)
+{
+    if (!out)
+        return "none";
+    return QString("%1 %2 %3 %4")
+        .arg(out->upperRange)
+        .arg(out->lowerRange)
+        .arg(number(out->highScale), number(out->lowScale));
+}
+
+QString display(const DisplayValues &v)
+{
+    return QString("%1 %2; %3; %4; %5 %6")
+        .arg(v.ch1Quantity)
+        .arg(v.ch2Quantity)
+        .arg(output(v.out1), output(v.out2))
+        .arg(v.line3Quantity)
+        .arg(v.filter);
 }
 
 } // namespace
@@ -126,21 +172,17 @@ WorkerRig::WorkerRig(const ReadThread::Timings &timings) : worker(port)
     });
     QObject::connect(&worker, &ReadThread::measSignal, &receiver,
                      [this](int ch1, int ch2) { events << QString("measSignal(%1, %2)").arg(ch1).arg(ch2); });
-    QObject::connect(&worker, &ReadThread::configSignal, &receiver, [this](QList<int> i, QList<double> r) {
-        events << QString("configSignal(%1; %2)").arg(joined(i), joined(r));
+    QObject::connect(&worker, &ReadThread::configSignal, &receiver, [this](const ConfigurationValues &values) {
+        events << QString("configSignal(%1)").arg(configuration(values));
     });
-    QObject::connect(&worker, &ReadThread::displaySignal, &receiver,
-                     [this](int ch1, int ch2, QList<int> i, QList<double> r1, QList<double> r2) {
-                         events << QString("displaySignal(%1, %2; %3; %4; %5)")
-                                       .arg(ch1)
-                                       .arg(ch2)
-                                       .arg(joined(i), joined(r1), joined(r2));
-                     });
+    QObject::connect(&worker, &ReadThread::displaySignal, &receiver, [this](const DisplayValues &values) {
+        events << QString("displaySignal(%1)").arg(display(values));
+    });
     QObject::connect(&worker, &ReadThread::analogSignal, &receiver, [this](QList<int> a, QList<int> b, QList<int> p) {
         events << QString("analogSignal(%1; %2; %3)").arg(joined(a), joined(b), joined(p));
     });
-    QObject::connect(&worker, &ReadThread::writeSignal, &receiver, [this](const QString &message, bool ok) {
-        events << QString("writeSignal(%1, %2)").arg(message, ok ? "true" : "false");
+    QObject::connect(&worker, &ReadThread::writeSignal, &receiver, [this](int command, bool ok) {
+        events << QString("writeSignal(%1, %2)").arg(WriteCommand::settingWord(command), ok ? "true" : "false");
     });
 }
 

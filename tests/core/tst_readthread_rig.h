@@ -60,7 +60,9 @@ struct FakeLine
 };
 
 // A worker on its thread, with its signals recorded as text: "measSignal(2, 1)",
-// "configSignal(1 0 150; 60 2)", "writeSignal(Unit, true)". Stops the worker when it goes.
+// "configSignal(mode unit offsets; Modbus settings; alarm with setpoint and hysteresis)",
+// "displaySignal(codes; output 1; output 2; line 3 and filter)", "writeSignal(Unit, true)";
+// a group not read shows as "none", a float not read as "unread". Stops the worker when it goes.
 class WorkerRig
 {
 public:

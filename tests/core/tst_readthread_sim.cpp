@@ -2,9 +2,10 @@
 // registers, what it writes the device takes, and faulty replies never show as readings.
 
 #include "accesscode.h"
+#include "connectionsequence.h"
 #include "constant.h"
-#include "modbus.h"
 #include "productshape.h"
+#include "serialline.h"
 #include "simulator.h"
 #include "tst_readthread_rig.h"
 
@@ -48,10 +49,9 @@ public:
 
     bool unlock()
     {
-        Modbus modbus(AccessCode::defaultCode);
-        const bool unlocked = modbus.openSerial(info()) && modbus.unlock(config.id);
-        modbus.closeSerial();
-        return unlocked;
+        SerialLine line;
+        return line.open(info()) &&
+               line.requests(config.id, ConnectionSequence::defaultTimings()).unlock(AccessCode::defaultCode);
     }
 
     void startWorker()
@@ -183,8 +183,8 @@ void TestReadThreadSim::settingsRoundTrip()
 
     QCOMPARE(sim.page(Constant::measurementPage, "measSignal"), "measSignal(1, 2)");
     QCOMPARE(sim.page(Constant::configurationPage, "configSignal"),
-             QString("configSignal(2 0 150 0 0 230 1 %1 0 1 1 10 1; 30 2)").arg(baudIndex));
-    QCOMPARE(sim.page(Constant::displayPage, "displaySignal"), "displaySignal(1, 2; 10 0 5 0 3 3; 100 0; 50 -20)");
+             QString("configSignal(2 0 -1.5 2.3; 1 %1 0; 1 1 10 1 30 2)").arg(baudIndex));
+    QCOMPARE(sim.page(Constant::displayPage, "displaySignal"), "displaySignal(1 2; 10 0 100 0; 5 0 50 -20; 3 3)");
 
     QCOMPARE(sim.apply(Constant::analogCalibApply, {0, 0, 0}), "writeSignal(Enter Analog Calib, true)");
     QCOMPARE(sim.sim.inAnalogCalibration(1), std::optional<bool>(true));

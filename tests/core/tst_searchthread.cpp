@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "frame.h"
+#include "framelog.h"
 #include "scriptedpeer.h"
 #include "searchthread.h"
 #include "simulator.h"
@@ -20,7 +21,7 @@ namespace {
 // A peer on the same machine answers within a millisecond when the machine is idle, but a loaded
 // one can keep it from running for tens of milliseconds: the waits leave room for that. A silent
 // ID costs the whole probe wait, so the tests keep silent IDs few.
-constexpr SearchThread::Timings loadTolerantTimings{{10, 0, 100}, {10, 0, 200}};
+constexpr ScanTimings loadTolerantTimings{{10, 0, 100}, {10, 0, 200}};
 
 // A transmitter as the scripted peer plays it: the ID it answers at and what it stores.
 struct ScriptedDevice
@@ -98,7 +99,7 @@ public:
         port.setPortName(portName);
         port.setDataBits(QSerialPort::Data8);
         port.setStopBits(QSerialPort::OneStop);
-        worker.setTimings(loadTolerantTimings);
+        worker.setPlan(ScanPlan::full(loadTolerantTimings));
         connect(&worker, &SearchThread::progressSignal, this, [this](int percent) { progress.append(percent); });
         connect(&worker, &SearchThread::tableSignal, this, [this](const SearchResult &record) {
             records.append(record);
@@ -126,6 +127,27 @@ int requestId(const QByteArray &request)
     return quint8(request.at(0));
 }
 
+QString parityName(QSerialPort::Parity parity)
+{
+    return parity == QSerialPort::NoParity ? "N" : parity == QSerialPort::EvenParity ? "E" : "O";
+}
+
+bool isProbe(const LoggedFrame &frame)
+{
+    return frame.rx && frame.bytes.size() == 8 && frame.bytes.mid(1, 5) == QByteArray::fromHex("03005A0001");
+}
+
+// A line without transmission time whose devices answer at once: a probe's waits are then all
+// room for a loaded machine.
+SimulatorOptions quickLine(const QTemporaryDir &dir)
+{
+    SimulatorOptions options;
+    options.turnaroundMs = 0;
+    options.lineDelay = false;
+    options.logPath = dir.filePath("frames.log");
+    return options;
+}
+
 } // namespace
 
 class TestSearchThread : public QObject
@@ -140,6 +162,10 @@ private slots:
     void failedReadIsReportedOnceAndSkipped();
     void stopWhileReadingDeviceReportsIt();
     void unopenablePortThenGoodPort();
+    void quickScanOptions_data();
+    void quickScanOptions();
+    void factoryDeviceFoundAtFirstProbe();
+    void turnaroundInsideAllowanceOnly();
 };
 
 void TestSearchThread::wholeScanOfSimulatedLine()
@@ -358,6 +384,180 @@ void TestSearchThread::unopenablePortThenGoodPort()
     scan.run();
     QCOMPARE(scan.events, (QStringList{"table", "finish", "finishThread"}));
     QCOMPARE(scan.progress, QVector<int>{0});
+}
+
+void TestSearchThread::quickScanOptions_data()
+{
+    // On the line: ID 2 and ID 4 at 9600 baud, ID 4 at 57600 as well.
+    QTest::addColumn<int>("firstId");
+    QTest::addColumn<int>("lastId");
+    QTest::addColumn<QVector<int>>("baudRates");
+    QTest::addColumn<QString>("parities");
+    QTest::addColumn<bool>("stopAtFirst");
+    QTest::addColumn<QStringList>("probes"); // baud rate, parity and ID of each
+    QTest::addColumn<QVector<int>>("found");
+    QTest::newRow("IDs 3 to 5, 9600 N") << 3 << 5 << QVector<int>{9600} << "N" << false
+                                        << QStringList{"9600 N 3", "9600 N 4", "9600 N 5"} << QVector<int>{4};
+    // A pseudo-terminal drops parity, so the device at 57600 answers in both passes.
+    QTest::newRow("19200 and 57600, E and O, IDs 3 to 4")
+        << 3 << 4 << QVector<int>{19200, 57600} << "EO" << false
+        << QStringList{"19200 E 3", "19200 E 4", "19200 O 3", "19200 O 4",
+                       "57600 E 3", "57600 E 4", "57600 O 3", "57600 O 4"}
+        << QVector<int>{4, 4};
+    QTest::newRow("stop at the first device")
+        << 1 << 5 << QVector<int>{9600} << "NEO" << true << QStringList{"9600 N 1", "9600 N 2"} << QVector<int>{2};
+    QTest::newRow("IDs 4 to 2, 9600 O") << 4 << 2 << QVector<int>{9600} << "O" << false
+                                        << QStringList{"9600 O 2", "9600 O 3", "9600 O 4"} << QVector<int>{2, 4};
+}
+
+void TestSearchThread::quickScanOptions()
+{
+    QFETCH(int, firstId);
+    QFETCH(int, lastId);
+    QFETCH(QVector<int>, baudRates);
+    QFETCH(QString, parities);
+    QFETCH(bool, stopAtFirst);
+    QVector<DeviceConfig> devices(3);
+    devices[0].id = 2;
+    devices[1].id = 4;
+    devices[2].id = 4;
+    devices[2].baud = 57600;
+    QTemporaryDir dir;
+    const SimulatorOptions options = quickLine(dir);
+    Simulator simulator(devices, options);
+    QString error;
+    QVERIFY2(simulator.start(&error), qPrintable(error));
+
+    QuickScanOptions quick;
+    quick.firstId = firstId;
+    quick.lastId = lastId;
+    quick.baudRates = baudRates;
+    quick.parities.clear();
+    for (const QSerialPort::Parity parity : scanParities)
+        if (parities.contains(parityName(parity)))
+            quick.parities.append(parity);
+    quick.stopAtFirst = stopAtFirst;
+    const ScanPlan plan = ScanPlan::quick(quick, ScanSetting{}, std::nullopt);
+    Scan scan(simulator.portPath());
+    scan.worker.setPlan(plan);
+    // The port's baud rate and the parity the scan said it tried as each probe began (a
+    // pseudo-terminal may refuse a parity, so the port's own cannot be read back).
+    QStringList portSettings;
+    QList<ScanStatus> statuses;
+    connect(&scan.worker, &SearchThread::statusSignal, this, [&](const ScanStatus &status) {
+        portSettings.append(
+            QString("%1 %2 %3").arg(scan.port.baudRate()).arg(parityName(status.setting.parity)).arg(status.id));
+        QCOMPARE(status.setting.baudRate, scan.port.baudRate());
+        statuses.append(status);
+    });
+    scan.run();
+
+    QFETCH(QStringList, probes);
+    QCOMPARE(portSettings, probes);
+    QStringList onLine;
+    for (const LoggedFrame &frame : readFrameLog(options.logPath))
+        if (isProbe(frame))
+            onLine.append(QString("%1 %2").arg(frame.baud).arg(quint8(frame.bytes.at(0))));
+    QStringList expectedOnLine;
+    for (const QString &probe : std::as_const(probes))
+        expectedOnLine.append(probe.section(' ', 0, 0) + ' ' + probe.section(' ', 2, 2));
+    QCOMPARE(onLine, expectedOnLine);
+    QVector<int> found;
+    for (const SearchResult &record : std::as_const(scan.records))
+        found.append(record.address);
+    QTEST(found, "found");
+    QCOMPARE(scan.events.mid(scan.events.size() - 2), (QStringList{"finish", "finishThread"}));
+
+    // Each status numbers its probe and counts down the waits of the probes still to come.
+    qint64 msLeft = plan.silentMs();
+    for (int n = 0; n < statuses.size(); ++n) {
+        const ScanStatus &status = statuses.at(n);
+        QCOMPARE(status.probe, n + 1);
+        QCOMPARE(status.probes, plan.probeCount());
+        QCOMPARE(status.msLeft, msLeft);
+        msLeft -= plan.probeWait(status.setting).totalMs();
+    }
+    if (!stopAtFirst) {
+        QCOMPARE(msLeft, 0);
+        QCOMPARE(scan.progress.last(), 100);
+    }
+}
+
+void TestSearchThread::factoryDeviceFoundAtFirstProbe()
+{
+    QTemporaryDir dir;
+    Simulator simulator({DeviceConfig()}, quickLine(dir));
+    QVERIFY(simulator.start());
+    const ScanPlan plan = ScanPlan::quick(QuickScanOptions{}, ScanSetting{}, std::nullopt);
+    Scan scan(simulator.portPath());
+    scan.worker.setPlan(plan);
+    scan.stopOnRecord = true;
+    QElapsedTimer clock;
+    clock.start();
+    scan.run();
+
+    QCOMPARE(scan.records.size(), 1);
+    QCOMPARE(scan.progress.size(), 1);
+    // Even were the device slow to answer, its probe and its three reads could not keep its row
+    // from the first second; the time it takes is the benchmark's.
+    const ScanSetting first = plan.passes().first().setting;
+    QCOMPARE(first, ScanSetting{});
+    qint64 worstMs = plan.probeWait(first).totalMs();
+    for (const auto &[reg, words] :
+         {std::pair{Constant::address485, 3}, {Constant::modelName, 8}, {Constant::serialNo, 8}})
+        worstMs += plan.infoWait(first, Frame::readRequest(1, reg, words)).totalMs();
+    QVERIFY2(worstMs < 1000, qPrintable(QString::number(worstMs)));
+    QVERIFY(clock.elapsed() < 10000);
+}
+
+void TestSearchThread::turnaroundInsideAllowanceOnly()
+{
+    // Replies take the device's turnaround alone: the near one answers 30 ms inside the quick
+    // scan's 58 ms waits (9 + 9 ms of line time, 40 ms allowance), the far one 37 ms outside
+    // them and 45 ms inside the full scan's 140 ms.
+    DeviceConfig near;
+    near.id = 1;
+    near.turnaroundMs = 10;
+    near.serial = "NEAR";
+    DeviceConfig far;
+    far.id = 2;
+    far.turnaroundMs = 95;
+    far.serial = "FAR";
+    const QVector<DeviceConfig> devices{near, far};
+    QTemporaryDir dir;
+    const SimulatorOptions options = quickLine(dir);
+    Simulator simulator(devices, options);
+    QVERIFY(simulator.start());
+    QuickScanOptions quick;
+    quick.firstId = 1;
+    quick.lastId = 2;
+    quick.baudRates = {9600};
+    quick.parities = {QSerialPort::NoParity};
+    quick.turnaroundMs = 40;
+    Scan scan(simulator.portPath());
+    scan.worker.setPlan(ScanPlan::quick(quick, ScanSetting{}, std::nullopt));
+    scan.run();
+    QCOMPARE(scan.records.size(), 1);
+    QCOMPARE(scan.records.first().serialNo, QString("NEAR"));
+
+    // The far device's late reply is out before the next scan begins.
+    const auto farReplied = [&] {
+        const QList<LoggedFrame> frames = readFrameLog(options.logPath);
+        return std::any_of(frames.cbegin(), frames.cend(),
+                           [](const LoggedFrame &frame) { return !frame.rx && quint8(frame.bytes.at(0)) == 2; });
+    };
+    QTRY_VERIFY(farReplied());
+    scan.records.clear();
+    scan.worker.setPlan(ScanPlan::full());
+    connect(&scan.worker, &SearchThread::tableSignal, this, [&](const SearchResult &record) {
+        if (record.serialNo == "FAR")
+            scan.worker.close();
+    });
+    scan.run();
+    QStringList serials;
+    for (const SearchResult &record : std::as_const(scan.records))
+        serials.append(record.serialNo);
+    QCOMPARE(serials, (QStringList{"NEAR", "FAR"}));
 }
 
 QTEST_GUILESS_MAIN(TestSearchThread)

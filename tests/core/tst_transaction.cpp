@@ -1,7 +1,8 @@
+#include "connectionsequence.h"
 #include "constant.h"
 #include "frame.h"
-#include "modbus.h"
 #include "scriptedpeer.h"
+#include "serialline.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -23,6 +24,19 @@ ConnectInfo infoFor(const QString &port)
 
 // Device 1 answering a read of prodType with product type 5: 01 03 02 00 05 78 47.
 const QByteArray prodTypeReply = hex("01030200057847");
+
+// A line of its own to device 1, with the connection sequence's waits unless told otherwise.
+struct Line
+{
+    explicit Line(const RequestTimings &timings = ConnectionSequence::defaultTimings())
+        : device(serial.requests(1, timings))
+    {
+    }
+    bool open(const QString &port) { return serial.open(infoFor(port)); }
+
+    SerialLine serial;
+    Requests device;
+};
 
 } // namespace
 
@@ -60,9 +74,9 @@ void TestTransaction::acceptsOnlyValidReplies()
     QFETCH(QByteArray, reply);
     QFETCH(bool, accepted);
     ScriptedPeer peer([&](const QByteArray &) { return QList<Piece>{{5, reply}}; });
-    Modbus modbus(0x1234);
-    QVERIFY(modbus.openSerial(infoFor(peer.port())));
-    const auto words = modbus.readInt(1, Constant::prodType, 1);
+    Line line;
+    QVERIFY(line.open(peer.port()));
+    const auto words = line.device.words(Constant::prodType, 1);
     QCOMPARE(words.has_value(), accepted);
     if (accepted)
         QCOMPARE(words->value(0), quint16(5));
@@ -74,50 +88,47 @@ void TestTransaction::splitReplyIsJoined()
     ScriptedPeer peer([](const QByteArray &) {
         return QList<Piece>{{5, prodTypeReply.left(3)}, {20, prodTypeReply.mid(3)}};
     });
-    Modbus modbus(0);
-    QVERIFY(modbus.openSerial(infoFor(peer.port())));
-    QCOMPARE(modbus.readInt(1, Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
+    Line line;
+    QVERIFY(line.open(peer.port()));
+    QCOMPARE(line.device.words(Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
 }
 
 void TestTransaction::staleBytesAreDiscarded()
 {
     // A late reply to an earlier request sits in the port when the next request goes out.
     ScriptedPeer peer([](const QByteArray &) { return QList<Piece>{{30, prodTypeReply}}; });
-    Modbus modbus(0);
-    QVERIFY(modbus.openSerial(infoFor(peer.port())));
+    Line line;
+    QVERIFY(line.open(peer.port()));
     peer.inject(ScriptedPeer::withCrc(hex("0103020009")));
     QTest::qWait(50);
-    QCOMPARE(modbus.readInt(1, Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
+    QCOMPARE(line.device.words(Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
 }
 
 void TestTransaction::completeReplyReturnsEarly()
 {
     ScriptedPeer peer([](const QByteArray &) { return QList<Piece>{{2, prodTypeReply}}; });
-    Modbus modbus(0);
     // A long fixed sleep, so that a loaded machine's late reply still tells early from not.
-    Modbus::Timings timings;
-    timings.word.sleepMs = 1000;
-    modbus.setTimings(timings);
-    QVERIFY(modbus.openSerial(infoFor(peer.port())));
+    RequestTimings timings = ConnectionSequence::defaultTimings();
+    timings.words.sleepMs = 1000;
+    Line line(timings);
+    QVERIFY(line.open(peer.port()));
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(modbus.readInt(1, Constant::prodType, 1));
+    QVERIFY(line.device.words(Constant::prodType, 1));
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestTransaction::noReplyGivesUpWithinBound()
 {
     ScriptedPeer peer([](const QByteArray &) { return QList<Piece>{}; });
-    Modbus modbus(0);
-    QVERIFY(modbus.openSerial(infoFor(peer.port())));
+    Line line;
+    QVERIFY(line.open(peer.port()));
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!modbus.readInt(1, Constant::prodType, 1));
+    QVERIFY(!line.device.words(Constant::prodType, 1));
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 140 && elapsed < 1450, qPrintable(QString::number(elapsed)));
-    QVector<double> buffer(2, -7.0);
-    QVERIFY(!modbus.readFloat(1, Constant::tempFloat, 2, buffer, false));
-    QCOMPARE(buffer, (QVector<double>{-7.0, -7.0}));
+    QVERIFY(!line.device.floats(Constant::tempFloat, 2, Values::WordOrder::ABCD));
 }
 
 void TestTransaction::keepsInterFrameSilence()
@@ -132,17 +143,17 @@ void TestTransaction::unlockSendsAccessCode()
 {
     QByteArray replyToSend;
     ScriptedPeer peer([&](const QByteArray &) { return QList<Piece>{{5, replyToSend}}; });
-    Modbus modbus(0xBEEF);
-    QVERIFY(modbus.openSerial(infoFor(peer.port())));
+    Line line;
+    QVERIFY(line.open(peer.port()));
 
     replyToSend = ScriptedPeer::withCrc(hex("011003000002"));
-    QVERIFY(modbus.unlock(1));
+    QVERIFY(line.device.unlock(0xBEEF));
     QCOMPARE(peer.requests().value(0), ScriptedPeer::withCrc(hex("011003000002040101BEEF")));
 
     replyToSend[7] = char(replyToSend[7] ^ 0xFF);
-    QVERIFY(!modbus.unlock(1));
+    QVERIFY(!line.device.unlock(0xBEEF));
     replyToSend = ScriptedPeer::withCrc(hex("019001"));
-    QVERIFY(!modbus.unlock(1));
+    QVERIFY(!line.device.unlock(0xBEEF));
 }
 
 void TestTransaction::readsTextsAndFloats()
@@ -155,20 +166,19 @@ void TestTransaction::readsTextsAndFloats()
             return QList<Piece>{{5, hex("01030841BC000042C80000B866")}};
         return QList<Piece>{{5, ScriptedPeer::withCrc(hex("018302"))}};
     });
-    Modbus modbus(0);
-    QVERIFY(modbus.openSerial(infoFor(peer.port())));
-    QCOMPARE(modbus.readString(1, Constant::modelName), std::optional<QString>("HTX-40"));
-    QVector<double> buffer(2);
-    QVERIFY(modbus.readFloat(1, Constant::tempFloat, 2, buffer, false));
-    QCOMPARE(buffer, (QVector<double>{23.5, 100.0}));
-    QVERIFY(!modbus.readString(1, Constant::serialNo));
+    Line line;
+    QVERIFY(line.open(peer.port()));
+    QCOMPARE(line.device.text(Constant::modelName), std::optional<QString>("HTX-40"));
+    QCOMPARE(line.device.floats(Constant::tempFloat, 2, Values::WordOrder::ABCD),
+             std::optional<QVector<float>>({23.5f, 100.0f}));
+    QVERIFY(!line.device.text(Constant::serialNo));
 }
 
 void TestTransaction::missingPortSendsNothing()
 {
-    Modbus modbus(0);
-    QVERIFY(!modbus.openSerial(infoFor("/dev/ruvi-no-such-port")));
-    QVERIFY(!modbus.readInt(1, Constant::prodType, 1));
+    Line line;
+    QVERIFY(!line.open("/dev/ruvi-no-such-port"));
+    QVERIFY(!line.device.words(Constant::prodType, 1));
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)

@@ -1,6 +1,5 @@
 #include "constant.h"
 #include "e2e_rig.h"
-#include "search.h"
 #include "timechart.h"
 
 #include <QComboBox>
@@ -31,9 +30,6 @@ private slots:
 
 namespace {
 
-// The device answers within a few milliseconds; a silent ID costs 100 ms, so the six IDs before
-// the device's take well under a second, and the whole scan would take six minutes.
-constexpr SearchThread::Timings scanTimings{{5, 5, 90}, {10, 10, 200}};
 constexpr int waitMs = 5000;
 // Should a loaded machine make the device miss its probe, the next pass (parity E) finds it.
 constexpr int scanWaitMs = 40000;
@@ -101,7 +97,6 @@ void TestE2eSession::technicianSession()
 
     Main window;
     window.setWorkerTimings(briskPolling());
-    window.findChild<Search *>()->setScanTimings(scanTimings);
     QTemporaryDir files;
     const QString recordPath = files.filePath("record.csv");
     int rowsWhenSaved = -1;

@@ -1,6 +1,7 @@
 // ruvi-sim as a program: its options, its port line, the link and the stop signals.
+#include "connectionsequence.h"
 #include "constant.h"
-#include "modbus.h"
+#include "serialline.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ void TestSimCommandLine::badOptions_data()
     QTest::newRow("same id and baud rate")
         << QStringList{"--device", "id=2,type=3", "--device", "id=2,type=9"} << "id 2";
     QTest::newRow("turnaround -1") << QStringList{"--turnaround", "-1"} << "turnaround";
+    QTest::newRow("device turnaround 10001") << QStringList{"--device", "turnaround=10001"} << "turnaround";
     QTest::newRow("access code 70000") << QStringList{"--access-code", "70000"} << "access-code";
     QTest::newRow("link without path") << QStringList{"--link"} << "link";
 }
@@ -110,9 +112,9 @@ void TestSimCommandLine::helpExplains()
     QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QStringList topics = {"--device",      "--link", "--log",   "--turnaround", "--no-line-delay",
-                                "--access-code", "parity", "SIGTERM", "fault_every",  "caldate",
-                                "0x0501",        "0x0201", "60 s",    "badcrc",       "garbage"};
+    const QStringList topics = {
+        "--device",    "--link",    "--log",   "--turnaround", "--no-line-delay", "--access-code", "parity", "SIGTERM",
+        "fault_every", "fault_reg", "caldate", "0x0501",       "0x0201",          "60 s",          "badcrc", "garbage"};
     for (const QString &topic : topics)
         QVERIFY2(help.contains(topic), qPrintable(topic));
 }
@@ -135,11 +137,12 @@ void TestSimCommandLine::linkIsRemovedOnStop()
     QCOMPARE(QFileInfo(link).symLinkTarget(), sim.port);
 
     // The program opens the port by the link's path.
-    Modbus modbus(0x1234);
-    QVERIFY(modbus.openSerial(ConnectInfo{3, link, 1, 0}));
-    QVERIFY(modbus.unlock(3));
-    QCOMPARE(modbus.readInt(3, Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{12});
-    modbus.closeSerial();
+    SerialLine line;
+    QVERIFY(line.open(ConnectInfo{3, link, 1, 0}));
+    Requests device = line.requests(3, ConnectionSequence::defaultTimings());
+    QVERIFY(device.unlock(0x1234));
+    QCOMPARE(device.word(Constant::prodType), std::optional<quint16>(12));
+    line.close();
 
     QCOMPARE(::kill(pid_t(sim.process->processId()), signal), 0);
     QVERIFY(sim.process->waitForFinished(startTimeoutMs));

@@ -1,8 +1,9 @@
 // The simulator against libmodbus as an independent master: registers, writes, the lock, the
 // address change, the line settings and each fault as libmodbus sees it.
+#include "connectionsequence.h"
 #include "constant.h"
 #include "master.h"
-#include "modbus.h"
+#include "serialline.h"
 #include "simulator.h"
 
 #include <QtTest>
@@ -76,6 +77,7 @@ private slots:
     void faults_data();
     void faults();
     void faultEveryNthReply();
+    void faultAtOneRegister();
     void lineDelayHoldsRepliesBack();
     void frameLog();
     void stopAndRestartKeepThePort();
@@ -359,6 +361,17 @@ void TestSimulator::faultEveryNthReply()
     QCOMPARE(master.read(Constant::prodType, 1).error, int(ETIMEDOUT));
 }
 
+void TestSimulator::faultAtOneRegister()
+{
+    const auto simulator = startSimulator({"fault=exception,fault_reg=128,fault_every=2"});
+    Master master(simulator->portPath(), 9600, 1);
+    QVector<int> errors;
+    for (int reg : {Constant::setpoint, Constant::prodType, Constant::setpoint, Constant::delay, Constant::setpoint,
+                    Constant::setpoint})
+        errors.append(master.read(reg, 2).error);
+    QCOMPARE(errors, QVector<int>({0, 0, int(EMBXSFAIL), 0, 0, int(EMBXSFAIL)}));
+}
+
 void TestSimulator::lineDelayHoldsRepliesBack()
 {
     SimulatorOptions options;
@@ -432,15 +445,15 @@ void TestSimulator::stopAndRestartKeepThePort()
 void TestSimulator::programsModbusConnects()
 {
     const auto simulator = startSimulator({"id=9,baud=38400,frame=E82,type=13,model=RUVI-T"});
-    Modbus modbus(code);
-    QVERIFY(modbus.openSerial(ConnectInfo{9, simulator->portPath(), 2, 3}));
-    QVERIFY(modbus.unlock(9));
-    QCOMPARE(modbus.readInt(9, Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{13});
-    QCOMPARE(modbus.readString(9, Constant::modelName).value_or(QString()), QString("RUVI-T"));
-    QVector<double> scales(2);
-    QVERIFY(modbus.readFloat(9, Constant::ch1_upperMeasRange, 2, scales, true));
-    QCOMPARE(scales, QVector<double>({20, -80}));
-    QVERIFY(modbus.multipleWrite(9, Constant::ch1_upperMeasRange, 4, {0, 0x42C8, 0, 0}));
+    SerialLine line;
+    QVERIFY(line.open(ConnectInfo{9, simulator->portPath(), 2, 3}));
+    Requests device = line.requests(9, ConnectionSequence::defaultTimings());
+    QVERIFY(device.unlock(code));
+    QCOMPARE(device.word(Constant::prodType), std::optional<quint16>(13));
+    QCOMPARE(device.text(Constant::modelName).value_or(QString()), QString("RUVI-T"));
+    QCOMPARE(device.floats(Constant::ch1_upperMeasRange, 2, Values::WordOrder::CDAB),
+             std::optional<QVector<float>>({20, -80}));
+    QVERIFY(device.writeBlock(Constant::ch1_upperMeasRange, {0, 0x42C8, 0, 0}));
     QCOMPARE(simulator->registerWords(9, Constant::ch1_upperMeasRange, 4),
              std::optional<QVector<quint16>>({0, 0x42C8, 0, 0}));
 }

@@ -1,34 +1,49 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdio>
 
-// A desktop whose locale writes decimals with a comma (de_DE.UTF-8), for the tests of what the
-// program writes to files or reads from text. The locale is generated with localedef into a
-// temporary LOCPATH, which needs no root; the i18n sources come with Debian's locales package.
-namespace CommaLocale {
+// German number formats, a comma as the decimal point, for the tests of what the program writes
+// to files or reads from text. The machine need not have the locale: it is made with localedef
+// (Debian's locales package holds its sources; no root needed) into a directory of its own,
+// which LOCPATH names. Two ways in:
+// - CommaLocale locale; locale.apply(&error): the C library and QLocale use it while it lives;
+// - QTEST_COMMA_LOCALE_MAIN(Test): the whole test program, the locale put in the environment
+//   before the application object is created, which takes it from there as on such a desktop.
+class CommaLocale
+{
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale &) = delete;
+    CommaLocale &operator=(const CommaLocale &) = delete;
 
-constexpr const char *name = "de_DE.UTF-8";
+    // False, with the reason, when the locale could not be made or set.
+    bool apply(QString *error);
+    static constexpr const char *name = "de_DE.UTF-8";
 
-// Generates the locale (once per process) and puts it in the environment (LOCPATH, LANG,
-// LC_ALL) and in force for the C library, as a desktop session would before the program starts.
-// Call before the application object is created: it takes the desktop's locale from there. False
-// with the reason when the locale could not be made or does not write a decimal comma.
-bool enter(QString *error);
+    // Makes the locale (once for the process) and puts it in the environment (LOCPATH, LANG,
+    // LC_ALL) and in force for the C library, as a desktop session does before a program starts.
+    // False, with the reason, when it could not be made or does not write a decimal comma.
+    static bool enterProcess(QString *error);
+    // True while the C library writes 1.5 as "1,50" with "%.2f".
+    static bool inForce();
 
-// True while the C library formats 1.5 as "1,50" with "%.2f".
-bool inForce();
+private:
+    QTemporaryDir dir;
+    QLocale previous;
+    bool applied = false;
+};
 
-} // namespace CommaLocale
-
-// QTEST_MAIN with the application object created under the comma locale, as on such a desktop.
-// A locale that cannot be made fails the test program: it is never skipped. The test includes
-// <QApplication>.
+// QTEST_MAIN with the application object created under the comma locale. A locale that cannot
+// be made fails the test program: it is never skipped. The test includes <QApplication>.
 #define QTEST_COMMA_LOCALE_MAIN(TestObject)                                                                            \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         QString localeError;                                                                                           \
-        if (!CommaLocale::enter(&localeError)) {                                                                       \
+        if (!CommaLocale::enterProcess(&localeError)) {                                                                \
             std::fprintf(stderr, "FAIL! : the comma-decimal locale: %s\n", qPrintable(localeError));                   \
             return 1;                                                                                                  \
         }                                                                                                              \

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
@@ -55,7 +56,7 @@ int main(int argc, char *argv[])
         QString error;
         devices.append(*parseDeviceConfig(text, &error));
     }
-    // Without the line's transmission time the scan's short waits still hear every device.
+    // Without the line's transmission time every reply comes well inside the scan's waits.
     SimulatorOptions options;
     options.lineDelay = false;
     Simulator sim(devices, options);
@@ -77,7 +78,8 @@ int main(int argc, char *argv[])
     bool ok = true;
     QTimer::singleShot(300, [&] {
         auto *dialog = window.findChild<Search *>();
-        dialog->setScanTimings({{2, 0, 8}, {10, 0, 200}});
+        // The quick scan over the IDs the three transmitters use.
+        dialog->findChild<QSpinBox *>("spinBox_lastId")->setValue(12);
         dialog->findChild<QComboBox *>("ComboBox_port")->setEditText(sim.portPath());
         dialog->findChild<QPushButton *>("pushButton_search")->click();
         auto *table = dialog->findChild<QTableWidget *>("tableWidget");

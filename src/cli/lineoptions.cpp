@@ -1,0 +1,131 @@
+#include "lineoptions.h"
+
+#include "constant.h"
+#include "numbertext.h"
+#include "payload.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace LineOptions {
+
+namespace {
+
+constexpr int maxIntervalS = 86400;
+
+template <typename T> std::optional<T> fail(QString *error, const QString &message)
+{
+    *error = message;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ConnectInfo> parseDevice(const QString &text, QString *error)
+{
+    ConnectInfo device;
+    QStringList seen;
+    for (const QString &pair : text.split(',')) {
+        const int equals = pair.indexOf('=');
+        const QString key = pair.left(equals).trimmed();
+        const QString value = pair.mid(equals + 1).trimmed();
+        if (equals < 0 || key.isEmpty())
+            return fail<ConnectInfo>(error,
+                                     QString("--device: \"%1\" is not KEY=VALUE (id=N,baud=RATE,frame=F)").arg(pair));
+        if (seen.contains(key))
+            return fail<ConnectInfo>(error, QString("--device: %1 is given twice in \"%2\"").arg(key, text));
+        seen << key;
+        QString why;
+        std::optional<int> parsed;
+        if (key == "id")
+            parsed = parseId(value, &why);
+        else if (key == "baud")
+            parsed = parseBaudRate(value, &why);
+        else if (key == "frame")
+            parsed = parseFrame(value, &why);
+        else
+            return fail<ConnectInfo>(error, QString("--device: unknown key \"%1\" (id, baud, frame)").arg(key));
+        if (!parsed)
+            return fail<ConnectInfo>(error, "--device " + why.mid(2));
+        (key == "id" ? device.id : key == "baud" ? device.baudRateIndex : device.dataFrameIndex) = *parsed;
+    }
+    if (!seen.contains("id"))
+        return fail<ConnectInfo>(error, QString("--device: \"%1\" has no id=N").arg(text));
+    return device;
+}
+
+std::optional<QVector<ConnectInfo>> parseDevices(const QStringList &texts, QString *error)
+{
+    QVector<ConnectInfo> devices;
+    for (const QString &text : texts) {
+        const auto device = parseDevice(text, error);
+        if (!device)
+            return std::nullopt;
+        for (const ConnectInfo &other : std::as_const(devices))
+            if (other.id == device->id && other.baudRateIndex == device->baudRateIndex)
+                return fail<QVector<ConnectInfo>>(error, QString("--device: id %1 at %2 baud is given twice")
+                                                             .arg(device->id)
+                                                             .arg(Constant::baudRate.at(device->baudRateIndex)));
+        devices.append(*device);
+    }
+    return devices;
+}
+
+std::optional<int> parseInterval(const QString &text, QString *error)
+{
+    bool ok = false;
+    // QString::toDouble reads the C locale's numbers only: "0,5" is refused, not misread.
+    const double seconds = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > maxIntervalS)
+        return fail<int>(error, QString("--interval: \"%1\" is not a number of seconds from 0 to %2 (e.g. 0.5)")
+                                    .arg(text)
+                                    .arg(maxIntervalS));
+    return int(std::lround(seconds * 1000));
+}
+
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
+{
+    const auto bad = [&](const QString &why) {
+        return fail<BrokerAddress>(error, QString("--mqtt: \"%1\" %2 (HOST[:PORT], [IPv6]:PORT)").arg(text, why));
+    };
+    BrokerAddress address;
+    QString portText;
+    bool hasPort = false;
+    if (text.startsWith('[')) {
+        const int close = text.indexOf(']');
+        if (close < 0)
+            return bad("has no closing ]");
+        address.host = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(':'))
+            return bad("has something after ] that is not :PORT");
+        hasPort = !rest.isEmpty();
+        portText = rest.mid(1);
+    } else {
+        if (text.count(':') > 1)
+            return bad("has several colons: put an IPv6 address in brackets");
+        const int colon = text.indexOf(':');
+        address.host = text.left(colon);
+        hasPort = colon >= 0;
+        portText = text.mid(colon + 1);
+    }
+    if (address.host.isEmpty())
+        return bad("has no host");
+    if (hasPort) {
+        const auto port = NumberText::digits(portText, 10, 65535);
+        if (!port || *port < 1 || *port > 65535)
+            return bad(QString("has port \"%1\", not 1 to 65535").arg(portText));
+        address.port = int(*port);
+    }
+    return address;
+}
+
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error)
+{
+    QString why;
+    if (!Mqtt::checkPrefix(text, &why))
+        return fail<QString>(error, "--topic: " + why);
+    return text;
+}
+
+} // namespace LineOptions

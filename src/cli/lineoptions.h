@@ -1,0 +1,40 @@
+#pragma once
+
+#include "connectinfo.h"
+#include "linetext.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// The values of the command line's device, line and broker options, each parsed on its own so
+// that every subcommand takes them alike. Each returns nothing, with a message that names the
+// option and what it takes, for a value it cannot use; numbers are C-locale whatever the locale.
+namespace LineOptions {
+
+// --id N, --baud RATE and --frame F, as the program reads them too.
+using LineText::frameName;
+using LineText::parseBaudRate;
+using LineText::parseFrame;
+using LineText::parseId;
+// --device id=N,baud=RATE,frame=F: id is required, baud defaults to 9600 and frame to N81. The
+// result has no port name.
+std::optional<ConnectInfo> parseDevice(const QString &text, QString *error);
+// Every --device of a command; the same ID twice at the same baud rate is an error, since both
+// would answer the same request.
+std::optional<QVector<ConnectInfo>> parseDevices(const QStringList &texts, QString *error);
+// --interval S: seconds from 0 to 86400, fractions allowed ("0.5"); in milliseconds.
+std::optional<int> parseInterval(const QString &text, QString *error);
+
+struct BrokerAddress
+{
+    QString host;
+    std::optional<int> port; // nothing: the default for plain or TLS connections
+};
+// --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883.
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
+// --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error);
+
+} // namespace LineOptions

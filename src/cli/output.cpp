@@ -1,0 +1,72 @@
+#include "output.h"
+
+#include <QJsonDocument>
+#include <cstdio>
+#include <unistd.h>
+
+namespace Output {
+
+namespace {
+
+FILE *results = stdout;
+// The progress line shown on the terminal, if any.
+QByteArray shownProgress;
+
+void drawProgress(const QByteArray &text)
+{
+    // Carriage return and erase to the end of the line.
+    std::fprintf(stderr, "\r\033[K%s", text.constData());
+    std::fflush(stderr);
+}
+
+void write(FILE *stream, const QByteArray &line)
+{
+    // Results and messages share the terminal with the progress line: it makes way for them
+    // and comes back below.
+    if (!shownProgress.isEmpty())
+        drawProgress({});
+    std::fwrite(line.constData(), 1, size_t(line.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+    if (!shownProgress.isEmpty())
+        drawProgress(shownProgress);
+}
+
+} // namespace
+
+void separateDiagnostics()
+{
+    std::fflush(stdout);
+    const int fd = ::dup(STDOUT_FILENO);
+    FILE *stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!stream)
+        return;
+    results = stream;
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+void result(const QString &line)
+{
+    write(results, line.toUtf8());
+}
+
+void result(const QJsonObject &object)
+{
+    write(results, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void message(const QString &line)
+{
+    progress({});
+    write(stderr, line.toLocal8Bit());
+}
+
+void progress(const QString &text)
+{
+    if (!::isatty(STDERR_FILENO) || (shownProgress.isEmpty() && text.isEmpty()))
+        return;
+    shownProgress = text.toLocal8Bit();
+    drawProgress(shownProgress);
+}
+
+} // namespace Output

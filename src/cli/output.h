@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Standard output carries a command's results only (lines of text, or one JSON object a line),
+// so that a script can read them; messages go to standard error.
+namespace Output {
+
+// The core prints its diagnostic lines ("search error", ...) on file descriptor 1; this points
+// that at standard error and keeps the real standard output for the results. Once, at start.
+void separateDiagnostics();
+
+void result(const QString &line);
+void result(const QJsonObject &object);
+// A line on standard error.
+void message(const QString &line);
+// The progress of a long command, on standard error and only when that is a terminal; one line
+// redrawn in place, cleared by an empty text.
+void progress(const QString &text);
+
+} // namespace Output

@@ -1,0 +1,16 @@
+#include "devicemodel.h"
+
+QString SensorMemory::typeName() const
+{
+    return Constant::sensorType.value(ability, "Unknown");
+}
+
+int AnalogOutput::voltageRangeIndex() const
+{
+    return Constant::outputSelection.value(int(upperRange) + int(lowerRange), 0);
+}
+
+int DeviceModel::calibrationDateRegister() const
+{
+    return sensor ? Constant::eepromCalibYear : Constant::yearCalibration;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "connectinfo.h"
+#include "requests.h"
+#include "transaction.h"
+
+#include <QSerialPort>
+
+// A serial port of its own with the transaction that runs on it, for a caller that talks to
+// devices on its own thread: the connection sequence, and tools and tests with a port at hand.
+// The polling and scan workers keep the port their owner moved to their thread instead.
+class SerialLine
+{
+public:
+    SerialLine();
+    SerialLine(const SerialLine &) = delete;
+    SerialLine &operator=(const SerialLine &) = delete;
+
+    // Opens the port info names at its baud rate and data frame; false when an index lies
+    // outside the tables or the port cannot be opened.
+    bool open(const ConnectInfo &info);
+    void close();
+
+    // The requests to device id over this line; valid while the line lives.
+    Requests requests(int id, const RequestTimings &timings) { return Requests(transaction, id, timings); }
+
+private:
+    QSerialPort port;
+    Transaction transaction;
+};

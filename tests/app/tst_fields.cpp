@@ -1,0 +1,196 @@
+// The settings fields that show values read from the device, against the simulated transmitter:
+// a value that did not come is never shown or written as one, and a field left as it was loaded
+// writes back exactly what the device holds.
+
+#include "accesscode.h"
+#include "connectionsequence.h"
+#include "constant.h"
+#include "frame.h"
+#include "serialline.h"
+#include "tst_live_rig.h"
+#include "values.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+using LiveRig::child;
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unreadFloatIsNeverWritten_data();
+    void unreadFloatIsNeverWritten();
+    void untouchedFieldWritesTheDevicesValue_data();
+    void untouchedFieldWritesTheDevicesValue();
+};
+
+namespace {
+
+// The write requests among those the device received: everything but reads and the unlock.
+QList<QByteArray> writes(const LiveRig::Connected &rig)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &request : rig.requests()) {
+        const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
+        if (quint8(request.at(1)) != Frame::readHolding && reg != Constant::mainFunction)
+            found << request;
+    }
+    return found;
+}
+
+using Values::WordOrder;
+
+QVector<quint16> floatWords(float first, float second)
+{
+    return Values::floatToWords(first, WordOrder::CDAB) + Values::floatToWords(second, WordOrder::CDAB);
+}
+
+// The two floats the device holds at reg.
+QPair<float, float> heldFloats(const Simulator &sim, int id, int reg)
+{
+    const QVector<quint16> words = sim.registerWords(id, reg, 4).value_or(QVector<quint16>(4, 0xFFFF));
+    QByteArray reply("\x01\x03\x08", 3);
+    for (quint16 word : words)
+        reply.append(char(word >> 8)).append(char(word & 0xFF));
+    return {Values::floatAt(reply, 0, WordOrder::CDAB).value_or(0),
+            Values::floatAt(reply, 1, WordOrder::CDAB).value_or(0)};
+}
+
+} // namespace
+
+void TestFields::unreadFloatIsNeverWritten_data()
+{
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("unread"); // the spin boxes the failed read leaves unread
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("named"); // what the refusal names
+
+    const QStringList alarm{"spinBoxSetpoint", "spinBoxHysteresis"};
+    const QStringList scales{"spinBoxHighScaleOut1", "spinBoxLowScaleOut1"};
+    QTest::newRow("setpoint refused") << int(Constant::setpoint) << Fault::Exception << 1 << alarm << "btnAlarm"
+                                      << "Setpoint was not read";
+    QTest::newRow("setpoint garbled") << int(Constant::setpoint) << Fault::Garbage << 1 << alarm << "btnAlarm"
+                                      << "Setpoint was not read";
+    QTest::newRow("scale refused") << int(Constant::ch1_upperMeasRange) << Fault::Exception << 2 << scales
+                                   << "btnApplyOut1"
+                                   << "OUT1 High Scale was not read";
+    QTest::newRow("scale garbled") << int(Constant::ch1_upperMeasRange) << Fault::Garbage << 2 << scales
+                                   << "btnApplyOut1"
+                                   << "OUT1 High Scale was not read";
+}
+
+void TestFields::unreadFloatIsNeverWritten()
+{
+    QFETCH(int, reg);
+    QFETCH(Fault, fault);
+    QFETCH(int, page);
+    QFETCH(QStringList, unread);
+    QFETCH(QString, button);
+    QFETCH(QString, named);
+
+    DeviceConfig config = LiveRig::device(Constant::prodM47Curr, 2);
+    config.fault = fault;
+    config.faultRegister = reg;
+    LiveRig::Connected rig(config);
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    Main &window = rig.window();
+    child<QTabWidget>(&window, "tabWidget")->setCurrentIndex(page);
+    // The page read fails at the same register, and leaves the fields unread as the connection did.
+    const int readsBefore = rig.readsAt(reg);
+    QTRY_VERIFY(rig.readsAt(reg) > readsBefore);
+    for (const QString &name : unread) {
+        const auto box = child<QSpinBox>(&window, qPrintable(name));
+        QCOMPARE(box->text().trimmed(), QString());
+        QCOMPARE(box->toolTip(), QString("not read"));
+    }
+
+    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
+        child<QPushButton>(&window, qPrintable(button))->click();
+        QTest::qWait(300);
+    });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(named) && boxes.first().contains("page again"), qPrintable(boxes.first()));
+    QCOMPARE(writes(rig), QList<QByteArray>());
+
+    // Once the device answers again, switching to the page reads the values, and Apply writes.
+    rig.simulator().setFault(rig.id(), Fault::None);
+    child<QTabWidget>(&window, "tabWidget")->setCurrentIndex(0);
+    child<QTabWidget>(&window, "tabWidget")->setCurrentIndex(page);
+    QTRY_VERIFY(child<QSpinBox>(&window, qPrintable(unread.first()))->toolTip().isEmpty());
+    child<QPushButton>(&window, qPrintable(button))->click();
+    QTRY_VERIFY(!writes(rig).isEmpty());
+}
+
+void TestFields::untouchedFieldWritesTheDevicesValue_data()
+{
+    QTest::addColumn<int>("reg");     // the pair of floats under test
+    QTest::addColumn<QString>("box"); // the spin box of the first
+    QTest::addColumn<float>("held");  // what the device holds there
+    QTest::addColumn<int>("typed");   // typed into the box before Apply; 0: left as loaded
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<float>("written");
+
+    QTest::newRow("setpoint 12.7 untouched, delay changed")
+        << int(Constant::setpoint) << "spinBoxSetpoint" << 12.7f << 0 << "btnAlarm" << 12.7f;
+    QTest::newRow("high scale 100.5 untouched, quantity changed")
+        << int(Constant::ch1_upperMeasRange) << "spinBoxHighScaleOut1" << 100.5f << 0 << "btnApplyOut1" << 100.5f;
+    QTest::newRow("setpoint 12.7 changed to 15")
+        << int(Constant::setpoint) << "spinBoxSetpoint" << 12.7f << 15 << "btnAlarm" << 15.0f;
+}
+
+void TestFields::untouchedFieldWritesTheDevicesValue()
+{
+    QFETCH(int, reg);
+    QFETCH(QString, box);
+    QFETCH(float, held);
+    QFETCH(int, typed);
+    QFETCH(QString, button);
+    QFETCH(float, written);
+
+    LiveRig::Connected rig(LiveRig::device(Constant::prodM47Volt, 2));
+    // As another tool may have left the device: values the whole-number boxes cannot show, the
+    // pair's second float as well.
+    QVERIFY(rig.simulator().start());
+    {
+        SerialLine line;
+        QVERIFY(line.open({rig.id(), rig.simulator().portPath(), 0, 0}));
+        Requests device = line.requests(rig.id(), ConnectionSequence::defaultTimings());
+        QVERIFY(device.unlock(AccessCode::defaultCode));
+        QVERIFY(device.writeBlock(reg, floatWords(held, -2.5f)));
+    }
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    Main &window = rig.window();
+    const auto spin = child<QSpinBox>(&window, qPrintable(box));
+    QCOMPARE(spin->value(), int(held));
+    QCOMPARE(spin->toolTip(), "Read from the device: " + QString::number(double(held), 'g', 4));
+
+    // Another field of the group changes, so that the Apply writes the whole group.
+    const bool alarm = reg == Constant::setpoint;
+    const auto delay = child<QSpinBox>(&window, "spinBoxDelay");
+    const auto quantity = child<QComboBox>(&window, "comBoxPhyOut1");
+    if (alarm)
+        delay->setValue(delay->value() == 10 ? 11 : 10);
+    else
+        quantity->setCurrentIndex(quantity->currentIndex() == 1 ? 2 : 1);
+    if (typed != 0)
+        spin->setValue(typed);
+    child<QPushButton>(&window, qPrintable(button))->click();
+    const int otherReg = alarm ? Constant::delay : Constant::ch1_phyQuantity;
+    const int otherValue = alarm ? delay->value() : quantity->currentIndex();
+    QTRY_COMPARE(rig.simulator().registerWord(rig.id(), otherReg), std::optional<quint16>(otherValue));
+    QCOMPARE(heldFloats(rig.simulator(), rig.id(), reg), (QPair<float, float>(written, -2.5f)));
+}
+
+QTEST_MAIN(TestFields)
+#include "tst_fields.moc"

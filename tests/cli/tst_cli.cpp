@@ -1,0 +1,232 @@
+// ruvi-cli as a program: its exit statuses, --help on every command, and scan against ruvi-sim.
+#include "command.h"
+#include "constant.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+constexpr int startTimeoutMs = 5000;
+// A whole scan of a line where every ID answers at once takes seconds; a loaded machine slows it.
+constexpr int scanTimeoutMs = 300000;
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &arguments, int timeoutMs = 30000)
+{
+    QProcess process;
+    process.start(RUVI_CLI_PATH, arguments);
+    Run run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// ruvi-sim with three transmitters, one whose replies are often corrupt (it is never listed and
+// makes the scan print its diagnostic lines), and at every other ID and baud rate a device that
+// refuses the probe with an exception: each probe ends at its reply, and the whole scan takes
+// seconds instead of the nine minutes of a silent line.
+class ScanLine
+{
+public:
+    ~ScanLine()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(startTimeoutMs);
+    }
+
+    bool start()
+    {
+        const QStringList named{"id=5,model=HTX-40,serial=A-0005", "id=12,baud=38400,frame=E82,serial=A-0012",
+                                "id=247,baud=115200,frame=O81,model=MT62,serial=A-0247",
+                                "id=30,baud=57600,fault=badcrc,fault_every=2"};
+        const QList<QPair<int, int>> taken{{5, 9600}, {12, 38400}, {247, 115200}, {30, 57600}};
+        QStringList arguments{"--no-line-delay", "--turnaround", "0"};
+        for (const QString &device : named)
+            arguments << "--device" << device;
+        for (const int baud : Constant::baudRate)
+            for (int id = 1; id <= 247; ++id)
+                if (!taken.contains({id, baud}))
+                    arguments << "--device" << QString("id=%1,baud=%2,fault=exception").arg(id).arg(baud);
+        process.start(RUVI_SIM_PATH, arguments);
+        if (!process.waitForStarted(startTimeoutMs))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!process.canReadLine() && clock.elapsed() < startTimeoutMs)
+            process.waitForReadyRead(100);
+        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
+        port = line.startsWith("port: ") ? line.mid(6) : QString();
+        return !port.isEmpty();
+    }
+
+    QProcess process;
+    QString port;
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void usageErrors_data();
+    void usageErrors();
+    void help_data();
+    void help();
+    void helpOnEveryCommand();
+    void version();
+    void portThatCannotBeOpened();
+    void scanAsJson();
+    void scanStopsOnSignal();
+};
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no command") << QStringList{} << "no command";
+    QTest::newRow("unknown command") << QStringList{"frob"} << "\"frob\"";
+    QTest::newRow("help for an unknown command") << QStringList{"help", "frob"} << "\"frob\"";
+    QTest::newRow("scan without port") << QStringList{"scan"} << "--port";
+    QTest::newRow("scan with empty port") << QStringList{"scan", "--port", ""} << "--port";
+    QTest::newRow("port without value") << QStringList{"scan", "--port"} << "port";
+    QTest::newRow("unknown option") << QStringList{"scan", "--port", "/dev/x", "--colour"} << "colour";
+    QTest::newRow("stray argument") << QStringList{"scan", "--port", "/dev/x", "extra"} << "extra";
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(named) && run.err.contains("--help"), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
+void TestCli::help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("starts");
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: ruvi-cli COMMAND";
+    QTest::newRow("-h") << QStringList{"-h"} << "Usage: ruvi-cli COMMAND";
+    QTest::newRow("help") << QStringList{"help"} << "Usage: ruvi-cli COMMAND";
+    QTest::newRow("help scan") << QStringList{"help", "scan"} << "Usage: ruvi-cli scan";
+    QTest::newRow("help among other options")
+        << QStringList{"scan", "--port", "/dev/x", "-h"} << "Usage: ruvi-cli scan";
+}
+
+void TestCli::help()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, starts);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.startsWith(starts), qPrintable(run.out));
+    QCOMPARE(run.err, QString());
+}
+
+void TestCli::helpOnEveryCommand()
+{
+    const Run overview = runCli({"--help"});
+    for (const Command &command : commands()) {
+        QVERIFY2(overview.out.contains(command.name + " "), qPrintable(command.name));
+        const Run run = runCli({command.name, "--help"});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith("Usage: ruvi-cli " + command.name) && run.out.contains("Exit status"),
+                 qPrintable(run.out));
+    }
+}
+
+void TestCli::version()
+{
+    const Run run = runCli({"--version"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.trimmed(), QString("ruvi-cli " RUVI_VERSION));
+}
+
+void TestCli::portThatCannotBeOpened()
+{
+    const Run run = runCli({"scan", "--port", "/dev/ruvi-no-such-port", "--json"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("/dev/ruvi-no-such-port") && run.err.contains("No such file"), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
+void TestCli::scanAsJson()
+{
+    ScanLine line;
+    QVERIFY(line.start());
+    const Run run = runCli({"scan", "--port", line.port, "--json"}, scanTimeoutMs);
+    QCOMPARE(run.status, 0);
+
+    // Standard output holds the finds only, one JSON object a line; the pseudo-terminal lets
+    // each device answer in all three parity passes, and each is listed once.
+    QStringList rows;
+    for (const QString &text : run.out.split('\n', Qt::SkipEmptyParts)) {
+        QJsonParseError error{};
+        const QJsonObject o = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(text));
+        rows << QString("%1 %2 %3 %4 %5 %6 %7")
+                    .arg(o.value("id").toInt())
+                    .arg(o.value("baud").toInt())
+                    .arg(o.value("baudIndex").toInt())
+                    .arg(o.value("frame").toString())
+                    .arg(o.value("frameIndex").toInt())
+                    .arg(o.value("model").toString(), o.value("serial").toString());
+    }
+    QCOMPARE(rows, (QStringList{"5 9600 0 N81 0 HTX-40 A-0005", "12 38400 2 E82 3 RUVI-M47-C A-0012",
+                                "247 115200 4 O81 4 MT62 A-0247"}));
+    // The scan's diagnostics went to standard error.
+    QVERIFY2(run.err.contains("search error"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("3 transmitter(s) found."), qPrintable(run.err));
+}
+
+void TestCli::scanStopsOnSignal()
+{
+    ScanLine line;
+    QVERIFY(line.start());
+    QProcess scan;
+    scan.start(RUVI_CLI_PATH, {"scan", "--port", line.port});
+    QVERIFY(scan.waitForStarted(startTimeoutMs));
+    QString out;
+    QElapsedTimer clock;
+    clock.start();
+    // The header and the first device, found in the first pass.
+    while (out.count('\n') < 2 && clock.elapsed() < scanTimeoutMs && scan.state() == QProcess::Running) {
+        scan.waitForReadyRead(100);
+        out += QString::fromUtf8(scan.readAllStandardOutput());
+    }
+    ::kill(pid_t(scan.processId()), SIGINT);
+    QVERIFY(scan.waitForFinished(30000));
+    QCOMPARE(scan.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(scan.exitCode(), 0);
+    out += QString::fromUtf8(scan.readAllStandardOutput());
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).simplified(), QString("ID Baud Frame Model Serial"));
+    QCOMPARE(lines.at(1).simplified(), QString("5 9600 N81 HTX-40 A-0005"));
+    QVERIFY(QString::fromLocal8Bit(scan.readAllStandardError()).contains("1 transmitter(s) found."));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,200 @@
+// Topics and JSON payloads: what a subscriber parses, whatever the locale.
+#include "commalocale.h"
+#include "payload.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+QJsonObject parsed(const QByteArray &payload)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("not JSON (%s): %s", qPrintable(error.errorString()), payload.constData());
+    return document.object();
+}
+
+Mqtt::Reading sample()
+{
+    Mqtt::Reading reading;
+    reading.time = QDateTime(QDate(2024, 4, 20), QTime(17, 41, 29, 120), Qt::OffsetFromUTC, 7200);
+    reading.id = 12;
+    reading.serial = "RV2403-12";
+    reading.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 23.5},
+                          {"RelHum (RH)", "%", 45.125},
+                          {"DPTemp (Td)", QString::fromUtf8("℃"), std::nan("")},
+                          {"WPress (E)", "mbar", 1e-7},
+                          {"AbsHum (A)", "g/m3", -HUGE_VAL}};
+    reading.out1 = 12.000000000000002;
+    reading.out2 = HUGE_VAL;
+    return reading;
+}
+
+} // namespace
+
+class TestMqttPayload : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void topicLevel_data();
+    void topicLevel();
+    void topicsOfSerial();
+    void prefix_data();
+    void prefix();
+    void isoTime_data();
+    void isoTime();
+    void reading();
+    void readingUnderCommaLocale();
+    void readingWithoutTime();
+    void info();
+};
+
+void TestMqttPayload::topicLevel_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("level");
+    QTest::newRow("plain") << "RV2403-1"
+                           << "RV2403-1";
+    QTest::newRow("slash would add a level") << "A/B"
+                                             << "A_B";
+    QTest::newRow("wildcards") << "x+y#"
+                               << "x_y_";
+    QTest::newRow("control characters") << QString("a\tb") + QChar(1) << "a_b_";
+    QTest::newRow("empty") << ""
+                           << "_";
+    QTest::newRow("Latin-1 kept") << QString::fromUtf8("Ä-7") << QString::fromUtf8("Ä-7");
+}
+
+void TestMqttPayload::topicLevel()
+{
+    QFETCH(QString, serial);
+    QTEST(Mqtt::topicLevel(serial), "level");
+}
+
+void TestMqttPayload::topicsOfSerial()
+{
+    QCOMPARE(Mqtt::readingTopic("ruvi", "A/1"), QString("ruvi/A_1/reading"));
+    QCOMPARE(Mqtt::infoTopic("site/hall 2", "SN9"), QString("site/hall 2/SN9/info"));
+    QCOMPARE(Mqtt::statusTopic("ruvi", ""), QString("ruvi/_/status"));
+}
+
+void TestMqttPayload::prefix_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("good");
+    QTest::newRow("default") << "ruvi" << true;
+    QTest::newRow("levels") << "plant/line1" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("single-level wildcard") << "plant/+" << false;
+    QTest::newRow("multi-level wildcard") << "#" << false;
+    QTest::newRow("trailing slash") << "ruvi/" << false;
+    QTest::newRow("NUL") << QString("ru") + QChar(0) + "vi" << false;
+}
+
+void TestMqttPayload::prefix()
+{
+    QFETCH(QString, prefix);
+    QFETCH(bool, good);
+    QString error;
+    QCOMPARE(Mqtt::checkPrefix(prefix, &error), good);
+    QCOMPARE(error.isEmpty(), good);
+}
+
+void TestMqttPayload::isoTime_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("text");
+    const QDate date(2024, 4, 20);
+    QTest::newRow("UTC") << QDateTime(date, QTime(17, 41, 29, 120), Qt::UTC) << "2024-04-20T17:41:29.120+00:00";
+    QTest::newRow("east, padded milliseconds")
+        << QDateTime(date, QTime(7, 1, 2, 5), Qt::OffsetFromUTC, 7200) << "2024-04-20T07:01:02.005+02:00";
+    QTest::newRow("west with half hours")
+        << QDateTime(date, QTime(23, 59, 59, 999), Qt::OffsetFromUTC, -(3 * 3600 + 1800))
+        << "2024-04-20T23:59:59.999-03:30";
+    QTest::newRow("zone in summer") << QDateTime(date, QTime(12, 0), QTimeZone("Europe/Berlin"))
+                                    << "2024-04-20T12:00:00.000+02:00";
+    QTest::newRow("zone in winter") << QDateTime(QDate(2024, 1, 5), QTime(12, 0), QTimeZone("Europe/Berlin"))
+                                    << "2024-01-05T12:00:00.000+01:00";
+    QTest::newRow("small year") << QDateTime(QDate(999, 1, 2), QTime(3, 4, 5), Qt::UTC)
+                                << "0999-01-02T03:04:05.000+00:00";
+    QTest::newRow("invalid") << QDateTime() << "";
+}
+
+void TestMqttPayload::isoTime()
+{
+    QFETCH(QDateTime, time);
+    QTEST(Mqtt::isoTime(time), "text");
+}
+
+void TestMqttPayload::reading()
+{
+    const QByteArray payload = Mqtt::readingPayload(sample());
+    const QJsonObject object = parsed(payload);
+    QCOMPARE(object.value("time").toString(), QString("2024-04-20T17:41:29.120+02:00"));
+    QCOMPARE(object.value("id").toInt(), 12);
+    QCOMPARE(object.value("out1").toDouble(), 12.000000000000002);
+    QVERIFY(object.value("out2").isNull());
+
+    const QJsonArray quantities = object.value("quantities").toArray();
+    QCOMPARE(quantities.size(), 5);
+    // In the device's order, each with its unit; a value that is not finite is null, not a number made up.
+    QStringList names;
+    for (const QJsonValue &q : quantities)
+        names << q.toObject().value("name").toString();
+    QCOMPARE(names, (QStringList{"Temp (T)", "RelHum (RH)", "DPTemp (Td)", "WPress (E)", "AbsHum (A)"}));
+    QCOMPARE(quantities.at(0).toObject().value("unit").toString(), QString::fromUtf8("℃"));
+    QCOMPARE(quantities.at(0).toObject().value("value").toDouble(), 23.5);
+    QCOMPARE(quantities.at(1).toObject().value("value").toDouble(), 45.125);
+    QVERIFY(quantities.at(2).toObject().value("value").isNull());
+    QVERIFY(quantities.at(2).toObject().contains("value"));
+    QCOMPARE(quantities.at(3).toObject().value("value").toDouble(), 1e-7);
+    QVERIFY(quantities.at(4).toObject().value("value").isNull());
+    // Sent as UTF-8, on one line.
+    QVERIFY(payload.contains(QString::fromUtf8("\"℃\"").toUtf8()));
+    QVERIFY(!payload.contains('\n'));
+}
+
+void TestMqttPayload::readingUnderCommaLocale()
+{
+    const QByteArray plain = Mqtt::readingPayload(sample());
+    CommaLocale locale;
+    QString error;
+    QVERIFY2(locale.apply(&error), qPrintable(error));
+    const QByteArray payload = Mqtt::readingPayload(sample());
+    QCOMPARE(payload, plain);
+    QVERIFY(payload.contains("45.125"));
+    QCOMPARE(parsed(payload).value("quantities").toArray().at(1).toObject().value("value").toDouble(), 45.125);
+}
+
+void TestMqttPayload::readingWithoutTime()
+{
+    Mqtt::Reading reading = sample();
+    reading.time = QDateTime();
+    reading.quantities.clear();
+    const QJsonObject object = parsed(Mqtt::readingPayload(reading));
+    QVERIFY(object.contains("time"));
+    QVERIFY(object.value("time").isNull());
+    QCOMPARE(object.value("quantities").toArray().size(), 0);
+}
+
+void TestMqttPayload::info()
+{
+    const Mqtt::DeviceInfo info{"RV2403-12", "HTX-40", "V2.14", 9, 1, "imperial"};
+    const QJsonObject object = parsed(Mqtt::infoPayload(info));
+    QCOMPARE(object.value("serial").toString(), QString("RV2403-12"));
+    QCOMPARE(object.value("model").toString(), QString("HTX-40"));
+    QCOMPARE(object.value("firmware").toString(), QString("V2.14"));
+    QCOMPARE(object.value("productType").toInt(), 9);
+    QCOMPARE(object.value("mode").toInt(), 1);
+    QCOMPARE(object.value("units").toString(), QString("imperial"));
+}
+
+QTEST_GUILESS_MAIN(TestMqttPayload)
+#include "tst_mqttpayload.moc"
