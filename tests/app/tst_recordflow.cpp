@@ -49,6 +49,7 @@ private slots:
     void deviceValues();
     void hugeValuesKeepWindowWidth();
     void journalFailureSaidOnce();
+    void journalThatCannotBeMade();
     void saveOntoFullDisk_data();
     void saveOntoFullDisk();
     void recovery_data();
@@ -450,6 +451,34 @@ void TestRecordFlow::journalFailureSaidOnce()
     window.setSaveFileQuery(files.query());
     child<QAction>(&window, "menuSave_record")->trigger();
     QCOMPARE(linesOf(contents(files.answer)).size(), 1 + before + 20);
+}
+
+// The connection is made all the same, and its rows are kept in memory for Save record.
+void TestRecordFlow::journalThatCannotBeMade()
+{
+    LiveRig::Connected rig;
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath("journal");
+    {
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    rig.window().setJournalFolder(notAFolder);
+    QVERIFY(connectRig(rig));
+    Main &window = rig.window();
+    const QStringList boxes = openBoxes(window);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("The record's journal could not be written (" + notAFolder + "/"),
+             qPrintable(boxes[0]));
+    QVERIFY(!window.connectionRecord().isJournaled());
+    QVERIFY(readingsArrive(window));
+    addRows(window, 1);
+    FileQuery files;
+    files.answer = dir.filePath("record.csv");
+    window.setSaveFileQuery(files.query());
+    child<QAction>(&window, "menuSave_record")->trigger();
+    QCOMPARE(contents(files.answer), window.connectionRecord().log().toCsv());
+    QCOMPARE(openBoxes(window).size(), 1);
 }
 
 void TestRecordFlow::saveOntoFullDisk_data()
