@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 #include <cmath>
 
