@@ -3,10 +3,11 @@
 #include "accesscode.h"
 
 #include <QCommandLineParser>
+#include <utility>
 
 namespace {
 
-constexpr int maxTurnaroundMs = 10000;
+constexpr int maxDelayMs = 10000;
 
 } // namespace
 
@@ -27,7 +28,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption turnaround("turnaround", {}, "ms");
     const QCommandLineOption noLineDelay("no-line-delay");
     const QCommandLineOption accessCode("access-code", {}, "code");
-    parser.addOptions({help, device, link, log, turnaround, noLineDelay, accessCode});
+    const QCommandLineOption rest("rest", {}, "ms");
+    parser.addOptions({help, device, link, log, turnaround, noLineDelay, accessCode, rest});
     if (!parser.parse(QStringList{"ruvi-sim"} + arguments))
         return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -55,14 +57,20 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     if (parser.isSet(log) && line.options.logPath.isEmpty())
         return fail("--log needs a file");
     line.options.lineDelay = !parser.isSet(noLineDelay);
-    if (parser.isSet(turnaround)) {
+    // A time in milliseconds, 0 to maxDelayMs, into value; false when it is set and is none.
+    const auto milliseconds = [&parser](const QCommandLineOption &option, int &value) {
+        if (!parser.isSet(option))
+            return true;
         bool ok = false;
-        line.options.turnaroundMs = parser.value(turnaround).toInt(&ok);
-        if (!ok || line.options.turnaroundMs < 0 || line.options.turnaroundMs > maxTurnaroundMs)
-            return fail(QString("--turnaround: bad value \"%1\" (expected 0 to %2 ms)")
-                            .arg(parser.value(turnaround))
-                            .arg(maxTurnaroundMs));
-    }
+        value = parser.value(option).toInt(&ok);
+        return ok && value >= 0 && value <= maxDelayMs;
+    };
+    for (const auto &[option, value] :
+         {std::pair{&turnaround, &line.options.turnaroundMs}, {&rest, &line.options.restMs}})
+        if (!milliseconds(*option, *value))
+            return fail(QString("--%1: bad value \"%2\" (expected 0 to %3 ms)")
+                            .arg(option->names().first(), parser.value(*option))
+                            .arg(maxDelayMs));
     if (parser.isSet(accessCode)) {
         const auto code = AccessCode::parse(parser.value(accessCode));
         if (!code)
@@ -130,6 +138,8 @@ Options:
                           the baud rate, for fast tests: 10 bits a byte, 11 with parity or two
                           stop bits, 12 with both (the request with the stop bits the program
                           set, the reply with the device's frame; parity as the device's frame)
+  --rest MS               a device ignores a request that arrives sooner than MS after its last
+                          reply, as transmitters that need rest after a reply do [0]
   --access-code N         the code the unlock must carry, decimal or 0x hexadecimal [the
                           program's default, or RUVI_ACCESS_CODE as the program reads it]
   -h, --help              this text

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceconfig.h"
+#include "frame.h"
 #include "livevalues.h"
 #include "registermap.h"
 
@@ -12,11 +13,10 @@
 class Device
 {
 public:
-    // Exception codes of the Modbus standard.
-    static constexpr quint8 illegalFunction = 1; // also: the settings are locked
-    static constexpr quint8 illegalDataAddress = 2;
-    static constexpr quint8 illegalDataValue = 3;
-    static constexpr quint8 serverDeviceFailure = 4;
+    static constexpr quint8 illegalFunction = Frame::illegalFunction; // also: the settings are locked
+    static constexpr quint8 illegalDataAddress = Frame::illegalDataAddress;
+    static constexpr quint8 illegalDataValue = Frame::illegalDataValue;
+    static constexpr quint8 serverDeviceFailure = Frame::serverDeviceFailure;
 
     Device(const DeviceConfig &config, quint16 accessCode, int lockTimeoutMs);
 

@@ -1,24 +1,7 @@
 #include "framelog.h"
 
-#include "constant.h"
 #include "frame.h"
-
-namespace {
-
-// The access code is never written down: the unlock's parameter bytes are masked, and so is its
-// CRC, from which the code could be worked back.
-QByteArray hexWithoutAccessCode(const QByteArray &frame)
-{
-    QByteArray hex = frame.toHex(' ').toUpper();
-    const QByteArray unlockHead =
-        Frame::writeMultipleRequest(0, Constant::mainFunction, {Constant::unlockCommand, 0}).mid(1, 8);
-    constexpr int unlockLength = 13;
-    if (frame.size() == unlockLength && frame.mid(1, 8) == unlockHead)
-        hex.replace(9 * 3, 11, "XX XX XX XX");
-    return hex;
-}
-
-} // namespace
+#include "frametext.h"
 
 bool FrameLog::open(const QString &path, QString *error)
 {
@@ -36,8 +19,7 @@ QString FrameLog::line(qint64 us, Direction direction, int baud, const QByteArra
 {
     return QString("%1 %2%3 %4 %5")
         .arg(QString::number(us / 1000.0, 'f', 3), direction == Direction::Rx ? "rx" : "tx",
-             Frame::hasValidCrc(frame) ? "" : " badcrc", QString::number(baud),
-             QString::fromLatin1(hexWithoutAccessCode(frame)));
+             Frame::hasValidCrc(frame) ? "" : " badcrc", QString::number(baud), FrameText::hex(frame));
 }
 
 void FrameLog::write(qint64 us, Direction direction, int baud, const QByteArray &frame)

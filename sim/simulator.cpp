@@ -29,6 +29,7 @@ struct Unit
     Device device;
     FaultInjector faults;
     std::optional<int> turnaroundMs;
+    qint64 lastReplyUs = -1; // when its last reply's last piece left
 };
 
 struct Outgoing
@@ -73,11 +74,10 @@ Simulator::Simulator(const QVector<DeviceConfig> &devices, const SimulatorOption
     : d(std::make_unique<Private>(devices, options))
 {
     for (const DeviceConfig &config : devices)
-        d->units.push_back(
-            std::make_unique<Unit>(Unit{Device(config, options.accessCode, options.lockTimeoutMs),
-                                        FaultInjector(config.fault, config.faultEvery, config.faultRegister,
-                                                      quint32(config.id * 31 + config.baud)),
-                                        config.turnaroundMs}));
+        d->units.push_back(std::make_unique<Unit>(Unit{
+            Device(config, options.accessCode, options.lockTimeoutMs),
+            FaultInjector(config.fault, config.faultEvery, config.faultRegister, quint32(config.id * 31 + config.baud)),
+            config.turnaroundMs}));
 }
 
 Simulator::~Simulator()
@@ -201,6 +201,9 @@ void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
     for (const auto &unit : units) {
         if (!unit->device.answersAt(id, baud))
             continue;
+        // A device that needs rest after a reply does not hear a request that comes too soon.
+        if (unit->lastReplyUs >= 0 && arrivalUs - unit->lastReplyUs < 1000LL * options.restMs)
+            continue;
         // The request goes with the master's stop bits, and with the parity the device expects
         // (the line cannot show the master's); the reply with the device's own frame.
         const int requestBits = Device::characterBits(unit->device.usesParity(), settings.twoStopBits);
@@ -216,6 +219,7 @@ void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs)
                 due += 1000LL * shaped.gapMs;
             due += transmissionUs(shaped.pieces[i].size(), replyBits, baud);
             outgoing.emplace(due, Outgoing{baud, shaped.pieces[i]});
+            unit->lastReplyUs = due;
         }
     }
 }

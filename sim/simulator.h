@@ -30,6 +30,7 @@ struct SimulatorOptions
     int lockTimeoutMs = 60000;                    // the settings lock again after this long without a request
     int slowReplyMs = 1000;                       // extra delay of the slow fault
     int splitGapMs = 20;                          // between the two pieces of the split fault
+    int restMs = 0;                               // a device ignores a request sooner than this after its reply
 };
 
 class Simulator

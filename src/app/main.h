@@ -14,6 +14,10 @@
 #include <memory>
 
 class About;
+class LineFeed;
+class LineMonitor;
+class LineOptionsDialog;
+class LinkHealth;
 class QSerialPort;
 class QThread;
 class Search;
@@ -26,7 +30,8 @@ class TimeChart;
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
 // (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
 // (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
-// record (mainrecord.cpp) and the Apply buttons with their results (mainapply.cpp).
+// record (mainrecord.cpp), the Apply buttons with their results (mainapply.cpp) and the line's
+// monitor, health and options (mainlink.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
 class Main : public QMainWindow
@@ -129,6 +134,8 @@ private slots:
     void on_btnApplyOut3_clicked();
     void on_btnApplyFilter_clicked();
     void on_btnApplyAnalogCalib_clicked();
+    void on_MenuLineMonitor_triggered();
+    void on_MenuLineOptions_triggered();
 
     // value: the position 0 to 4 of the chosen log-interval action.
     void timeInterval(int value);
@@ -144,6 +151,8 @@ private:
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
     void threadStop();
+    // The line monitor, the link health in the status bar and the line options (mainlink.cpp).
+    void setUpLine();
 
     void hideMeasurementLabels();
     // Binds the read fields to their spin boxes, once the form is built.
@@ -223,6 +232,11 @@ private:
     std::unique_ptr<ReadThread> readThread;
     // The chart on the form's chart area, with its curves curve1 (OUT1) and curve2 (OUT2).
     TimeChart *plot = nullptr;
+    // The line tap's exchanges for the monitor and the link health, children of the window.
+    LineFeed *lineFeed = nullptr;
+    LineMonitor *lineMonitor = nullptr;
+    LinkHealth *linkHealth = nullptr;
+    LineOptionsDialog *lineOptions = nullptr;
 
     FileNameQuery saveFileQuery;
     RecordQuestion recordQuestion;

@@ -1,5 +1,7 @@
 #include "constant.h"
+#include "linkhealth.h"
 #include "main.h"
+#include "porterror.h"
 #include "timechart.h"
 #include "values.h"
 
@@ -39,12 +41,13 @@ void Main::connect(const ConnectInfo &info)
     if (!settleRecord("connecting"))
         return;
     const BusyCursor busy;
+    linkHealth->begin(info);
     hideMeasurementLabels();
     plot->clear();
 
     const ConnectionSequence::Outcome outcome = sequence->run(info);
     if (outcome.failure == ConnectionSequence::Failure::PortNotOpened) {
-        statusBar()->showMessage(info.portName + " can't open");
+        statusBar()->showMessage(PortError::cantOpen(info.portName, outcome.portError));
         return;
     }
     if (outcome.failure != ConnectionSequence::Failure::None) {

@@ -1,3 +1,4 @@
+#include "linkhealth.h"
 #include "main.h"
 #include "readthread.h"
 #include "search.h"
@@ -34,5 +35,6 @@ void Main::leaveConnectedState()
     setWindowTitle(title);
     connectFlag = false;
     threadStop();
+    linkHealth->end();
     endRecord();
 }

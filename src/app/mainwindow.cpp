@@ -86,6 +86,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
 
     connect(SearchWindow, &Search::serialPortInfoSignal, this,
             static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
+    // Before the worker's run is bound to the thread's start: run holds up the receivers of that
+    // signal bound after it until the run ends.
+    setUpLine();
     // The worker's signals come from the polling thread and are queued to this one.
     connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
     connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);

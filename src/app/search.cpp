@@ -2,6 +2,7 @@
 
 #include "constant.h"
 #include "portbox.h"
+#include "porterror.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -230,11 +231,11 @@ void Search::setScanControlsEnabled(bool enabled)
     Window.pushButton_connect->setEnabled(enabled);
 }
 
-void Search::showErrorInfo()
+void Search::showErrorInfo(const QString &reason)
 {
     // Nothing was scanned: the status says why, not what was found.
     scanClock.invalidate();
-    const QString message = Window.ComboBox_port->currentText() + " can't open";
+    const QString message = PortError::cantOpen(Window.ComboBox_port->currentText(), reason);
     Window.label_scanStatus->setText(message);
     QMessageBox::information(this, "Error", message, QMessageBox::Ok);
 }

@@ -55,7 +55,7 @@ private slots:
     void showProgress(int value);
     void showStatus(const ScanStatus &status);
     void initInterface();
-    void showErrorInfo();
+    void showErrorInfo(const QString &reason);
     void showSearchResult(const SearchResult &record);
     void getID();
 

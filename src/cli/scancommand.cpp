@@ -2,7 +2,7 @@
 
 #include "constant.h"
 #include "exitstatus.h"
-#include "lineoptions.h"
+#include "clioptions.h"
 #include "output.h"
 #include "searchthread.h"
 #include "stopsignals.h"
@@ -46,13 +46,13 @@ QString baudText(int index)
 
 QString frameText(int index)
 {
-    const QString name = LineOptions::frameName(index);
+    const QString name = CliOptions::frameName(index);
     return name.isEmpty() ? QString("index %1").arg(index) : name;
 }
 
 QJsonObject json(const SearchResult &found)
 {
-    const QString frame = LineOptions::frameName(found.dataFrameIndex);
+    const QString frame = CliOptions::frameName(found.dataFrameIndex);
     const bool knownBaud = found.baudRateIndex >= 0 && found.baudRateIndex < Constant::baudRate.size();
     return {{"id", found.address},
             {"baud", knownBaud ? QJsonValue(Constant::baudRate.at(found.baudRateIndex)) : QJsonValue()},

@@ -2,6 +2,7 @@
 
 #include "constant.h"
 #include "pagereads.h"
+#include "porterror.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ ConnectionSequence::Outcome ConnectionSequence::run(const ConnectInfo &info)
     Outcome outcome;
     if (!line.open(info)) {
         outcome.failure = Failure::PortNotOpened;
+        outcome.portError = PortError::openFailure(line.port());
         return outcome;
     }
     Requests device = line.requests(info.id, requestTimings);

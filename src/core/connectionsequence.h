@@ -29,6 +29,7 @@ public:
     {
         Failure failure = Failure::None;
         DeviceModel device; // complete when failure is None
+        QString portError;  // why the port did not open (PortError::openFailure)
     };
 
     // The waits of the connection-time requests.

@@ -144,4 +144,66 @@ ReplyState judgeReply(const QByteArray &request, const QByteArray &reply)
     return ReplyState::Valid;
 }
 
+Verdict verdictOf(const QByteArray &request, const QByteArray &reply)
+{
+    if (reply.isEmpty())
+        return Verdict::NoReply;
+    switch (judgeReply(request, reply)) {
+    case ReplyState::Valid:
+        return Verdict::Valid;
+    case ReplyState::Exception:
+        return Verdict::Exception;
+    case ReplyState::Incomplete:
+        return Verdict::Incomplete;
+    case ReplyState::Invalid:
+        break;
+    }
+    if (request.size() < 2 || reply.at(0) != request.at(0))
+        return Verdict::WrongAddress;
+    const quint8 function = byteAt(request, 1);
+    const bool exception = reply.size() >= 2 && byteAt(reply, 1) == (function | exceptionBit);
+    if (reply.size() < 2 || (!exception && byteAt(reply, 1) != function))
+        return Verdict::WrongFunction;
+    const int expected = exception ? exceptionLength : expectedReplyLength(request);
+    if (expected == 0)
+        return Verdict::WrongFunction;
+    const bool countAnswers = exception || function != readHolding || byteAt(reply, 2) == expected - 5;
+    if (reply.size() != expected || !countAnswers)
+        return Verdict::WrongLength;
+    if (!hasValidCrc(reply))
+        return Verdict::BadCrc;
+    return Verdict::WrongEcho;
+}
+
+quint8 exceptionCode(const QByteArray &request, const QByteArray &reply)
+{
+    return judgeReply(request, reply) == ReplyState::Exception ? byteAt(reply, 2) : 0;
+}
+
+QString exceptionName(quint8 code)
+{
+    switch (code) {
+    case illegalFunction:
+        return "Illegal function";
+    case illegalDataAddress:
+        return "Illegal data address";
+    case illegalDataValue:
+        return "Illegal data value";
+    case serverDeviceFailure:
+        return "Server device failure";
+    case 5:
+        return "Acknowledge";
+    case 6:
+        return "Server device busy";
+    case 8:
+        return "Memory parity error";
+    case 10:
+        return "Gateway path unavailable";
+    case 11:
+        return "Gateway target device failed to respond";
+    default:
+        return "Unknown exception";
+    }
+}
+
 } // namespace Frame

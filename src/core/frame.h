@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QVector>
 
 // Modbus RTU frames (Modbus over Serial Line): building requests, the CRC, and judging replies.
@@ -12,6 +13,15 @@ constexpr quint8 writeSingle = 6;
 constexpr quint8 writeMultiple = 16;
 constexpr quint8 exceptionBit = 0x80;
 constexpr int exceptionLength = 5;
+
+// Exception codes of the Modbus standard.
+constexpr quint8 illegalFunction = 1;
+constexpr quint8 illegalDataAddress = 2;
+constexpr quint8 illegalDataValue = 3;
+constexpr quint8 serverDeviceFailure = 4;
+// The standard's name of an exception code ("Illegal data address"); "Unknown exception" for a
+// code it does not define.
+QString exceptionName(quint8 code);
 
 quint16 crc16(const QByteArray &bytes);
 // Appends the CRC of everything in the buffer, low byte first.
@@ -42,5 +52,23 @@ enum class ReplyState {
 };
 // Judges the bytes received so far against the request they answer.
 ReplyState judgeReply(const QByteArray &request, const QByteArray &reply);
+
+// What a transaction's reply came to, for those who watch the line: the states above, with the
+// reason an invalid reply was refused. Judged first by judgeReply, so Valid and Exception mean
+// the same in both.
+enum class Verdict {
+    Valid,
+    Exception,     // exceptionCode() of the reply tells which
+    NoReply,       // not a byte came
+    BadCrc,        // the right device, function and length, but the CRC is wrong
+    WrongAddress,  // from another device address
+    WrongFunction, // another function code, or a request of a function this code does not build
+    WrongLength,   // too long, or a byte count that does not answer the request
+    WrongEcho,     // a write echo with another register address, value or quantity
+    Incomplete     // fewer bytes than the reply needs when the waits ran out
+};
+Verdict verdictOf(const QByteArray &request, const QByteArray &reply);
+// The code of an exception reply; 0 for any other reply.
+quint8 exceptionCode(const QByteArray &request, const QByteArray &reply);
 
 } // namespace Frame

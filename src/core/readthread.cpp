@@ -3,10 +3,12 @@
 #include "constant.h"
 #include "diagnostics.h"
 #include "linesettings.h"
+#include "porterror.h"
 #include "values.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QThread>
 #include <utility>
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr int largestDeviceId = 247;
+// How often a lost port is tried again.
+constexpr int reopenIntervalMs = 1000;
 
 struct FloatRead
 {
@@ -156,15 +160,23 @@ void ReadThread::run()
     }
     product = ProductShape::of(setup.prodType, setup.prodMode);
     device = Requests(transaction, setup.info.id, requestTimings(setup.timings));
-    // A port that cannot be opened is not reported here: every request then fails, and the
-    // failures show as they would with a silent device.
-    if (LineSettings::isValid(setup.info) && device.id() >= 1 && device.id() <= largestDeviceId) {
+    // A run without a valid line opens no port: every request then fails, as with a silent device.
+    lineValid = LineSettings::isValid(setup.info) && device.id() >= 1 && device.id() <= largestDeviceId;
+    portFailed = false;
+    portLost = false;
+    const QMetaObject::Connection failures = connect(
+        &serialConnect, &QSerialPort::errorOccurred, this,
+        [this](QSerialPort::SerialPortError error) { portFailed = portFailed || PortError::isFailure(error); },
+        Qt::DirectConnection);
+    if (lineValid) {
         LineSettings::apply(serialConnect, setup.info);
         serialConnect.open(QIODevice::ReadWrite);
     }
 
     for (;;) {
-        if (pollEnabled())
+        if (!portUp())
+            pause(reopenIntervalMs);
+        else if (pollEnabled())
             poll();
         else
             pause(setup.timings.suspendedPassMs);
@@ -176,7 +188,34 @@ void ReadThread::run()
         if (!running())
             break;
     }
+    disconnect(failures);
     serialConnect.close();
+}
+
+bool ReadThread::portUp()
+{
+    if (!lineValid)
+        return true;
+    if (serialConnect.isOpen() && !portFailed && QFileInfo::exists(PortError::location(serialConnect)))
+        return true;
+    if (serialConnect.isOpen()) {
+        const QString reason = portFailed ? serialConnect.errorString() + "." : QString("The device is gone.");
+        serialConnect.close();
+        portFailed = false;
+        if (!std::exchange(portLost, true))
+            emit portLostSignal(reason);
+        return false;
+    }
+    // Requests queued meanwhile fail at once on the closed port, as they would on a silent line.
+    if (!serialConnect.open(QIODevice::ReadWrite)) {
+        if (!std::exchange(portLost, true))
+            emit portLostSignal(PortError::openFailure(serialConnect));
+        return false;
+    }
+    portFailed = false;
+    if (std::exchange(portLost, false))
+        emit portBackSignal();
+    return true;
 }
 
 void ReadThread::poll()

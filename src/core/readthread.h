@@ -73,6 +73,10 @@ signals:
     // The result of a write command: its number (Constant::displayModeApply ...) and whether
     // the device took it.
     void writeSignal(int command, bool ok);
+    // The port failed or could not be opened (reason: what went wrong); the run waits for it
+    // and reopens it about once a second. Then, once it is open again, portBackSignal.
+    void portLostSignal(const QString &reason);
+    void portBackSignal();
 
 private:
     struct WriteRequest
@@ -99,6 +103,9 @@ private:
     WriteRequest takeWriteCommand();
     // Waits ms, or less when a request is queued or the run is to end.
     void pause(int ms);
+    // True while the port serves. Closes a port that failed or whose device node is gone, and
+    // tries to open a closed one, reporting each change of state once.
+    bool portUp();
 
     void poll();
     void readCommand(int page);
@@ -130,4 +137,7 @@ private:
     Setup setup;
     ProductShape product;
     Requests device;
+    bool lineValid = false;
+    bool portFailed = false; // set by the port's error signal, on this thread
+    bool portLost = false;   // reported lost, not yet back
 };

@@ -3,6 +3,7 @@
 #include "constant.h"
 #include "diagnostics.h"
 #include "frame.h"
+#include "porterror.h"
 #include "values.h"
 
 #include <QSerialPort>
@@ -38,7 +39,7 @@ void SearchThread::run()
         scan();
         port.close();
     } else {
-        emit errorSignal();
+        emit errorSignal(PortError::openFailure(port));
     }
     emit finishSignal();
     emit finishThreadSignal();

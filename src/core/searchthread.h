@@ -69,7 +69,8 @@ signals:
     // After each probe: the share of the plan's probes made, in percent.
     void progressSignal(int percent);
     void tableSignal(const SearchResult &record);
-    void errorSignal();
+    // The port could not be opened, for the reason given (PortError::openFailure).
+    void errorSignal(const QString &reason);
     void finishSignal();
     void finishThreadSignal();
 

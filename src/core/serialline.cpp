@@ -2,17 +2,17 @@
 
 #include "linesettings.h"
 
-SerialLine::SerialLine() : transaction(port) {}
+SerialLine::SerialLine() : transaction(serialPort) {}
 
 bool SerialLine::open(const ConnectInfo &info)
 {
     if (!LineSettings::isValid(info))
         return false;
-    LineSettings::apply(port, info);
-    return port.open(QIODevice::ReadWrite);
+    LineSettings::apply(serialPort, info);
+    return serialPort.open(QIODevice::ReadWrite);
 }
 
 void SerialLine::close()
 {
-    port.close();
+    serialPort.close();
 }

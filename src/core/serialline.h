@@ -20,11 +20,13 @@ public:
     // outside the tables or the port cannot be opened.
     bool open(const ConnectInfo &info);
     void close();
+    // The port, for the reason an open failed and for its settings.
+    const QSerialPort &port() const { return serialPort; }
 
     // The requests to device id over this line; valid while the line lives.
     Requests requests(int id, const RequestTimings &timings) { return Requests(transaction, id, timings); }
 
 private:
-    QSerialPort port;
+    QSerialPort serialPort;
     Transaction transaction;
 };

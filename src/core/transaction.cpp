@@ -1,7 +1,9 @@
 #include "transaction.h"
 
-#include "frame.h"
+#include "lineoptions.h"
+#include "linetap.h"
 
+#include <QDateTime>
 #include <QSerialPort>
 #include <QThread>
 #include <algorithm>
@@ -13,6 +15,11 @@ int Transaction::silenceMicroseconds(int baudRate)
     if (baudRate > 19200 || baudRate <= 0)
         return 1750;
     return int((35LL * 11 * 1000000 + 10LL * baudRate - 1) / (10LL * baudRate));
+}
+
+int Transaction::restMicroseconds(int baudRate)
+{
+    return std::max(silenceMicroseconds(baudRate), LineOptions::pauseMs() * 1000);
 }
 
 void Transaction::receiveData()
@@ -28,7 +35,7 @@ void Transaction::keepSilence()
 {
     if (!lastByte.isValid())
         return;
-    const qint64 needed = silenceMicroseconds(port.baudRate());
+    const qint64 needed = restMicroseconds(port.baudRate());
     const qint64 elapsed = lastByte.nsecsElapsed() / 1000;
     if (elapsed < needed)
         QThread::usleep(unsigned(needed - elapsed));
@@ -60,12 +67,26 @@ std::optional<QByteArray> Transaction::run(const QByteArray &request, const Timi
     keepSilence();
     discardPending();
 
+    const bool tapped = LineTap::observed();
+    const qint64 sentMs = tapped ? QDateTime::currentMSecsSinceEpoch() : 0;
+    const Outcome outcome = exchange(request, timing);
+    if (tapped)
+        LineTap::report({0, sentMs, port.portName(), port.baudRate(), port.parity(), port.stopBits(), request, received,
+                         outcome.verdict, outcome.roundTripUs});
+    if (outcome.verdict == Frame::Verdict::Valid)
+        return received;
+    return std::nullopt;
+}
+
+Transaction::Outcome Transaction::exchange(const QByteArray &request, const Timing &timing)
+{
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = timing.totalMs();
     port.write(request);
     port.waitForBytesWritten(timing.writeWaitMs);
 
+    qint64 roundTripUs = -1;
     for (;;) {
         const qint64 left = deadline - clock.elapsed();
         // Past the deadline, still take in what has already arrived: a reply that came in time
@@ -74,17 +95,21 @@ std::optional<QByteArray> Transaction::run(const QByteArray &request, const Timi
         if (!port.waitForReadyRead(int(std::max<qint64>(left, 0))) && port.bytesAvailable() == 0)
             break;
         receiveData();
+        if (!received.isEmpty())
+            roundTripUs = clock.nsecsElapsed() / 1000;
         switch (Frame::judgeReply(request, received)) {
         case Frame::ReplyState::Incomplete:
             continue;
         case Frame::ReplyState::Valid:
-            return received;
+            return {Frame::Verdict::Valid, roundTripUs};
         case Frame::ReplyState::Exception:
-            return std::nullopt;
-        case Frame::ReplyState::Invalid:
+            return {Frame::Verdict::Exception, roundTripUs};
+        case Frame::ReplyState::Invalid: {
+            const Frame::Verdict verdict = Frame::verdictOf(request, received);
             drainUntilQuiet(deadline, clock);
-            return std::nullopt;
+            return {verdict, roundTripUs};
+        }
         }
     }
-    return std::nullopt;
+    return {Frame::verdictOf(request, received), roundTripUs};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <optional>
@@ -20,7 +22,7 @@ struct Timing
 // One request and at most one reply on a serial port, with no retry. The reply is accepted only
 // when it is a complete frame from the addressed device that answers the request, CRC right.
 // Used on whichever thread owns the port; nothing of one transaction reaches the next but the
-// line's silence clock.
+// line's silence clock. Each transaction on an open port reports to the line tap (linetap.h).
 class Transaction
 {
 public:
@@ -33,8 +35,18 @@ public:
     // The Modbus inter-frame silence at a baud rate: 3.5 characters of 11 bits, 1750 us above
     // 19200 baud; rounded up to whole microseconds.
     static int silenceMicroseconds(int baudRate);
+    // What the line keeps between a reply and the next request: the silence, or the longer
+    // pause between requests (LineOptions).
+    static int restMicroseconds(int baudRate);
 
 private:
+    struct Outcome
+    {
+        Frame::Verdict verdict;
+        qint64 roundTripUs;
+    };
+    Outcome exchange(const QByteArray &request, const Timing &timing);
+
     // Takes in all bytes the port holds, appending them to the reply being assembled.
     void receiveData();
     void keepSilence();

@@ -4,3 +4,4 @@ target_link_libraries(tst_connect_rig PUBLIC ruvi-app ruvi-simlib ruvi-testsuppo
 add_xtest(tst_connect LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_connect.cpp LIBS tst_connect_rig)
 add_xtest(tst_connect_wire LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_connect_wire.cpp LIBS tst_connect_rig)
 add_xtest(tst_pages LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pages.cpp LIBS tst_connect_rig)
+add_xtest(tst_lineoptions LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lineoptions.cpp LIBS tst_connect_rig)

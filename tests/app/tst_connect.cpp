@@ -325,7 +325,8 @@ void TestConnect::portThatCannotOpen()
     QTemporaryDir dir;
     const QString missing = dir.filePath("no-such-port");
     window->connect(lineOf(missing, 1));
-    QCOMPARE(window->statusBar()->currentMessage(), missing + " can't open");
+    QCOMPARE(window->statusBar()->currentMessage(),
+             missing + " can't open: No such file or directory. Is the adapter plugged in?");
     QVERIFY(shownLabels(*window).isEmpty());
     QVERIFY(!window->isConnected());
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));

@@ -155,6 +155,11 @@ bool Connected::connect(QString *error)
     return main->isConnected();
 }
 
+QList<LoggedFrame> Connected::frames() const
+{
+    return readFrameLog(dir.filePath("frames.log"));
+}
+
 QList<QByteArray> Connected::requests() const
 {
     QList<QByteArray> requests;

@@ -73,6 +73,8 @@ public:
     Simulator &simulator() { return *sim; }
     int id() const { return config.id; }
 
+    // The frames on the line so far, from the frame log.
+    QList<LoggedFrame> frames() const;
     // The requests the device has received so far, from the frame log.
     QList<QByteArray> requests() const;
     // The function 3 requests among them that read from reg.

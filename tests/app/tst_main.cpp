@@ -78,6 +78,8 @@ const Binding bindings[] = {
     {"MenuConnect", "triggered()", "on_MenuConnect_triggered()"},
     {"MenuDisconnect", "triggered()", "on_MenuDisconnect_triggered()"},
     {"MenuAbout", "triggered()", "on_MenuAbout_triggered()"},
+    {"MenuLineMonitor", "triggered()", "on_MenuLineMonitor_triggered()"},
+    {"MenuLineOptions", "triggered()", "on_MenuLineOptions_triggered()"},
     {"menuSave_record", "triggered()", "on_menuSave_record_triggered()"},
     {"menuExport_full_record", "triggered()", "on_menuExport_full_record_triggered()"},
     {"tabWidget", "currentChanged(int)", "on_tabWidget_currentChanged(int)"},

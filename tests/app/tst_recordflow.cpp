@@ -298,7 +298,7 @@ void TestRecordFlow::failedReconnectKeepsRecord()
     const QStringList boxes = modalsOpenedBy([&] { window.connect(elsewhere); }, "Discard");
     QCOMPARE(boxes.size(), 1);
     QVERIFY(!window.isConnected());
-    QVERIFY2(window.statusBar()->currentMessage().endsWith(portMissing ? "can't open" : "Device can't connect"),
+    QVERIFY2(window.statusBar()->currentMessage().contains(portMissing ? "can't open" : "Device can't connect"),
              qPrintable(window.statusBar()->currentMessage()));
     QCOMPARE(window.connectionRecord().log().toCsv(), before);
     QCOMPARE(window.connectionRecord().readingCount(), readings);

@@ -433,12 +433,14 @@ void TestSearch::unopenablePortShowsErrorThenIdle()
         d.scan("/dev/ruvi-no-such-port");
         QTRY_VERIFY(!box.text.isEmpty());
         QCOMPARE(box.title, QString("Error"));
-        QCOMPARE(box.text, QString("/dev/ruvi-no-such-port can't open"));
+        QCOMPARE(box.text,
+                 QString("/dev/ruvi-no-such-port can't open: No such file or directory. Is the adapter plugged in?"));
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     QTRY_VERIFY(d.isIdle());
     QCOMPARE(d.table()->rowCount(), 0);
-    QCOMPARE(d.status()->text(), QString("/dev/ruvi-no-such-port can't open"));
+    QCOMPARE(d.status()->text(),
+             QString("/dev/ruvi-no-such-port can't open: No such file or directory. Is the adapter plugged in?"));
 
     // A later scan of a good port runs normally.
     QVector<DeviceConfig> devices(2);

@@ -3,7 +3,9 @@
 #include <QtTest>
 
 using Frame::ReplyState;
+using Frame::Verdict;
 Q_DECLARE_METATYPE(Frame::ReplyState)
+Q_DECLARE_METATYPE(Frame::Verdict)
 
 class TestFrame : public QObject
 {
@@ -16,6 +18,8 @@ private slots:
     void requests();
     void judge_data();
     void judge();
+    void exceptionNames_data();
+    void exceptionNames();
 };
 
 void TestFrame::crc_data()
@@ -72,6 +76,8 @@ void TestFrame::judge_data()
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<ReplyState>("state");
+    // What the tap reports when the transaction ends on these bytes.
+    QTest::addColumn<Verdict>("verdict");
     const auto crc = [](const char *hex) {
         QByteArray f = QByteArray::fromHex(hex);
         Frame::appendCrc(f);
@@ -80,22 +86,32 @@ void TestFrame::judge_data()
     const QByteArray read1 = Frame::readRequest(1, 350, 1);
     const QByteArray write = Frame::writeMultipleRequest(1, 768, {0x0101, 1});
     const QByteArray single = Frame::writeSingleRequest(2, 360, 2);
-    QTest::newRow("01 03 02 00 05 78 47") << read1 << QByteArray::fromHex("01030200057847") << ReplyState::Valid;
-    QTest::newRow("first byte only") << read1 << QByteArray::fromHex("01") << ReplyState::Incomplete;
-    QTest::newRow("missing CRC byte") << read1 << QByteArray::fromHex("010302000578") << ReplyState::Incomplete;
-    QTest::newRow("wrong CRC") << read1 << QByteArray::fromHex("01030200057848") << ReplyState::Invalid;
-    QTest::newRow("other device") << read1 << crc("0203020005") << ReplyState::Invalid;
-    QTest::newRow("other function") << read1 << crc("0104020005") << ReplyState::Invalid;
-    QTest::newRow("wrong byte count") << read1 << crc("01030400050006") << ReplyState::Invalid;
-    QTest::newRow("too long") << read1 << crc("0103020005") + "x" << ReplyState::Invalid;
-    QTest::newRow("exception") << read1 << crc("018302") << ReplyState::Exception;
-    QTest::newRow("exception, no CRC yet") << read1 << QByteArray::fromHex("018302") << ReplyState::Incomplete;
-    QTest::newRow("exception, bad CRC") << read1 << QByteArray::fromHex("0183020000") << ReplyState::Invalid;
-    QTest::newRow("16 echo") << write << crc("011003000002") << ReplyState::Valid;
-    QTest::newRow("16 wrong quantity") << write << crc("011003000003") << ReplyState::Invalid;
-    QTest::newRow("16 exception") << write << crc("019004") << ReplyState::Exception;
-    QTest::newRow("6 echo") << single << crc("020601680002") << ReplyState::Valid;
-    QTest::newRow("6 other value") << single << crc("020601680003") << ReplyState::Invalid;
+    QTest::newRow("01 03 02 00 05 78 47")
+        << read1 << QByteArray::fromHex("01030200057847") << ReplyState::Valid << Verdict::Valid;
+    QTest::newRow("first byte only") << read1 << QByteArray::fromHex("01") << ReplyState::Incomplete
+                                     << Verdict::Incomplete;
+    QTest::newRow("missing CRC byte") << read1 << QByteArray::fromHex("010302000578") << ReplyState::Incomplete
+                                      << Verdict::Incomplete;
+    QTest::newRow("wrong CRC") << read1 << QByteArray::fromHex("01030200057848") << ReplyState::Invalid
+                               << Verdict::BadCrc;
+    QTest::newRow("other device") << read1 << crc("0203020005") << ReplyState::Invalid << Verdict::WrongAddress;
+    QTest::newRow("other function") << read1 << crc("0104020005") << ReplyState::Invalid << Verdict::WrongFunction;
+    QTest::newRow("wrong byte count") << read1 << crc("01030400050006") << ReplyState::Invalid << Verdict::WrongLength;
+    QTest::newRow("too long") << read1 << crc("0103020005") + "x" << ReplyState::Invalid << Verdict::WrongLength;
+    QTest::newRow("exception") << read1 << crc("018302") << ReplyState::Exception << Verdict::Exception;
+    QTest::newRow("exception, no CRC yet")
+        << read1 << QByteArray::fromHex("018302") << ReplyState::Incomplete << Verdict::Incomplete;
+    QTest::newRow("exception, bad CRC") << read1 << QByteArray::fromHex("0183020000") << ReplyState::Invalid
+                                        << Verdict::BadCrc;
+    QTest::newRow("16 echo") << write << crc("011003000002") << ReplyState::Valid << Verdict::Valid;
+    QTest::newRow("16 wrong quantity") << write << crc("011003000003") << ReplyState::Invalid << Verdict::WrongEcho;
+    QTest::newRow("16 exception") << write << crc("019004") << ReplyState::Exception << Verdict::Exception;
+    QTest::newRow("6 echo") << single << crc("020601680002") << ReplyState::Valid << Verdict::Valid;
+    QTest::newRow("6 other value") << single << crc("020601680003") << ReplyState::Invalid << Verdict::WrongEcho;
+    QTest::newRow("nothing") << read1 << QByteArray() << ReplyState::Incomplete << Verdict::NoReply;
+    QTest::newRow("exception too long") << read1 << crc("01830200") << ReplyState::Invalid << Verdict::WrongLength;
+    QTest::newRow("6 from another device")
+        << single << crc("010601680002") << ReplyState::Invalid << Verdict::WrongAddress;
 }
 
 void TestFrame::judge()
@@ -103,7 +119,36 @@ void TestFrame::judge()
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, reply);
     QFETCH(ReplyState, state);
+    QFETCH(Verdict, verdict);
     QCOMPARE(Frame::judgeReply(request, reply), state);
+    QCOMPARE(Frame::verdictOf(request, reply), verdict);
+}
+
+void TestFrame::exceptionNames_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("01 83 01") << QByteArray::fromHex("018301") << 1 << "Illegal function";
+    QTest::newRow("01 83 02") << QByteArray::fromHex("018302") << 2 << "Illegal data address";
+    QTest::newRow("01 83 03") << QByteArray::fromHex("018303") << 3 << "Illegal data value";
+    QTest::newRow("01 83 04") << QByteArray::fromHex("018304") << 4 << "Server device failure";
+    QTest::newRow("01 83 06") << QByteArray::fromHex("018306") << 6 << "Server device busy";
+    QTest::newRow("01 83 0B") << QByteArray::fromHex("01830B") << 11 << "Gateway target device failed to respond";
+    QTest::newRow("01 83 63") << QByteArray::fromHex("018363") << 0x63 << "Unknown exception";
+}
+
+void TestFrame::exceptionNames()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, code);
+    QFETCH(QString, name);
+    Frame::appendCrc(reply);
+    const QByteArray request = Frame::readRequest(1, 350, 1);
+    QCOMPARE(int(Frame::exceptionCode(request, reply)), code);
+    QCOMPARE(Frame::exceptionName(quint8(code)), name);
+    // A normal reply carries no exception code.
+    QCOMPARE(int(Frame::exceptionCode(request, QByteArray::fromHex("01030200057847"))), 0);
 }
 
 QTEST_APPLESS_MAIN(TestFrame)

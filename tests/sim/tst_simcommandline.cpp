@@ -74,6 +74,7 @@ void TestSimCommandLine::badOptions_data()
         << QStringList{"--device", "id=2,type=3", "--device", "id=2,type=9"} << "id 2";
     QTest::newRow("turnaround -1") << QStringList{"--turnaround", "-1"} << "turnaround";
     QTest::newRow("device turnaround 10001") << QStringList{"--device", "turnaround=10001"} << "turnaround";
+    QTest::newRow("rest not a number") << QStringList{"--rest", "long"} << "rest";
     QTest::newRow("access code 70000") << QStringList{"--access-code", "70000"} << "access-code";
     QTest::newRow("link without path") << QStringList{"--link"} << "link";
 }
@@ -114,7 +115,8 @@ void TestSimCommandLine::helpExplains()
     const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QStringList topics = {
         "--device",    "--link",    "--log",   "--turnaround", "--no-line-delay", "--access-code", "parity", "SIGTERM",
-        "fault_every", "fault_reg", "caldate", "0x0501",       "0x0201",          "60 s",          "badcrc", "garbage"};
+        "fault_every", "fault_reg", "caldate", "0x0501",       "0x0201",          "60 s",          "badcrc", "garbage",
+        "--rest"};
     for (const QString &topic : topics)
         QVERIFY2(help.contains(topic), qPrintable(topic));
 }

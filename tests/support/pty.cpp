@@ -74,3 +74,26 @@ int Pty::baudRate() const
         return 0;
     }
 }
+
+bool Pty::twoStopBits() const
+{
+    termios tio{};
+    return tcgetattr(slaveFd, &tio) == 0 && (tio.c_cflag & CSTOPB) != 0;
+}
+
+int Pty::dataBits() const
+{
+    termios tio{};
+    if (tcgetattr(slaveFd, &tio) != 0)
+        return 0;
+    switch (tio.c_cflag & CSIZE) {
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
+    }
+}

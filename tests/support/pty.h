@@ -19,8 +19,11 @@ public:
     // Waits up to timeoutMs for bytes from the program; returns what came (possibly nothing).
     QByteArray read(int timeoutMs);
     void write(const QByteArray &bytes);
-    // The baud rate the program set on its end.
+    // The baud rate, data bits and stop bits the program set on its end. Parity cannot be read
+    // here: the kernel clears it on a pseudo-terminal.
     int baudRate() const;
+    int dataBits() const;
+    bool twoStopBits() const;
 
 private:
     int masterFd = -1;

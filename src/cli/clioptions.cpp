@@ -1,4 +1,4 @@
-#include "lineoptions.h"
+#include "clioptions.h"
 
 #include "constant.h"
 #include "numbertext.h"
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace LineOptions {
+namespace CliOptions {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::optional<QString> parseTopicPrefix(const QString &text, QString *error)
     return text;
 }
 
-} // namespace LineOptions
+} // namespace CliOptions

@@ -11,7 +11,7 @@
 // The values of the command line's device, line and broker options, each parsed on its own so
 // that every subcommand takes them alike. Each returns nothing, with a message that names the
 // option and what it takes, for a value it cannot use; numbers are C-locale whatever the locale.
-namespace LineOptions {
+namespace CliOptions {
 
 // --id N, --baud RATE and --frame F, as the program reads them too.
 using LineText::frameName;
@@ -37,4 +37,4 @@ std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
 // --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...
 std::optional<QString> parseTopicPrefix(const QString &text, QString *error);
 
-} // namespace LineOptions
+} // namespace CliOptions

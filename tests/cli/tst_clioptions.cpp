@@ -1,13 +1,13 @@
 // The parsers of the command line's device, line and broker options.
 #include "commalocale.h"
 #include "constant.h"
-#include "lineoptions.h"
+#include "clioptions.h"
 
 #include <QtTest>
 
-using namespace LineOptions;
+using namespace CliOptions;
 
-class TestLineOptions : public QObject
+class TestCliOptions : public QObject
 {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ private slots:
 };
 
 // An expected value of -1 stands for "refused", with a message naming the option.
-void TestLineOptions::id_data()
+void TestCliOptions::id_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expected");
@@ -50,7 +50,7 @@ void TestLineOptions::id_data()
     QTest::newRow("huge") << "99999999999999999999" << -1;
 }
 
-void TestLineOptions::id()
+void TestCliOptions::id()
 {
     QFETCH(QString, text);
     QFETCH(int, expected);
@@ -61,7 +61,7 @@ void TestLineOptions::id()
         QVERIFY2(error.startsWith("--id: \"" + text + "\""), qPrintable(error));
 }
 
-void TestLineOptions::baudRate_data()
+void TestCliOptions::baudRate_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expected");
@@ -74,7 +74,7 @@ void TestLineOptions::baudRate_data()
     QTest::newRow("empty") << "" << -1;
 }
 
-void TestLineOptions::baudRate()
+void TestCliOptions::baudRate()
 {
     QFETCH(QString, text);
     QFETCH(int, expected);
@@ -85,7 +85,7 @@ void TestLineOptions::baudRate()
         QVERIFY2(error.startsWith("--baud:") && error.contains("9600, 19200, 38400, 57600, 115200"), qPrintable(error));
 }
 
-void TestLineOptions::frame_data()
+void TestCliOptions::frame_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expected");
@@ -105,7 +105,7 @@ void TestLineOptions::frame_data()
     QTest::newRow("empty") << "" << -1;
 }
 
-void TestLineOptions::frame()
+void TestCliOptions::frame()
 {
     QFETCH(QString, text);
     QFETCH(int, expected);
@@ -116,7 +116,7 @@ void TestLineOptions::frame()
         QVERIFY2(error.startsWith("--frame:") && error.contains("N81, N82, E81, E82, O81, O82"), qPrintable(error));
 }
 
-void TestLineOptions::frameNames()
+void TestCliOptions::frameNames()
 {
     // The names follow the line tables: parity from Constant::parity, two stop bits for odd indexes.
     QStringList names;
@@ -127,7 +127,7 @@ void TestLineOptions::frameNames()
     QCOMPARE(frameName(Constant::parity.size()), QString());
 }
 
-void TestLineOptions::device_data()
+void TestCliOptions::device_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // "id baudIndex frameIndex", or the word the message must hold
@@ -158,7 +158,7 @@ void TestLineOptions::device_data()
                                << "--device frame:" << false;
 }
 
-void TestLineOptions::device()
+void TestCliOptions::device()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
@@ -172,7 +172,7 @@ void TestLineOptions::device()
         QVERIFY2(error.contains(expected) && error.startsWith("--device"), qPrintable(error));
 }
 
-void TestLineOptions::devices_data()
+void TestCliOptions::devices_data()
 {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("count"); // -1: refused
@@ -183,7 +183,7 @@ void TestLineOptions::devices_data()
     QTest::newRow("none") << QStringList{} << 0;
 }
 
-void TestLineOptions::devices()
+void TestCliOptions::devices()
 {
     QFETCH(QStringList, texts);
     QFETCH(int, count);
@@ -193,7 +193,7 @@ void TestLineOptions::devices()
     QCOMPARE(error.isEmpty(), devices.has_value());
 }
 
-void TestLineOptions::interval_data()
+void TestCliOptions::interval_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expectedMs");
@@ -212,7 +212,7 @@ void TestLineOptions::interval_data()
     QTest::newRow("empty") << "" << -1;
 }
 
-void TestLineOptions::interval()
+void TestCliOptions::interval()
 {
     QFETCH(QString, text);
     QFETCH(int, expectedMs);
@@ -223,7 +223,7 @@ void TestLineOptions::interval()
         QVERIFY2(error.startsWith("--interval:"), qPrintable(error));
 }
 
-void TestLineOptions::intervalUnderCommaLocale()
+void TestCliOptions::intervalUnderCommaLocale()
 {
     CommaLocale locale;
     QString error;
@@ -232,7 +232,7 @@ void TestLineOptions::intervalUnderCommaLocale()
     QVERIFY(!parseInterval("0,5", &error));
 }
 
-void TestLineOptions::broker_data()
+void TestCliOptions::broker_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("host"); // empty: refused
@@ -269,7 +269,7 @@ void TestLineOptions::broker_data()
                            << "" << 0;
 }
 
-void TestLineOptions::broker()
+void TestCliOptions::broker()
 {
     QFETCH(QString, text);
     QFETCH(QString, host);
@@ -285,7 +285,7 @@ void TestLineOptions::broker()
     }
 }
 
-void TestLineOptions::topicPrefix()
+void TestCliOptions::topicPrefix()
 {
     QString error;
     QCOMPARE(parseTopicPrefix("plant/hall2", &error).value_or(QString()), QString("plant/hall2"));
@@ -293,5 +293,5 @@ void TestLineOptions::topicPrefix()
     QVERIFY2(error.startsWith("--topic:") && error.contains("wildcard"), qPrintable(error));
 }
 
-QTEST_GUILESS_MAIN(TestLineOptions)
-#include "tst_lineoptions.moc"
+QTEST_GUILESS_MAIN(TestCliOptions)
+#include "tst_clioptions.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "framerows.h"
+#include "linetap.h"
+
+#include <QSortFilterProxyModel>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// Device > Line monitor: every frame on the line, live, in a window of its own beside the main
+// one. It keeps taking frames while it is closed, so that it shows what led up to a problem.
+class LineMonitor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LineMonitor(QWidget *parent = nullptr);
+
+    // Shows the window, the first time to the right of beside.
+    void showBeside(const QWidget *beside);
+
+    // Asks for the name of the file to save to; an empty text cancels. The file dialog, unless
+    // a test puts its own in place.
+    using FileNameQuery = std::function<QString(QWidget *parent)>;
+    void setSaveFileQuery(FileNameQuery query) { saveFileQuery = std::move(query); }
+
+    const FrameRows &frames() const { return rows; }
+    // The frames the table shows, through the verdict filter.
+    const QAbstractItemModel &shown() const { return filter; }
+    bool isPaused() const { return paused; }
+
+public slots:
+    // While paused, the frames are held and come in on resume.
+    void take(const QVector<LineTap::Exchange> &batch);
+    void setPaused(bool pause);
+    void clear();
+    // Puts the selected rows on the clipboard as text, in the saved file's form.
+    void copySelection();
+    // Asks for a file and saves the frames the table shows to it.
+    void save();
+
+private:
+    // Shows the rows of one verdict, of every verdict but Valid, or all.
+    class VerdictFilter : public QSortFilterProxyModel
+    {
+    public:
+        static constexpr int all = -1;
+        static constexpr int notValid = -2;
+        void setVerdict(int verdictOrChoice);
+
+    protected:
+        bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+    private:
+        int choice = all;
+    };
+
+    QList<int> sourceRows(const QModelIndexList &indexes) const;
+    void showCount();
+
+    FrameRows rows;
+    VerdictFilter filter;
+    QTableView *table = nullptr;
+    QPushButton *pauseButton = nullptr;
+    QComboBox *verdictChoice = nullptr;
+    QLabel *countLabel = nullptr;
+    QVector<LineTap::Exchange> held;
+    bool paused = false;
+    bool placed = false;
+    bool following = true;
+    FileNameQuery saveFileQuery;
+};

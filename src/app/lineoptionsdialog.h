@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+class QSpinBox;
+
+// Device > Line options...: the pause between requests (LineOptions), for transmitters that
+// need rest after a reply. Opens with the setting in force; OK puts the chosen one in force.
+class LineOptionsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit LineOptionsDialog(QWidget *parent = nullptr);
+
+    int exec() override;
+    void accept() override;
+
+private:
+    QSpinBox *pause = nullptr;
+};

@@ -1,0 +1,154 @@
+#include "linkhealth.h"
+
+#include "constant.h"
+#include "linesettings.h"
+
+#include <QStringList>
+#include <utility>
+
+namespace {
+
+// "N81", "E82", ...
+QString frameName(int dataFrameIndex)
+{
+    const QSerialPort::Parity parity = LineSettings::parityOf(dataFrameIndex);
+    const char letter = parity == QSerialPort::EvenParity ? 'E' : parity == QSerialPort::OddParity ? 'O' : 'N';
+    return QString("%1%2").arg(letter).arg(LineSettings::stopBitsOf(dataFrameIndex) == QSerialPort::TwoStop ? 82 : 81);
+}
+
+} // namespace
+
+LinkHealth::LinkHealth(QObject *parent) : QObject(parent)
+{
+    staleTimer.setSingleShot(true);
+    staleTimer.setInterval(staleAfterMs);
+    connect(&staleTimer, &QTimer::timeout, this, [this] { setStale(true); });
+}
+
+void LinkHealth::begin(const ConnectInfo &connection)
+{
+    info = connection;
+    count = Counters();
+    firstSequence = LineTap::lastSequence();
+    lastSequence = std::numeric_limits<quint64>::max();
+    shown = false;
+    lost = false;
+    setStale(false);
+    emit summaryChanged(QString());
+}
+
+void LinkHealth::end()
+{
+    lastSequence = LineTap::lastSequence();
+    staleTimer.stop();
+    setStale(false);
+    if (std::exchange(shown, false)) {
+        emit summaryChanged(QString());
+        emit message(QString("Disconnected from device %1 on %2").arg(info.id).arg(info.portName));
+    }
+}
+
+void LinkHealth::take(const QVector<LineTap::Exchange> &batch)
+{
+    bool changed = false;
+    for (const LineTap::Exchange &e : batch) {
+        if (e.sequence <= firstSequence || e.sequence > lastSequence)
+            continue;
+        changed = true;
+        ++count.requests;
+        switch (e.verdict) {
+        case Frame::Verdict::Valid:
+            ++count.valid;
+            count.lastRoundTripUs = e.roundTripUs;
+            break;
+        case Frame::Verdict::Exception:
+            ++count.exceptions;
+            break;
+        case Frame::Verdict::NoReply:
+            ++count.noReply;
+            break;
+        default:
+            ++count.badFrames;
+            break;
+        }
+    }
+    if (changed)
+        showSummary();
+}
+
+void LinkHealth::reading()
+{
+    lastGood = QDateTime::currentDateTime();
+    if (polling)
+        staleTimer.start();
+    setStale(false);
+}
+
+void LinkHealth::pollingStarted()
+{
+    polling = true;
+    if (!lastGood.isValid() || !shown)
+        lastGood = QDateTime::currentDateTime();
+    shown = true;
+    staleTimer.start();
+    showSummary();
+}
+
+void LinkHealth::pollingStopped()
+{
+    polling = false;
+    staleTimer.stop();
+}
+
+void LinkHealth::portLost(const QString &reason)
+{
+    lost = true;
+    emit message(QString("Port %1 lost: %2 Waiting for it to come back...").arg(info.portName, reason));
+}
+
+void LinkHealth::portBack()
+{
+    lost = false;
+    emit message(QString("Port %1 is back; polling again").arg(info.portName));
+}
+
+QString LinkHealth::summary() const
+{
+    if (!shown)
+        return QString();
+    const QString roundTrip =
+        count.lastRoundTripUs < 0 ? QString("-") : QString::number(count.lastRoundTripUs / 1000.0, 'f', 1) + " ms";
+    return QStringList{
+        info.portName, QString("ID %1").arg(info.id),
+        QString("%1 %2").arg(Constant::baudRate.value(info.baudRateIndex)).arg(frameName(info.dataFrameIndex)),
+        QString("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
+            .arg(count.requests)
+            .arg(count.valid)
+            .arg(count.noReply)
+            .arg(count.badFrames)
+            .arg(count.exceptions),
+        roundTrip}
+        .join(QString::fromUtf8(" · "));
+}
+
+void LinkHealth::showSummary()
+{
+    if (shown)
+        emit summaryChanged(summary());
+}
+
+void LinkHealth::setStale(bool value)
+{
+    if (value == stale)
+        return;
+    stale = value;
+    emit staleChanged(stale);
+    if (stale) {
+        staleMessage = QString("No reply from device %1 since %2").arg(info.id).arg(lastGood.toString("HH:mm:ss"));
+        // The port's loss says more than the silence that follows from it.
+        if (!lost)
+            emit message(staleMessage);
+    } else if (!staleMessage.isEmpty()) {
+        emit withdrawn(std::exchange(staleMessage, QString()));
+    }
+}

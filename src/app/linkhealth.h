@@ -1,0 +1,79 @@
+#pragma once
+
+#include "connectinfo.h"
+#include "linetap.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <limits>
+
+// The health of the link while connected, for the status bar: the connection, the counts of
+// the line tap's exchanges and the last round trip; stale marking once no poll has succeeded for
+// staleAfterMs; the port's loss and return. Speaks through its signals only.
+class LinkHealth : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int staleAfterMs = 3000;
+
+    struct Counters
+    {
+        int requests = 0;
+        int valid = 0;
+        int noReply = 0;
+        int badFrames = 0; // bad CRC, wrong address, function, length or echo, incomplete
+        int exceptions = 0;
+        qint64 lastRoundTripUs = -1; // of the last valid reply
+    };
+
+    explicit LinkHealth(QObject *parent = nullptr);
+
+    // A connection sequence to info begins: the counts start afresh with the exchanges after now.
+    void begin(const ConnectInfo &info);
+    // The connection ends: the exchanges until now still count, later ones (a scan) do not.
+    void end();
+
+    const Counters &counters() const { return count; }
+    bool isStale() const { return stale; }
+    // "PORT · ID n · 9600 N81 · 64 req: 54 ok, 10 none, 0 bad, 0 exc · 27.2 ms", short enough to
+    // leave the status bar room for its messages; empty while no polling run of this connection
+    // has begun.
+    QString summary() const;
+
+public slots:
+    void take(const QVector<LineTap::Exchange> &batch);
+    // A successful poll.
+    void reading();
+    // The polling worker's runs: no stale marking while none runs (a save).
+    void pollingStarted();
+    void pollingStopped();
+    void portLost(const QString &reason);
+    void portBack();
+
+signals:
+    void summaryChanged(const QString &summary);
+    // For the status bar. withdrawn: the message is no longer true; clear it if it still shows.
+    void message(const QString &text);
+    void withdrawn(const QString &text);
+    void staleChanged(bool stale);
+
+private:
+    void setStale(bool value);
+    void showSummary();
+
+    ConnectInfo info;
+    Counters count;
+    quint64 firstSequence = std::numeric_limits<quint64>::max();
+    quint64 lastSequence = std::numeric_limits<quint64>::max();
+    bool polling = false;
+    bool shown = false;
+    bool stale = false;
+    bool lost = false;
+    QDateTime lastGood;
+    QString staleMessage;
+    QTimer staleTimer;
+};

@@ -1,0 +1,71 @@
+// Device > Line options...: the pause between requests, for transmitters that need rest after a
+// reply, against a simulated one that ignores a request sooner than 20 ms after its reply.
+#include "lineoptions.h"
+#include "tst_connect_rig.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QtTest>
+
+class TestLineOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { LineOptions::setPauseMs(0); }
+    void restingDeviceNeedsThePause();
+    void pauseIsBounded();
+};
+
+void TestLineOptions::restingDeviceNeedsThePause()
+{
+    SimulatorOptions options = ConnectRig::fastLine();
+    options.restMs = 20;
+    Simulator sim({ConnectRig::device(3, 2)}, options);
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+
+    // With the 3.5-character silence the second request comes too soon.
+    window->connect(ConnectRig::lineOf(sim.portPath(), 1));
+    QVERIFY(!window->isConnected());
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
+
+    // The dialog opens with the silence and puts 20 ms in force.
+    ConnectRig::withModal([&] { child<QAction>(window.get(), "MenuLineOptions")->trigger(); },
+                          [](QWidget *dialog) {
+                              auto *pause = child<QSpinBox>(dialog, "spinBoxPause");
+                              QCOMPARE(pause->value(), 0);
+                              QCOMPARE(pause->text(), QString("Modbus silence (3.5 characters)"));
+                              pause->setValue(20);
+                              dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                          });
+    QCOMPARE(LineOptions::pauseMs(), 20);
+    window->connect(ConnectRig::lineOf(sim.portPath(), 1));
+    QVERIFY2(window->isConnected(), qPrintable(window->statusBar()->currentMessage()));
+}
+
+void TestLineOptions::pauseIsBounded()
+{
+    LineOptions::setPauseMs(500);
+    QCOMPARE(LineOptions::pauseMs(), LineOptions::maxPauseMs);
+    LineOptions::setPauseMs(-3);
+    QCOMPARE(LineOptions::pauseMs(), 0);
+    // Cancel keeps the pause in force.
+    LineOptions::setPauseMs(50);
+    auto window = ConnectRig::window();
+    ConnectRig::withModal([&] { child<QAction>(window.get(), "MenuLineOptions")->trigger(); },
+                          [](QWidget *dialog) {
+                              auto *pause = child<QSpinBox>(dialog, "spinBoxPause");
+                              QCOMPARE(pause->value(), 50);
+                              QCOMPARE(pause->maximum(), LineOptions::maxPauseMs);
+                              pause->setValue(100);
+                              dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+                          });
+    QCOMPARE(LineOptions::pauseMs(), 50);
+}
+
+QTEST_MAIN(TestLineOptions)
+#include "tst_lineoptions.moc"

@@ -1,0 +1,183 @@
+// The link's health in the status bar while connected: its counts agree with what the device
+// saw, a silent device is marked stale and a reading clears it, Disconnect says so.
+#include "constant.h"
+#include "frame.h"
+#include "linefeed.h"
+#include "linkhealth.h"
+#include "tst_live_rig.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+// The counts the frame log gives: each request with the reply pieces the device sent after it.
+LinkHealth::Counters countsIn(const QList<LoggedFrame> &frames)
+{
+    QList<QByteArray> replies;
+    for (const LoggedFrame &frame : frames) {
+        if (frame.rx)
+            replies << QByteArray();
+        else if (!replies.isEmpty())
+            replies.last() += frame.bytes;
+    }
+    LinkHealth::Counters counts;
+    for (const QByteArray &reply : replies) {
+        ++counts.requests;
+        if (reply.isEmpty())
+            ++counts.noReply;
+        else if (!Frame::hasValidCrc(reply) || reply.size() < 5)
+            ++counts.badFrames;
+        else if (quint8(reply.at(1)) & Frame::exceptionBit)
+            ++counts.exceptions;
+        else
+            ++counts.valid;
+    }
+    return counts;
+}
+
+QString counts(const LinkHealth::Counters &c)
+{
+    return QString("requests %1, valid %2, no reply %3, bad %4, exceptions %5")
+        .arg(c.requests)
+        .arg(c.valid)
+        .arg(c.noReply)
+        .arg(c.badFrames)
+        .arg(c.exceptions);
+}
+
+// Waits long enough that a reply on a loaded machine is never taken for a missing one.
+ReadThread::Timings patientTimings()
+{
+    ReadThread::Timings timings = LiveRig::quickTimings();
+    for (Timing *t : {&timings.read, &timings.write, &timings.writeMultiple, &timings.readFloat})
+        *t = {10, 0, 400};
+    return timings;
+}
+
+QList<QLabel *> valueLabels(const Main &window)
+{
+    QList<QLabel *> shown;
+    for (int n = 1; n <= 9; ++n) {
+        auto *label = LiveRig::child<QLabel>(&window, qPrintable(QString("labelMeasureValue_%1").arg(n)));
+        if (!label->isHidden())
+            shown << label;
+    }
+    return shown;
+}
+
+bool allEnabled(const QList<QLabel *> &labels, bool enabled)
+{
+    return std::all_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->isEnabled() == enabled; });
+}
+
+} // namespace
+
+class TestLinkHealth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countsMatchFrameLog_data();
+    void countsMatchFrameLog();
+    void silentDeviceGoesStale();
+    void summaryAndDisconnect();
+};
+
+void TestLinkHealth::countsMatchFrameLog_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<bool>("allValid");
+    QTest::newRow("no fault") << Fault::None << 1 << true;
+    QTest::newRow("badcrc every 3rd") << Fault::BadCrc << 3 << false;
+    QTest::newRow("exception every 4th") << Fault::Exception << 4 << false;
+    QTest::newRow("silent every 5th") << Fault::Silent << 5 << false;
+    QTest::newRow("short every 3rd") << Fault::Short << 3 << false;
+    QTest::newRow("split every 2nd") << Fault::Split << 2 << true;
+}
+
+void TestLinkHealth::countsMatchFrameLog()
+{
+    QFETCH(Fault, fault);
+    QFETCH(int, every);
+    QFETCH(bool, allValid);
+    LiveRig::Connected rig(LiveRig::device(3, 0), patientTimings());
+    // The connection sequence counts too, and goes on past a float read without a reply.
+    rig.window().setConnectionTimings(RequestTimings::allAlike({10, 0, 400}));
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    auto *health = rig.window().findChild<LinkHealth *>();
+    QVERIFY(health);
+    rig.simulator().setFault(rig.id(), fault, every);
+    QTRY_VERIFY_WITH_TIMEOUT(health->counters().requests >= 60, 30000);
+    LiveRig::child<QAction>(&rig.window(), "MenuDisconnect")->trigger();
+    rig.window().findChild<LineFeed *>()->flush();
+
+    // The connection sequence counts as well as the polls; a reply still under way settles.
+    QTRY_COMPARE(counts(countsIn(rig.frames())), counts(health->counters()));
+    QCOMPARE(health->counters().valid == health->counters().requests, allValid);
+    QVERIFY(health->counters().lastRoundTripUs >= 0);
+}
+
+void TestLinkHealth::silentDeviceGoesStale()
+{
+    LiveRig::Connected rig;
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    Main &window = rig.window();
+    const QList<QLabel *> labels = valueLabels(window);
+    QVERIFY(!labels.isEmpty());
+    QTRY_VERIFY(labels.first()->text() != "None");
+    QVERIFY(allEnabled(labels, true));
+
+    QElapsedTimer silence;
+    silence.start();
+    rig.simulator().setFault(rig.id(), Fault::Silent);
+    const QString shownBefore = labels.first()->text();
+    QTRY_VERIFY_WITH_TIMEOUT(allEnabled(labels, false), 30000);
+    // Not before the device has been silent for the whole stale time.
+    QVERIFY2(silence.elapsed() >= LinkHealth::staleAfterMs - 200, qPrintable(QString::number(silence.elapsed())));
+    const QString message = window.statusBar()->currentMessage();
+    QVERIFY2(QRegularExpression("^No reply from device 1 since \\d\\d:\\d\\d:\\d\\d$").match(message).hasMatch(),
+             qPrintable(message));
+    // The values stay on screen.
+    QCOMPARE(labels.first()->text(), shownBefore);
+
+    rig.simulator().setFault(rig.id(), Fault::None);
+    QTRY_VERIFY_WITH_TIMEOUT(allEnabled(labels, true), 10000);
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+}
+
+void TestLinkHealth::summaryAndDisconnect()
+{
+    DeviceConfig config = LiveRig::device(3, 0);
+    config.id = 7;
+    config.baud = 19200;
+    config.frame = 3; // E82
+    LiveRig::Connected rig(config);
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    Main &window = rig.window();
+    window.show();
+    auto *label = LiveRig::child<QLabel>(&window, "labelLinkHealth");
+    QTRY_VERIFY(label->isVisible() && label->text().endsWith(" ms"));
+    const QString port = rig.simulator().portPath();
+    QVERIFY2(label->text().startsWith(port + QString::fromUtf8(" · ID 7 · 19200 E82 · ")), qPrintable(label->text()));
+    QVERIFY2(QRegularExpression(QString::fromUtf8(" · \\d+ req: \\d+ ok, 0 none, 0 bad, 0 exc · \\d+\\.\\d ms$"))
+                 .match(label->text())
+                 .hasMatch(),
+             qPrintable(label->text()));
+
+    LiveRig::child<QAction>(&window, "MenuDisconnect")->trigger();
+    QCOMPARE(window.statusBar()->currentMessage(), "Disconnected from device 7 on " + port);
+    QVERIFY(label->isHidden());
+}
+
+QTEST_MAIN(TestLinkHealth)
+#include "tst_linkhealth.moc"

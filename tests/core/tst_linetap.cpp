@@ -1,0 +1,269 @@
+// The line tap: every transaction of every port owner reports through it, with the verdict of
+// its reply, and the observer is called by one thread at a time.
+#include "accesscode.h"
+#include "connectionsequence.h"
+#include "constant.h"
+#include "frame.h"
+#include "linetap.h"
+#include "readthread.h"
+#include "searchthread.h"
+#include "serialline.h"
+#include "simulator.h"
+
+#include <QMutex>
+#include <QSerialPort>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Frame::Verdict)
+
+namespace {
+
+// Records what the tap reports, and whether two threads ever called it at once.
+class Recorder : public LineTap::Observer
+{
+public:
+    Recorder() { LineTap::setObserver(this); }
+    ~Recorder() override { LineTap::removeObserver(this); }
+
+    void exchanged(const LineTap::Exchange &exchange) override
+    {
+        if (inside.exchange(true))
+            overlapped = true;
+        // Long enough that two threads reporting together would meet here.
+        QThread::usleep(200);
+        {
+            QMutexLocker lock(&mutex);
+            seen << exchange;
+        }
+        inside = false;
+    }
+
+    QList<LineTap::Exchange> exchanges() const
+    {
+        QMutexLocker lock(&mutex);
+        return seen;
+    }
+
+    std::atomic<bool> overlapped{false};
+
+private:
+    std::atomic<bool> inside{false};
+    mutable QMutex mutex;
+    QList<LineTap::Exchange> seen;
+};
+
+SimulatorOptions quickLine()
+{
+    SimulatorOptions options;
+    options.turnaroundMs = 2;
+    options.lineDelay = false;
+    return options;
+}
+
+DeviceConfig device(int id, int baud = 9600)
+{
+    DeviceConfig config;
+    config.id = id;
+    config.baud = baud;
+    return config;
+}
+
+ConnectInfo lineOf(const Simulator &sim, int id, int baudIndex = 0)
+{
+    return ConnectInfo{id, sim.portPath(), baudIndex, 0};
+}
+
+} // namespace
+
+class TestLineTap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void verdictUnderFault_data();
+    void verdictUnderFault();
+    void everyOwnerReports();
+    void oneThreadAtATime();
+    void removedObserverIsNotCalled();
+};
+
+void TestLineTap::verdictUnderFault_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QList<Frame::Verdict>>("verdicts");
+    using V = Frame::Verdict;
+    QTest::newRow("none") << Fault::None << QList<V>{V::Valid};
+    QTest::newRow("silent") << Fault::Silent << QList<V>{V::NoReply};
+    QTest::newRow("exception") << Fault::Exception << QList<V>{V::Exception};
+    QTest::newRow("badcrc") << Fault::BadCrc << QList<V>{V::BadCrc};
+    QTest::newRow("short") << Fault::Short << QList<V>{V::Incomplete};
+    QTest::newRow("split") << Fault::Split << QList<V>{V::Valid};
+    // Random bytes: refused for whatever they happen to get wrong first.
+    QTest::newRow("garbage") << Fault::Garbage
+                             << QList<V>{V::WrongAddress, V::WrongFunction, V::WrongLength, V::BadCrc};
+    QTest::newRow("slow") << Fault::Slow << QList<V>{V::NoReply};
+}
+
+void TestLineTap::verdictUnderFault()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QList<Frame::Verdict>, verdicts);
+    DeviceConfig config = device(1);
+    config.fault = fault;
+    Simulator sim({config}, quickLine());
+    QVERIFY(sim.start());
+    Recorder recorder;
+    SerialLine line;
+    QVERIFY(line.open(lineOf(sim, 1)));
+    const bool valid = line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType).has_value();
+
+    const QList<LineTap::Exchange> seen = recorder.exchanges();
+    QCOMPARE(seen.size(), 1);
+    const LineTap::Exchange &e = seen.first();
+    QVERIFY2(verdicts.contains(e.verdict), qPrintable(QString::number(int(e.verdict))));
+    // The tap's verdict and the transaction's result never disagree.
+    QCOMPARE(valid, e.verdict == Frame::Verdict::Valid);
+    QCOMPARE(e.request, Frame::readRequest(1, Constant::prodType, 1));
+    QCOMPARE(e.reply.isEmpty(), e.verdict == Frame::Verdict::NoReply);
+    QCOMPARE(e.roundTripUs >= 0, !e.reply.isEmpty());
+    QVERIFY(e.roundTripUs < 1000000);
+    QCOMPARE(e.baudRate, 9600);
+    QVERIFY(qAbs(e.sentMs - QDateTime::currentMSecsSinceEpoch()) < 60000);
+    if (e.verdict == Frame::Verdict::Exception)
+        QCOMPARE(int(Frame::exceptionCode(e.request, e.reply)), int(Frame::serverDeviceFailure));
+    if (e.verdict == Frame::Verdict::Valid) {
+        QByteArray typeReply = QByteArray::fromHex("0103020003"); // product type 3
+        Frame::appendCrc(typeReply);
+        QCOMPARE(e.reply, typeReply);
+    }
+}
+
+void TestLineTap::everyOwnerReports()
+{
+    Simulator sim({device(1, 9600)}, quickLine());
+    QVERIFY(sim.start());
+    Recorder recorder;
+
+    // The connection sequence's port.
+    SerialLine line;
+    QVERIFY(line.open(lineOf(sim, 1)));
+    QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).unlock(AccessCode::defaultCode));
+    line.close();
+
+    // The polling worker: a poll, a page read and a write command.
+    {
+        QSerialPort port;
+        QThread thread;
+        ReadThread worker(port);
+        ReadThread::Timings timings;
+        timings.delayTime = 20;
+        worker.setTimings(timings);
+        worker.setValue(lineOf(sim, 1), Constant::normalMode, true, true, true, Constant::prodM47Curr);
+        worker.moveToThread(&thread);
+        port.moveToThread(&thread);
+        connect(&thread, &QThread::started, &worker, &ReadThread::run);
+        QSignalSpy written(&worker, &ReadThread::writeSignal);
+        worker.setPage(Constant::measurementPage);
+        worker.setWriteCommand(Constant::displayModeApply, {1});
+        thread.start();
+        QVERIFY(written.wait(5000));
+        worker.close();
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+    }
+
+    // The scan, stopped after its first probes.
+    {
+        QSerialPort port;
+        port.setPortName(sim.portPath());
+        QThread thread;
+        SearchThread scan(port);
+        scan.setPlan(ScanPlan::full({{1, 0, 5}, {1, 0, 50}}));
+        scan.moveToThread(&thread);
+        port.moveToThread(&thread);
+        connect(&thread, &QThread::started, &scan, &SearchThread::run);
+        connect(&scan, &SearchThread::finishThreadSignal, &thread, &QThread::quit, Qt::DirectConnection);
+        QSignalSpy found(&scan, &SearchThread::tableSignal);
+        thread.start();
+        QVERIFY(found.wait(5000));
+        scan.close();
+        QVERIFY(thread.wait(5000));
+    }
+
+    const QList<LineTap::Exchange> seen = recorder.exchanges();
+    const auto count = [&](int function, int reg) {
+        return std::count_if(seen.begin(), seen.end(), [&](const LineTap::Exchange &e) {
+            return quint8(e.request.at(1)) == function &&
+                   ((quint8(e.request.at(2)) << 8) | quint8(e.request.at(3))) == reg;
+        });
+    };
+    QCOMPARE(count(Frame::writeMultiple, Constant::mainFunction), 1);     // the unlock
+    QVERIFY(count(Frame::readHolding, Constant::tempFloat) >= 1);         // a poll
+    QVERIFY(count(Frame::readHolding, Constant::ch1_phyQuantity) >= 1);   // the page read
+    QCOMPARE(count(Frame::writeSingle, Constant::displayMode), 1);        // the write
+    QVERIFY(count(Frame::readHolding, Constant::ch1_upperOutRange) >= 1); // the probes
+    QCOMPARE(count(Frame::readHolding, Constant::serialNo), 1);           // the found device
+    for (int i = 1; i < seen.size(); ++i)
+        QCOMPARE(seen.at(i).sequence, seen.at(i - 1).sequence + 1);
+    QCOMPARE(seen.last().sequence, LineTap::lastSequence());
+}
+
+void TestLineTap::oneThreadAtATime()
+{
+    // Two owners on two lines at once: the connection's port here, the worker's on its thread.
+    Simulator first({device(1)}, quickLine());
+    Simulator second({device(2)}, quickLine());
+    QVERIFY(first.start());
+    QVERIFY(second.start());
+    Recorder recorder;
+
+    QSerialPort port;
+    QThread thread;
+    ReadThread worker(port);
+    ReadThread::Timings timings;
+    timings.delayTime = 0;
+    worker.setTimings(timings);
+    worker.setValue(lineOf(second, 2), Constant::normalMode, true, true, true, Constant::prodM47Curr);
+    worker.moveToThread(&thread);
+    port.moveToThread(&thread);
+    connect(&thread, &QThread::started, &worker, &ReadThread::run);
+    thread.start();
+
+    SerialLine line;
+    QVERIFY(line.open(lineOf(first, 1)));
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
+    worker.close();
+    thread.quit();
+    QVERIFY(thread.wait(5000));
+
+    const QList<LineTap::Exchange> seen = recorder.exchanges();
+    const auto fromWorker = std::count_if(seen.begin(), seen.end(),
+                                          [](const LineTap::Exchange &e) { return quint8(e.request.at(0)) == 2; });
+    QVERIFY2(fromWorker >= 10, qPrintable(QString::number(fromWorker)));
+    QVERIFY(!recorder.overlapped);
+}
+
+void TestLineTap::removedObserverIsNotCalled()
+{
+    Simulator sim({device(1)}, quickLine());
+    QVERIFY(sim.start());
+    SerialLine line;
+    QVERIFY(line.open(lineOf(sim, 1)));
+    auto earlier = std::make_unique<Recorder>();
+    Recorder later;
+    // Taking away an observer that was replaced leaves the one in place.
+    earlier.reset();
+    QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
+    QCOMPARE(later.exchanges().size(), 1);
+    LineTap::removeObserver(&later);
+    QVERIFY(!LineTap::observed());
+    QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
+    QCOMPARE(later.exchanges().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestLineTap)
+#include "tst_linetap.moc"
