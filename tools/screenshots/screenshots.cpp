@@ -43,7 +43,7 @@ bool save(QWidget *widget, const QString &path)
 
 int main(int argc, char *argv[])
 {
-    keepFormPixels();
+    followScreenScale();
     QApplication app(argc, argv);
     substituteFormFont();
     const QDir out(argc > 1 ? argv[1] : "docs");
