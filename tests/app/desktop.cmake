@@ -6,3 +6,4 @@ foreach(factor "QT_SCALE_FACTOR=2" "QT_SCREEN_SCALE_FACTORS=1.5")
   set_tests_properties(tst_scale_${suffix} PROPERTIES LABELS app TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${factor}")
 endforeach()
+add_xtest(tst_theme LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_theme.cpp LIBS ruvi-liverig)
