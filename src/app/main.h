@@ -133,6 +133,10 @@ private:
     void threadStop();
 
     void hideMeasurementLabels();
+    // Tooltips on the measurement titles: each quantity's full name and unit.
+    void explainQuantities();
+    // The legend's texts and tooltips from channelQuantity and shownUnits.
+    void showChannels();
     // Empties the record and the chart, and restarts the record's count.
     void clearRecord();
     // Steps of the connection sequence; each returns false when one of its reads got no usable
@@ -168,6 +172,10 @@ private:
     // The shaping of the connected product; before any connection, that of an unknown type.
     ProductShape product = ProductShape::of(999, 999);
     PageValues pageValues;
+    // The measureName entries that OUT1 and OUT2 carry (-1: unknown), and the unit system shown
+    // (0: metric), for the legend.
+    QList<int> channelQuantity{-1, -1};
+    int shownUnits = 0;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;

@@ -192,6 +192,7 @@ void Main::shapeQuantities()
         setText(labelMeasureTitleArray.at(4), product.title5);
         setText(labelMeasureTitleArray.at(5), product.title6);
     }
+    explainQuantities();
     prodMode = product.prodMode;
 }
 

@@ -2,6 +2,7 @@
 #include "main.h"
 #include "values.h"
 
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -35,26 +36,64 @@ void setOffset(QDoubleSpinBox *box, std::optional<int> negative, std::optional<i
         box->setValue(Values::offsetFromPair(quint16(*negative), quint16(*positive)));
 }
 
+const QStringList &unitsOf(int unitType)
+{
+    return unitType == 0 ? Constant::measureMetricUnit : Constant::measureImperialUnit;
+}
+
+// "FPTemp: frost point temperature (℃)"; quantity is a measureName entry.
+QString explained(const QString &name, int quantity, const QString &unit)
+{
+    const QString text = name + ": " + Constant::measureFullName.value(quantity);
+    return unit.isEmpty() ? text : text + " (" + unit + ")";
+}
+
 } // namespace
 
 void Main::setMeasurePhy(int ch1, int ch2)
 {
-    const auto legend = [this](int code) {
-        const int name = product.measureNameOfCode(code);
-        return name < 0 ? QString("?") : Constant::measureName.at(name);
-    };
-    Window.labelChannel1->setText("OUT1 " + legend(ch1));
-    Window.labelChannel2->setText("OUT2 " + legend(ch2));
+    channelQuantity = {product.measureNameOfCode(ch1), product.measureNameOfCode(ch2)};
+    showChannels();
 }
 
 void Main::setUnit(int unitType)
 {
-    const QStringList &units = unitType == 0 ? Constant::measureMetricUnit : Constant::measureImperialUnit;
+    shownUnits = unitType;
+    const QStringList &units = unitsOf(unitType);
     // Dew-point products show PPMv and PPMw on labels 5 and 6, and hide labels 7 to 9.
     const QStringList shown = product.dewPointSet ? units.mid(0, 4) + QStringList{"PPMv", "PPMw"} : units;
     for (int i = 0; i < shown.size() && i < labelMeasureUnitArray.size(); ++i) {
         labelMeasureUnitArray.at(i)->setText(shown.at(i));
         labelMeasureUnitArray.at(i)->adjustSize();
+    }
+    explainQuantities();
+    showChannels();
+}
+
+void Main::explainQuantities()
+{
+    for (int i = 0; i < labelMeasureTitleArray.size(); ++i) {
+        // Dew-point products show PPMv and PPMw on labels 5 and 6.
+        const int quantity = product.dewPointSet && (i == 4 || i == 5) ? i + 5 : i;
+        QLabel *title = labelMeasureTitleArray.at(i);
+        title->setToolTip(explained(title->text(), quantity, labelMeasureUnitArray.at(i)->text()));
+    }
+}
+
+void Main::showChannels()
+{
+    const QList<QLabel *> legends{Window.labelChannel1, Window.labelChannel2};
+    for (int c = 0; c < legends.size(); ++c) {
+        const int quantity = channelQuantity.at(c);
+        const QString channel = QString("OUT%1 ").arg(c + 1);
+        if (quantity < 0) {
+            legends.at(c)->setText(channel + "?");
+            legends.at(c)->setToolTip(QString());
+            continue;
+        }
+        const QString &name = Constant::measureName.at(quantity);
+        legends.at(c)->setText(channel + name);
+        legends.at(c)->setToolTip(explained(name, quantity, unitsOf(shownUnits).value(quantity)));
     }
 }
 
