@@ -135,7 +135,8 @@ private:
     void hideMeasurementLabels();
     // Tooltips on the measurement titles: each quantity's full name and unit.
     void explainQuantities();
-    // The legend's texts and tooltips from channelQuantity and shownUnits.
+    // The legend's texts and tooltips and the chart's axis titles, from channelQuantity and
+    // shownUnits.
     void showChannels();
     // Empties the record and the chart, and restarts the record's count.
     void clearRecord();
@@ -173,7 +174,7 @@ private:
     ProductShape product = ProductShape::of(999, 999);
     PageValues pageValues;
     // The measureName entries that OUT1 and OUT2 carry (-1: unknown), and the unit system shown
-    // (0: metric), for the legend.
+    // (0: metric), for the legend and the chart.
     QList<int> channelQuantity{-1, -1};
     int shownUnits = 0;
 

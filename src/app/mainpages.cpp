@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "timechart.h"
 #include "values.h"
 
 #include <QLabel>
@@ -83,18 +84,23 @@ void Main::explainQuantities()
 void Main::showChannels()
 {
     const QList<QLabel *> legends{Window.labelChannel1, Window.labelChannel2};
+    QStringList axisTitles;
     for (int c = 0; c < legends.size(); ++c) {
         const int quantity = channelQuantity.at(c);
-        const QString channel = QString("OUT%1 ").arg(c + 1);
+        const QString channel = QString("OUT%1").arg(c + 1);
         if (quantity < 0) {
-            legends.at(c)->setText(channel + "?");
+            legends.at(c)->setText(channel + " ?");
             legends.at(c)->setToolTip(QString());
+            axisTitles << channel;
             continue;
         }
         const QString &name = Constant::measureName.at(quantity);
-        legends.at(c)->setText(channel + name);
-        legends.at(c)->setToolTip(explained(name, quantity, unitsOf(shownUnits).value(quantity)));
+        const QString unit = unitsOf(shownUnits).value(quantity);
+        legends.at(c)->setText(channel + " " + name);
+        legends.at(c)->setToolTip(explained(name, quantity, unit));
+        axisTitles << channel + " " + name + (unit.isEmpty() ? QString() : " [" + unit + "]");
     }
+    plot->setChannelTitles(axisTitles.at(0), axisTitles.at(1));
 }
 
 void Main::setConfig(const QList<int> &intArray, const QList<double> &floatArray)

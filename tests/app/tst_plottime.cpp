@@ -21,7 +21,7 @@ private slots:
     void labels();
     void belowFiveHundredIsNow_data();
     void belowFiveHundredIsNow();
-    void axisAtStartShowsNow();
+    void axisAtStartShowsTheLastMinute();
     void labelsDifferOverAFewSeconds();
     void nowTimestampIsNow();
 
@@ -77,19 +77,21 @@ void TestPlotTime::belowFiveHundredIsNow()
     QVERIFY2(text == before || text == after, qPrintable(text));
 }
 
-// Before the first reading the axis spans values near 0.
-void TestPlotTime::axisAtStartShowsNow()
+// Before the first reading the axis shows the minute up to now: distinct times, the last of
+// them no later than now.
+void TestPlotTime::axisAtStartShowsTheLastMinute()
 {
     QCustomPlot plot;
     plot.resize(820, 400);
     new TimeChart(&plot);
-    const QString before = nowLabel();
     plot.replot();
-    const QString after = nowLabel();
-    const QVector<QString> texts = plot.xAxis->tickVectorLabels();
-    QVERIFY(!texts.isEmpty());
-    for (const QString &text : texts)
-        QVERIFY2(text == before || text == after, qPrintable(text));
+    const double now = nowTimestamp();
+    const QVector<double> ticks = plot.xAxis->tickVector();
+    QVERIFY(ticks.size() >= 2);
+    QVERIFY(ticks.first() >= now - 61 && ticks.last() <= now);
+    QVector<QString> texts = plot.xAxis->tickVectorLabels();
+    std::sort(texts.begin(), texts.end());
+    QVERIFY(std::adjacent_find(texts.begin(), texts.end()) == texts.end());
 }
 
 // The first readings span a second or two; no two ticks may then show the same time.
