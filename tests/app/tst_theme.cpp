@@ -3,6 +3,7 @@
 // its text and without it; where the two differ is the text, and its colour is compared with the
 // background drawn there without it.
 #include "about.h"
+#include "darkpalette.h"
 #include "search.h"
 #include "tst_live_rig.h"
 
@@ -40,32 +41,6 @@ double channel(int value)
 double luminance(QRgb rgb)
 {
     return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-QPalette darkPalette()
-{
-    QPalette palette;
-    const QColor window(45, 45, 48);
-    const QColor base(30, 30, 30);
-    const QColor text(230, 230, 230);
-    for (const auto &[role, colour] : {std::pair{QPalette::Window, window},
-                                       {QPalette::WindowText, text},
-                                       {QPalette::Base, base},
-                                       {QPalette::AlternateBase, window},
-                                       {QPalette::Text, text},
-                                       {QPalette::Button, window},
-                                       {QPalette::ButtonText, text},
-                                       {QPalette::ToolTipBase, base},
-                                       {QPalette::ToolTipText, text},
-                                       {QPalette::BrightText, QColor(255, 80, 80)},
-                                       {QPalette::Highlight, QColor(42, 130, 218)},
-                                       {QPalette::HighlightedText, QColor(0, 0, 0)},
-                                       {QPalette::Link, QColor(100, 170, 255)}})
-        palette.setColor(role, colour);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
-    return palette;
 }
 
 // Takes the text off a widget (blank true) or puts it back (false); none for a widget that shows
