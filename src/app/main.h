@@ -187,6 +187,11 @@ private:
     void showSensorMemory();
     void showDeviceInfo();
     void failConnection(const ConnectInfo &info, const ConnectionSequence::Outcome &outcome);
+    // Tooltips on the measurement titles: each quantity's full name and unit.
+    void explainQuantities();
+    // The legend's texts and tooltips and the chart's axis titles, from channelQuantity and
+    // shownUnits.
+    void showChannels();
 
     Ui_Main Window;
 
@@ -205,6 +210,10 @@ private:
     DeviceModel device;
     // The product mode in use, by the name the live view reads it under.
     const int &prodMode = device.product.prodMode;
+    // The measureName entries that OUT1 and OUT2 carry (-1: unknown), and the unit system shown
+    // (0: metric), for the legend and the chart.
+    QList<int> channelQuantity{-1, -1};
+    int shownUnits = 0;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;

@@ -105,6 +105,7 @@ void Main::shapePages()
     }
     Window.groupBoxModbus->setVisible(device.hasModbusSettings());
     Window.groupBoxAlarm->setVisible(device.hasAlarm());
+    explainQuantities();
 
     for (QWidget *widget : qAsConst(displayArray))
         widget->setEnabled(device.hasAnalogOutputs());

@@ -83,6 +83,12 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
     connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
+    // The platform's own Save and Quit keys where it has them; else the form's (Windows has no
+    // Quit key).
+    for (const auto &[action, key] :
+         {std::pair{Window.menuSave_record, QKeySequence::Save}, {Window.MenuExit, QKeySequence::Quit}})
+        if (!QKeySequence::keyBindings(key).isEmpty())
+            action->setShortcuts(key);
 
     connect(SearchWindow, &Search::serialPortInfoSignal, this,
             static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
