@@ -20,7 +20,7 @@ LineOptionsDialog::LineOptionsDialog(QWidget *parent) : QDialog(parent)
     pause->setSpecialValueText("Modbus silence (3.5 characters)");
 
     auto *note = new QLabel("For transmitters that need rest after a reply: the program waits this long after "
-                            "each reply before its next request, on every port. Kept until the program ends.");
+                            "each reply before its next request, on every port. Kept for the next start too.");
     note->setWordWrap(true);
     auto *form = new QFormLayout;
     form->addRow("Pause between requests:", pause);

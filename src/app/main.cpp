@@ -21,7 +21,10 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    // The journals' folder is named after the program (AppLocalDataLocation).
+    // Before anything reads a setting: the remembered settings are kept under these names
+    // (~/.config/Quillmarsh/ruvi.conf), the journals' folder under the program's.
+    QCoreApplication::setOrganizationName("Quillmarsh");
+    QCoreApplication::setOrganizationDomain("example.com");
     QCoreApplication::setApplicationName("ruvi");
     QCoreApplication::setApplicationVersion(RUVI_VERSION);
 

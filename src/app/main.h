@@ -7,6 +7,7 @@
 #include "formsnapshot.h"
 #include "readfield.h"
 #include "readthread.h"
+#include "rememberedsettings.h"
 #include "ui_MainWindow.h"
 
 #include <QList>
@@ -56,7 +57,8 @@ public:
     int recordSize() const { return record.rowCount(); }
     // The record of the last connection: its rows, every reading and its journal.
     const ConnectionRecord &connectionRecord() const { return record; }
-    // Where the journals live: AppLocalDataLocation/journal, unless a test puts its own.
+    // Where the journals live: GenericDataLocation/ruvi/journal (~/.local/share/ruvi/journal),
+    // unless a test puts its own.
     void setJournalFolder(const QString &folder) { journalFolder = folder; }
     QString journalFolderPath() const { return journalFolder; }
     // Offers, one box each, every journal that an earlier run left unfinished (a crash, a kill,
@@ -172,9 +174,9 @@ private:
     bool settleRecord(const QString &action);
     // Save record's dialog and file; false when cancelled or failed (a box tells why).
     bool saveRecordAs();
-    // The file name the user confirms for caption, proposed in the folder used last, with
+    // The file name the user confirms in dialog, proposed in the folder it used last, with
     // ".csv" added when no suffix was typed; empty when cancelled.
-    QString askFileName(const QString &caption, const QString &proposedName);
+    QString askFileName(RememberedSettings::FileDialog dialog, const QString &caption, const QString &proposedName);
     // The names with units of a reading's values: the count measured quantities, OUT1 and OUT2.
     QStringList readingColumns(int count) const;
     void syncJournal();
@@ -202,8 +204,11 @@ private:
     QString journalFolder;
     // Syncs the journal to disk every few seconds while connected.
     QTimer *journalSync = nullptr;
-    // Where the last record or export file went; Documents at first.
-    QString lastFolder;
+    // What the last start left: read once the window is built (mainsettings.cpp), kept as it
+    // changes, and the windows' places when the window closes.
+    void restoreSettings();
+    void keepWindowPlaces();
+    RememberedSettings remembered;
     // The device's quantity codes on OUT1 and OUT2, as the legend names them.
     int channelCodes[2] = {999, 999};
     // The connected device; before any connection, one of an unknown type.

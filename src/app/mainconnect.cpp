@@ -41,6 +41,7 @@ void Main::connect(const ConnectInfo &info)
     // connection is made.
     if (!settleRecord("connecting"))
         return;
+    remembered.setLastConnection(info);
     const BusyCursor busy;
     linkHealth->begin(info);
     hideMeasurementLabels();

@@ -11,6 +11,7 @@ void Main::on_MenuConnect_triggered()
     SearchWindow->getPort();
     // A ConnectInfo the dialog emits runs the connection sequence while the dialog is still open.
     SearchWindow->exec();
+    remembered.setQuickScanOptions(SearchWindow->quickScanOptions());
 }
 
 void Main::on_MenuDisconnect_triggered()

@@ -2,6 +2,7 @@
 // line options.
 #include "linefeed.h"
 #include "linemonitor.h"
+#include "lineoptions.h"
 #include "lineoptionsdialog.h"
 #include "linkhealth.h"
 #include "main.h"
@@ -54,5 +55,6 @@ void Main::on_MenuLineMonitor_triggered()
 
 void Main::on_MenuLineOptions_triggered()
 {
-    lineOptions->exec();
+    if (lineOptions->exec() == QDialog::Accepted)
+        remembered.setLinePauseMs(LineOptions::pauseMs());
 }

@@ -129,16 +129,17 @@ void Main::timeInterval(int value)
     for (QAction *action : qAsConst(logIntervalArray))
         action->setChecked(false);
     logIntervalArray.at(value)->setChecked(true);
+    remembered.setLogInterval(interval);
 }
 
-QString Main::askFileName(const QString &caption, const QString &proposedName)
+QString Main::askFileName(RememberedSettings::FileDialog dialog, const QString &caption, const QString &proposedName)
 {
-    QString path = saveFileQuery(this, caption, QDir(lastFolder).filePath(proposedName), recordFilter);
+    QString path = saveFileQuery(this, caption, QDir(remembered.folder(dialog)).filePath(proposedName), recordFilter);
     if (path.isEmpty())
         return path;
     if (QFileInfo(path).suffix().isEmpty())
         path += ".csv";
-    lastFolder = QFileInfo(path).absolutePath();
+    remembered.setFolder(dialog, QFileInfo(path).absolutePath());
     return path;
 }
 
@@ -146,7 +147,8 @@ QString Main::askFileName(const QString &caption, const QString &proposedName)
 // confirmed.
 bool Main::saveRecordAs()
 {
-    const QString path = askFileName("Save record file", record.proposedName(false));
+    const QString path =
+        askFileName(RememberedSettings::FileDialog::SaveRecord, "Save record file", record.proposedName(false));
     if (path.isEmpty())
         return false;
     QString error;
@@ -166,7 +168,8 @@ void Main::on_menuExport_full_record_triggered()
 {
     if (!record.isHeld())
         return;
-    const QString path = askFileName("Export full record", record.proposedName(true));
+    const QString path =
+        askFileName(RememberedSettings::FileDialog::ExportFullRecord, "Export full record", record.proposedName(true));
     QString error;
     if (!path.isEmpty() && !record.exportReadings(path, &error))
         QMessageBox::warning(this, "Error", "The full record was not exported to " + error);

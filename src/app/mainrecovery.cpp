@@ -62,7 +62,7 @@ void Main::recoverJournal(const QString &path)
     } else if (box.clickedButton() == save) {
         const QString proposed = name ? ConnectionRecord::proposedName(name->serial, name->start, false)
                                       : QFileInfo(path).completeBaseName() + ".csv";
-        const QString target = askFileName("Save record file", proposed);
+        const QString target = askFileName(RememberedSettings::FileDialog::SaveRecord, "Save record file", proposed);
         if (target.isEmpty())
             return;
         if (!CheckedFile::writeAll(target, contents->text, &error)) {

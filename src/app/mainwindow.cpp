@@ -6,6 +6,7 @@
 #include "timechart.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -68,10 +69,10 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
                : answer == QMessageBox::Discard ? RecordAnswer::Discard
                                                 : RecordAnswer::Cancel;
     };
-    lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (lastFolder.isEmpty())
-        lastFolder = QDir::homePath();
-    journalFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("journal");
+    // Where the journals were before the program had an organisation name, which moved
+    // AppLocalDataLocation to a folder of the organisation's: the journals stay where they are.
+    journalFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                        .filePath(QCoreApplication::applicationName() + "/journal");
     // The rows reach the operating system at once; this bounds what a power cut can take.
     journalSync = new QTimer(this);
     journalSync->setInterval(10000);
@@ -107,6 +108,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
     connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
     connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
+    restoreSettings();
 }
 
 void Main::hideMeasurementLabels()
@@ -137,6 +139,7 @@ void Main::closeEvent(QCloseEvent *event)
     }
     if (wasConnected)
         leaveConnectedState();
+    keepWindowPlaces();
     event->accept();
 }
 

@@ -84,26 +84,54 @@ void Search::setScanTimings(const ScanTimings &timings)
     fullScanTimings = timings;
 }
 
+QList<QCheckBox *> Search::baudBoxes() const
+{
+    return {Window.checkBox_baud9600, Window.checkBox_baud19200, Window.checkBox_baud38400, Window.checkBox_baud57600,
+            Window.checkBox_baud115200};
+}
+
+QList<QCheckBox *> Search::parityBoxes() const
+{
+    return {Window.checkBox_parityNone, Window.checkBox_parityEven, Window.checkBox_parityOdd};
+}
+
 QuickScanOptions Search::quickScanOptions() const
 {
     QuickScanOptions options;
     options.firstId = Window.spinBox_firstId->value();
     options.lastId = Window.spinBox_lastId->value();
-    const QCheckBox *baudBoxes[] = {Window.checkBox_baud9600, Window.checkBox_baud19200, Window.checkBox_baud38400,
-                                    Window.checkBox_baud57600, Window.checkBox_baud115200};
     options.baudRates.clear();
     for (int i = 0; i < Constant::baudRate.size(); ++i)
-        if (baudBoxes[i]->isChecked())
+        if (baudBoxes().at(i)->isChecked())
             options.baudRates.append(Constant::baudRate.at(i));
-    const QCheckBox *parityBoxes[] = {Window.checkBox_parityNone, Window.checkBox_parityEven,
-                                      Window.checkBox_parityOdd};
     options.parities.clear();
     for (int i = 0; i < scanParities.size(); ++i)
-        if (parityBoxes[i]->isChecked())
+        if (parityBoxes().at(i)->isChecked())
             options.parities.append(scanParities.at(i));
     options.stopAtFirst = Window.checkBox_stopAtFirst->isChecked();
     options.turnaroundMs = Window.spinBox_turnaround->value();
     return options;
+}
+
+void Search::setQuickScanOptions(const QuickScanOptions &options)
+{
+    Window.spinBox_firstId->setValue(options.firstId);
+    Window.spinBox_lastId->setValue(options.lastId);
+    for (int i = 0; i < Constant::baudRate.size(); ++i)
+        baudBoxes().at(i)->setChecked(options.baudRates.contains(Constant::baudRate.at(i)));
+    for (int i = 0; i < scanParities.size(); ++i)
+        parityBoxes().at(i)->setChecked(options.parities.contains(scanParities.at(i)));
+    Window.checkBox_stopAtFirst->setChecked(options.stopAtFirst);
+    Window.spinBox_turnaround->setValue(options.turnaroundMs);
+}
+
+void Search::showConnection(const ConnectInfo &info)
+{
+    Window.ComboBox_port->setEditText(info.portName);
+    Window.ComboBox_baudRate->setCurrentIndex(info.baudRateIndex);
+    Window.ComboBox_dataFrame->setCurrentIndex(info.dataFrameIndex);
+    idShown = info.id;
+    Window.spinBox_deviceID->setValue(info.id);
 }
 
 void Search::on_pushButton_search_clicked()

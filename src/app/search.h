@@ -15,6 +15,7 @@
 #include <optional>
 
 class PortBox;
+class QCheckBox;
 
 // The Device Scan dialog: picks the port, scans it for transmitters (quickly with the chosen
 // options, or the full fixed sweep), shows what it found and hands the chosen line and device ID
@@ -36,6 +37,10 @@ public:
     void setLastConnection(const std::optional<ConnectInfo> &info) { lastConnectInfo = info; }
     std::optional<ConnectInfo> lastConnection() const { return lastConnectInfo; }
     QuickScanOptions quickScanOptions() const;
+    void setQuickScanOptions(const QuickScanOptions &options);
+    // Shows a connection's port, baud rate, data frame and ID, as the dialog starts with the last
+    // one; the ID shown so is not chosen, so Enter alone does not connect with it.
+    void showConnection(const ConnectInfo &info);
 
 signals:
     void serialPortInfoSignal(const ConnectInfo &info);
@@ -67,6 +72,8 @@ private:
     void setScanControlsEnabled(bool enabled);
     QString cellText(int row, int column) const;
     QString foundText() const;
+    QList<QCheckBox *> baudBoxes() const;
+    QList<QCheckBox *> parityBoxes() const;
 
     Ui_Search Window;
     int rowCount = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Settings of the line that hold for every port of the program, for this run only.
+// Settings of the line that hold for every port of the program while it runs.
 namespace LineOptions {
 
 // The pause between a reply and the next request, for transmitters that need rest after a

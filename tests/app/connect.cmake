@@ -5,3 +5,5 @@ add_xtest(tst_connect LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_connect.cp
 add_xtest(tst_connect_wire LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_connect_wire.cpp LIBS tst_connect_rig)
 add_xtest(tst_pages LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pages.cpp LIBS tst_connect_rig)
 add_xtest(tst_lineoptions LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lineoptions.cpp LIBS tst_connect_rig)
+# What the window remembers from one start to the next, in a temporary settings folder.
+add_xtest(tst_settings LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_settings.cpp LIBS tst_connect_rig)

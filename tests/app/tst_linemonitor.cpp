@@ -233,7 +233,7 @@ void TestLineMonitor::copiesAndSavesAsText()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("frames.txt");
-    monitor.setSaveFileQuery([&](QWidget *) { return path; });
+    monitor.setSaveFileQuery([&](QWidget *, const QString &) { return path; });
     LiveRig::child<QPushButton>(&monitor, "btnSave")->click();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -247,13 +247,13 @@ void TestLineMonitor::saveFailureSaysSo()
     monitor.take({exchange(someMoment(), Frame::Verdict::Valid)});
     QTemporaryDir dir;
     const QString path = dir.filePath("no-such-folder/frames.txt");
-    monitor.setSaveFileQuery([&](QWidget *) { return path; });
+    monitor.setSaveFileQuery([&](QWidget *, const QString &) { return path; });
     const QStringList boxes = LiveRig::modalsOpenedBy([&] { monitor.save(); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().startsWith("Error: The frames were not saved to " + path + ": "), qPrintable(boxes.first()));
     QVERIFY(!QFile::exists(path));
     // A cancelled dialog saves nothing and says nothing.
-    monitor.setSaveFileQuery([](QWidget *) { return QString(); });
+    monitor.setSaveFileQuery([](QWidget *, const QString &) { return QString(); });
     QVERIFY(LiveRig::modalsOpenedBy([&] { monitor.save(); }).isEmpty());
 }
 

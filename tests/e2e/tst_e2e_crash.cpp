@@ -60,6 +60,8 @@ void TestE2eCrash::killedWhileRecording()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("XDG_DATA_HOME", data.path());
+    // No log interval or line option of another run.
+    environment.insert("XDG_CONFIG_HOME", data.filePath("config"));
     ruvi.setProcessEnvironment(environment);
     ruvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     ruvi.start(RUVI_PROGRAM, {"--port", sim.link(), "--id", "7", "--baud", "9600", "--frame", "E81"});

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -118,8 +119,8 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
     });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &LineMonitor::copySelection);
 
-    saveFileQuery = [](QWidget *parent) {
-        return QFileDialog::getSaveFileName(parent, "Save frames", "./", "Text files (*.txt);;All files (*)");
+    saveFileQuery = [](QWidget *parent, const QString &folder) {
+        return QFileDialog::getSaveFileName(parent, "Save frames", folder, "Text files (*.txt);;All files (*)");
     };
     showCount();
 }
@@ -131,9 +132,21 @@ void LineMonitor::showBeside(const QWidget *beside)
         move(frame.right() + 1, frame.top());
         placed = true;
     }
+    shownThisRun = true;
     show();
     raise();
     activateWindow();
+}
+
+bool LineMonitor::restorePlace(const QByteArray &geometry)
+{
+    placed = restoreGeometry(geometry);
+    return placed;
+}
+
+QByteArray LineMonitor::place() const
+{
+    return shownThisRun ? saveGeometry() : QByteArray();
 }
 
 void LineMonitor::take(const QVector<LineTap::Exchange> &batch)
@@ -185,9 +198,11 @@ void LineMonitor::copySelection()
 
 void LineMonitor::save()
 {
-    const QString path = saveFileQuery(this);
+    const QString path = saveFileQuery(this, saveFolder);
     if (path.isEmpty())
         return;
+    saveFolder = QFileInfo(path).absolutePath();
+    emit folderChanged(saveFolder);
     QList<int> numbers;
     for (int row = 0; row < filter.rowCount(); ++row)
         numbers << filter.mapToSource(filter.index(row, 0)).row();

@@ -22,13 +22,20 @@ class LineMonitor : public QWidget
 public:
     explicit LineMonitor(QWidget *parent = nullptr);
 
-    // Shows the window, the first time to the right of beside.
+    // Shows the window, the first time to the right of beside unless it has its place already.
     void showBeside(const QWidget *beside);
+    // The place the window had at the last start, from saveGeometry(); false, and no place, for
+    // data that restoreGeometry() refuses.
+    bool restorePlace(const QByteArray &geometry);
+    // The place to keep for the next start; empty while the window was not shown in this run.
+    QByteArray place() const;
 
-    // Asks for the name of the file to save to; an empty text cancels. The file dialog, unless
-    // a test puts its own in place.
-    using FileNameQuery = std::function<QString(QWidget *parent)>;
+    // Asks for the name of the file to save to, in folder; an empty text cancels. The file
+    // dialog, unless a test puts its own in place.
+    using FileNameQuery = std::function<QString(QWidget *parent, const QString &folder)>;
     void setSaveFileQuery(FileNameQuery query) { saveFileQuery = std::move(query); }
+    // The folder Save... opens in; the folder of each file saved then becomes it.
+    void setFolder(const QString &folder) { saveFolder = folder; }
 
     const FrameRows &frames() const { return rows; }
     // The frames the table shows, through the verdict filter.
@@ -44,6 +51,9 @@ public slots:
     void copySelection();
     // Asks for a file and saves the frames the table shows to it.
     void save();
+
+signals:
+    void folderChanged(const QString &folder);
 
 private:
     // Shows the rows of one verdict, of every verdict but Valid, or all.
@@ -73,6 +83,8 @@ private:
     QVector<LineTap::Exchange> held;
     bool paused = false;
     bool placed = false;
+    bool shownThisRun = false;
+    QString saveFolder = QStringLiteral("./");
     bool following = true;
     FileNameQuery saveFileQuery;
 };

@@ -64,9 +64,12 @@ bool ChartMenu::saveImage(QCustomPlot *plot, const QString &path, QString *error
 void ChartMenu::saveAs()
 {
     QCustomPlot *plot = chart->widget();
-    QString path = saveFileQuery(plot->window(), "Save chart image", "./", "PNG image (*.png);;PDF document (*.pdf)");
+    QString path =
+        saveFileQuery(plot->window(), "Save chart image", imageFolder, "PNG image (*.png);;PDF document (*.pdf)");
     if (path.isEmpty())
         return;
+    imageFolder = QFileInfo(path).absolutePath();
+    emit folderChanged(imageFolder);
     if (QFileInfo(path).suffix().isEmpty())
         path += ".png";
     QString error;

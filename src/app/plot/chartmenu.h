@@ -23,6 +23,8 @@ public:
     explicit ChartMenu(TimeChart *chart);
 
     void setSaveFileQuery(FileNameQuery query) { saveFileQuery = std::move(query); }
+    // The folder Save image opens in; the folder of each image saved then becomes it.
+    void setFolder(const QString &folder) { imageFolder = folder; }
     // The menu, shown at the pointer on a right-click.
     QMenu *menu() const { return popup; }
     QAction *saveImageAction() const { return saveAction; }
@@ -33,6 +35,9 @@ public:
     // Writes the chart as it shows now, at its size on the screen: a PDF when path ends in
     // ".pdf", else a PNG. false, with the file and the reason in error, when it cannot.
     static bool saveImage(QCustomPlot *plot, const QString &path, QString *error);
+
+signals:
+    void folderChanged(const QString &folder);
 
 private:
     void saveAs();
@@ -45,4 +50,5 @@ private:
     QAction *fitAction;
     QAction *followingAction;
     FileNameQuery saveFileQuery;
+    QString imageFolder = QStringLiteral("./");
 };

@@ -1,0 +1,39 @@
+// What the window remembers from one start to the next.
+#include "chartmenu.h"
+#include "constant.h"
+#include "linemonitor.h"
+#include "lineoptions.h"
+#include "main.h"
+#include "search.h"
+#include "timechart.h"
+
+void Main::restoreSettings()
+{
+    restoreGeometry(remembered.mainWindowGeometry());
+    lineMonitor->restorePlace(remembered.lineMonitorGeometry());
+    timeInterval(Constant::logInterval.indexOf(remembered.logInterval()));
+    if (const auto pause = remembered.linePauseMs())
+        LineOptions::setPauseMs(*pause);
+    SearchWindow->setQuickScanOptions(remembered.quickScanOptions());
+    if (const auto last = remembered.lastConnection()) {
+        SearchWindow->showConnection(*last);
+        SearchWindow->setLastConnection(last);
+    }
+
+    plot->menu()->setFolder(remembered.folder(RememberedSettings::FileDialog::ChartImage));
+    connect(plot->menu(), &ChartMenu::folderChanged, this, [this](const QString &folder) {
+        remembered.setFolder(RememberedSettings::FileDialog::ChartImage, folder);
+    });
+    lineMonitor->setFolder(remembered.folder(RememberedSettings::FileDialog::LineMonitorSave));
+    connect(lineMonitor, &LineMonitor::folderChanged, this, [this](const QString &folder) {
+        remembered.setFolder(RememberedSettings::FileDialog::LineMonitorSave, folder);
+    });
+}
+
+void Main::keepWindowPlaces()
+{
+    remembered.setMainWindowGeometry(saveGeometry());
+    const QByteArray monitor = lineMonitor->place();
+    if (!monitor.isEmpty())
+        remembered.setLineMonitorGeometry(monitor);
+}

@@ -1,0 +1,218 @@
+#include "rememberedsettings.h"
+
+#include "constant.h"
+#include "lineoptions.h"
+#include "linetext.h"
+#include "numbertext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+const QString connectionPort = QStringLiteral("connection/port");
+const QString connectionId = QStringLiteral("connection/id");
+const QString connectionBaudRate = QStringLiteral("connection/baudRate");
+const QString connectionDataFrame = QStringLiteral("connection/dataFrame");
+const QString recordLogInterval = QStringLiteral("record/logInterval");
+const QString mainWindowGeometryKey = QStringLiteral("windows/mainWindowGeometry");
+const QString lineMonitorGeometryKey = QStringLiteral("windows/lineMonitorGeometry");
+const QString scanFirstId = QStringLiteral("scan/firstId");
+const QString scanLastId = QStringLiteral("scan/lastId");
+const QString scanBaudRates = QStringLiteral("scan/baudRates");
+const QString scanParityNames = QStringLiteral("scan/parities");
+const QString scanStopAtFirst = QStringLiteral("scan/stopAtFirst");
+const QString scanTurnaroundMs = QStringLiteral("scan/turnaroundMs");
+const QString linePause = QStringLiteral("line/pauseBetweenRequestsMs");
+
+QString folderKey(RememberedSettings::FileDialog dialog)
+{
+    switch (dialog) {
+    case RememberedSettings::FileDialog::SaveRecord:
+        return QStringLiteral("folders/saveRecord");
+    case RememberedSettings::FileDialog::ExportFullRecord:
+        return QStringLiteral("folders/exportFullRecord");
+    case RememberedSettings::FileDialog::LineMonitorSave:
+        return QStringLiteral("folders/lineMonitorSave");
+    case RememberedSettings::FileDialog::ChartImage:
+        return QStringLiteral("folders/chartImage");
+    }
+    return {};
+}
+
+// In scanParities' order.
+const QStringList parityNames{QStringLiteral("none"), QStringLiteral("even"), QStringLiteral("odd")};
+
+std::optional<int> numberIn(const QVariant &value, int min, int max)
+{
+    const auto number = NumberText::digits(value.toString(), 10, quint32(max));
+    if (!number || int(*number) < min)
+        return std::nullopt;
+    return int(*number);
+}
+
+// The words of a text, each a position in names; nothing when there is no text, or a word is not
+// in names or is there twice. An empty text is an empty list.
+std::optional<QVector<int>> positionsIn(const QVariant &value, const QStringList &names)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    QVector<int> positions;
+    for (const QString &word : value.toString().split(' ', Qt::SkipEmptyParts)) {
+        const int position = names.indexOf(word);
+        if (position < 0 || positions.contains(position))
+            return std::nullopt;
+        positions.append(position);
+    }
+    return positions;
+}
+
+QStringList baudRateNames()
+{
+    QStringList names;
+    for (const int rate : Constant::baudRate)
+        names << QString::number(rate);
+    return names;
+}
+
+} // namespace
+
+RememberedSettings::RememberedSettings()
+{
+    if (!QCoreApplication::organizationName().isEmpty())
+        settings = std::make_unique<QSettings>();
+}
+
+RememberedSettings::~RememberedSettings() = default;
+
+QVariant RememberedSettings::stored(const QString &key) const
+{
+    return settings ? settings->value(key) : unnamed.value(key);
+}
+
+void RememberedSettings::store(const QString &key, const QVariant &value)
+{
+    if (settings)
+        settings->setValue(key, value);
+    else
+        unnamed.insert(key, value);
+}
+
+std::optional<ConnectInfo> RememberedSettings::lastConnection() const
+{
+    QString error;
+    const QString port = stored(connectionPort).toString();
+    const auto id = LineText::parseId(stored(connectionId).toString(), &error);
+    const auto baudRate = LineText::parseBaudRate(stored(connectionBaudRate).toString(), &error);
+    const auto frame = LineText::parseFrame(stored(connectionDataFrame).toString(), &error);
+    if (port.isEmpty() || !id || !baudRate || !frame)
+        return std::nullopt;
+    return ConnectInfo{*id, port, *baudRate, *frame};
+}
+
+void RememberedSettings::setLastConnection(const ConnectInfo &info)
+{
+    store(connectionPort, info.portName);
+    store(connectionId, info.id);
+    store(connectionBaudRate, Constant::baudRate.value(info.baudRateIndex));
+    store(connectionDataFrame, LineText::frameName(info.dataFrameIndex));
+}
+
+int RememberedSettings::logInterval() const
+{
+    const auto readings = numberIn(stored(recordLogInterval), 1, Constant::logInterval.last());
+    return readings && Constant::logInterval.contains(*readings) ? *readings : Constant::logInterval.first();
+}
+
+void RememberedSettings::setLogInterval(int readings)
+{
+    store(recordLogInterval, readings);
+}
+
+QByteArray RememberedSettings::mainWindowGeometry() const
+{
+    return stored(mainWindowGeometryKey).toByteArray();
+}
+
+void RememberedSettings::setMainWindowGeometry(const QByteArray &geometry)
+{
+    store(mainWindowGeometryKey, geometry);
+}
+
+QByteArray RememberedSettings::lineMonitorGeometry() const
+{
+    return stored(lineMonitorGeometryKey).toByteArray();
+}
+
+void RememberedSettings::setLineMonitorGeometry(const QByteArray &geometry)
+{
+    store(lineMonitorGeometryKey, geometry);
+}
+
+QString RememberedSettings::folder(FileDialog dialog) const
+{
+    const QFileInfo last(stored(folderKey(dialog)).toString());
+    if (last.isAbsolute() && last.isDir())
+        return last.absoluteFilePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void RememberedSettings::setFolder(FileDialog dialog, const QString &folder)
+{
+    store(folderKey(dialog), folder);
+}
+
+QuickScanOptions RememberedSettings::quickScanOptions() const
+{
+    QuickScanOptions options;
+    options.firstId = numberIn(stored(scanFirstId), 1, 247).value_or(options.firstId);
+    options.lastId = numberIn(stored(scanLastId), 1, 247).value_or(options.lastId);
+    if (const auto rates = positionsIn(stored(scanBaudRates), baudRateNames())) {
+        options.baudRates.clear();
+        for (const int position : *rates)
+            options.baudRates.append(Constant::baudRate.at(position));
+    }
+    if (const auto parities = positionsIn(stored(scanParityNames), parityNames)) {
+        options.parities.clear();
+        for (const int position : *parities)
+            options.parities.append(scanParities.at(position));
+    }
+    const QString stopAtFirst = stored(scanStopAtFirst).toString();
+    if (stopAtFirst == "true" || stopAtFirst == "false")
+        options.stopAtFirst = stopAtFirst == "true";
+    options.turnaroundMs =
+        numberIn(stored(scanTurnaroundMs), QuickScanOptions::minTurnaroundMs, QuickScanOptions::maxTurnaroundMs)
+            .value_or(options.turnaroundMs);
+    return options;
+}
+
+void RememberedSettings::setQuickScanOptions(const QuickScanOptions &options)
+{
+    store(scanFirstId, options.firstId);
+    store(scanLastId, options.lastId);
+    QStringList rates;
+    for (const int rate : options.baudRates)
+        rates << QString::number(rate);
+    store(scanBaudRates, rates.join(' '));
+    QStringList parities;
+    for (const QSerialPort::Parity parity : options.parities)
+        parities << parityNames.value(scanParities.indexOf(parity));
+    store(scanParityNames, parities.join(' '));
+    store(scanStopAtFirst, options.stopAtFirst);
+    store(scanTurnaroundMs, options.turnaroundMs);
+}
+
+std::optional<int> RememberedSettings::linePauseMs() const
+{
+    return numberIn(stored(linePause), 0, LineOptions::maxPauseMs);
+}
+
+void RememberedSettings::setLinePauseMs(int ms)
+{
+    store(linePause, ms);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "connectinfo.h"
+#include "scanplan.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// What the program remembers from one start to the next, in QSettings under the names main()
+// gives the program (on Linux ~/.config/Quillmarsh/ruvi.conf). Every value is checked as it is
+// read: one that is missing, of another type or out of range gives the default. A program that
+// was never named (a test) keeps them for this object's life only, as QSettings would keep them
+// under "Unknown Organization".
+class RememberedSettings
+{
+public:
+    RememberedSettings();
+    ~RememberedSettings();
+
+    // The port, baud rate, data frame and ID of the last connection asked for; none at first.
+    std::optional<ConnectInfo> lastConnection() const;
+    void setLastConnection(const ConnectInfo &info);
+    // Readings per record row: one of Constant::logInterval, 1 at first.
+    int logInterval() const;
+    void setLogInterval(int readings);
+    // saveGeometry() of the windows; restoreGeometry() checks them. Empty at first.
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray &geometry);
+    QByteArray lineMonitorGeometry() const;
+    void setLineMonitorGeometry(const QByteArray &geometry);
+
+    enum class FileDialog { SaveRecord, ExportFullRecord, LineMonitorSave, ChartImage };
+    // The folder a file dialog opens in: that of its last file while it exists, else Documents.
+    QString folder(FileDialog dialog) const;
+    void setFolder(FileDialog dialog, const QString &folder);
+
+    // The Device Scan dialog's quick scan options; each one the default while it is unusable.
+    QuickScanOptions quickScanOptions() const;
+    void setQuickScanOptions(const QuickScanOptions &options);
+    // LineOptions::pauseMs: 0 to LineOptions::maxPauseMs; none at first, leaving the one in force.
+    std::optional<int> linePauseMs() const;
+    void setLinePauseMs(int ms);
+
+private:
+    QVariant stored(const QString &key) const;
+    void store(const QString &key, const QVariant &value);
+
+    std::unique_ptr<QSettings> settings;
+    QHash<QString, QVariant> unnamed;
+};
