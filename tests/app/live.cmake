@@ -8,3 +8,4 @@ add_xtest(tst_apply LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_apply.cpp LI
 add_xtest(tst_fields LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fields.cpp LIBS ruvi-liverig)
 add_xtest(tst_linkhealth LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_linkhealth.cpp LIBS ruvi-liverig)
 add_xtest(tst_linemonitor LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_linemonitor.cpp LIBS ruvi-liverig)
+add_xtest(tst_profiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_profiles.cpp LIBS ruvi-liverig)
