@@ -64,6 +64,31 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 const QByteArray changingProfile = R"({"format": "ruvi-profile", "version": 1, "settings": {
     "unit": "Imperial", "alarm_setpoint": 30.5, "out1_quantity": "RH", "filter": "Light", "modbus_id": 9}})";
 
+// A window connected to the simulated transmitter, and a profile file for it to apply.
+class ApplyRig
+{
+public:
+    bool start(const QByteArray &profile, QString *error)
+    {
+        path = dir.filePath("site.json");
+        if (!writeFile(path, profile) || !rig.connect(error))
+            return false;
+        rig.window().setOpenFileQuery(
+            [this](QWidget *, const QString &, const QString &, const QString &) { return path; });
+        return true;
+    }
+
+    // Device > Apply configuration..., each box answered so; the boxes.
+    QStringList apply(QMessageBox::StandardButton answer)
+    {
+        return answering(answer, [this] { trigger(rig.window(), "MenuApplyConfiguration"); });
+    }
+
+    LiveRig::Connected rig;
+    QTemporaryDir dir;
+    QString path;
+};
+
 } // namespace
 
 class TestProfiles : public QObject
@@ -73,8 +98,8 @@ class TestProfiles : public QObject
 private slots:
     void saveReadsTheDeviceAfresh();
     void applyShowsTheDifferencesThenWrites();
-    void cancelWritesNothing();
-    void malformedProfile();
+    void nothingWritten_data();
+    void nothingWritten();
 };
 
 void TestProfiles::saveReadsTheDeviceAfresh()
@@ -114,72 +139,77 @@ void TestProfiles::saveReadsTheDeviceAfresh()
 
 void TestProfiles::applyShowsTheDifferencesThenWrites()
 {
-    LiveRig::Connected rig;
+    ApplyRig apply;
     QString error;
-    QVERIFY2(rig.connect(&error), qPrintable(error));
-    Main &window = rig.window();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("site.json");
-    QVERIFY(writeFile(path, changingProfile));
-    window.setOpenFileQuery([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
-
-    const QStringList boxes = answering(QMessageBox::Apply, [&] { trigger(window, "MenuApplyConfiguration"); });
-    QCOMPARE(boxes, QStringList{"Apply configuration: Write these settings of " + path + " to device 1? | " +
+    QVERIFY2(apply.start(changingProfile, &error), qPrintable(error));
+    Main &window = apply.rig.window();
+    const QStringList boxes = apply.apply(QMessageBox::Apply);
+    QCOMPARE(boxes, QStringList{"Apply configuration: Write these settings of " + apply.path + " to device 1? | " +
                                 "unit: Metric -> Imperial\nalarm_setpoint: 80 -> 30.5\n"
                                 "out1_quantity: Temp (T) -> RelHum (RH)\n\n"
                                 "The Modbus ID and line settings stay as they are."});
     QCOMPARE(window.statusBar()->currentMessage(),
              QString("site.json applied to device 1: Unit, Alarm, Output1 written and read back"));
 
-    const Simulator &sim = rig.simulator();
+    const Simulator &sim = apply.rig.simulator();
     QCOMPARE(sim.registerWord(1, Constant::phyUnit), std::optional<quint16>(1));
     QCOMPARE(sim.registerWord(1, Constant::ch1_phyQuantity), std::optional<quint16>(1));
     QCOMPARE(sim.registerWord(1, Constant::address485), std::optional<quint16>(1));
+    // The pages, the units and the legend show what the device holds now, and the polling goes on.
     QCOMPARE(window.deviceModel().configuration.alarm->setpoint, std::optional<float>(30.5f));
     QCOMPARE(child<QComboBox>(&window, "comBoxUnitSelection")->currentIndex(), 1);
     QCOMPARE(child<QLabel>(&window, "labelMeasureUnit_1")->text(), Constant::measureImperialUnit.at(0));
     QCOMPARE(child<QLabel>(&window, "labelChannel1")->text(), QString("OUT1 RelHum (RH)"));
-    const int polls = rig.readsAt(Constant::tempFloat);
-    QTRY_VERIFY(rig.readsAt(Constant::tempFloat) > polls);
+    const int polls = apply.rig.readsAt(Constant::tempFloat);
+    QTRY_VERIFY(apply.rig.readsAt(Constant::tempFloat) > polls);
 }
 
-void TestProfiles::cancelWritesNothing()
+void TestProfiles::nothingWritten_data()
 {
-    LiveRig::Connected rig;
-    QString error;
-    QVERIFY2(rig.connect(&error), qPrintable(error));
-    Main &window = rig.window();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("site.json");
-    QVERIFY(writeFile(path, changingProfile));
-    window.setOpenFileQuery([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
-
-    const int writes = writesIn(rig.requests());
-    const QStringList boxes = answering(QMessageBox::Cancel, [&] { trigger(window, "MenuApplyConfiguration"); });
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(window.statusBar()->currentMessage(), QString("Configuration not applied"));
-    QCOMPARE(writesIn(rig.requests()), writes);
-    QCOMPARE(rig.simulator().registerWord(1, Constant::phyUnit), std::optional<quint16>(0));
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("box"); // its start; empty: no box
+    QTest::addColumn<QString>("status");
+    QTest::newRow("cancelled") << changingProfile << int(QMessageBox::Cancel)
+                               << "Apply configuration: Write these settings"
+                               << "Configuration not applied";
+    QTest::newRow("malformed") << QByteArray(R"({"format": "ruvi-profile", "version": 1,
+        "settings": {"unit": 1, "colour": 2}})")
+                               << int(QMessageBox::Ok)
+                               << "Error: The configuration was not applied: PATH: unknown setting \"colour\""
+                               << QString();
+    QTest::newRow("does not fit") << QByteArray(R"({"format": "ruvi-profile", "version": 1,
+        "settings": {"unit": 1, "out1_range": "0 ~ 10 V"}})")
+                                  << int(QMessageBox::Ok)
+                                  << "Error: The configuration was not applied to device 1: the profile does not fit: "
+                                     "out1_range: \"0 ~ 10 V\" is not 4 ~ 20 mA or 0"
+                                  << QString();
+    QTest::newRow("nothing differs") << QByteArray(R"({"format": "ruvi-profile", "version": 1,
+        "settings": {"filter": "Light", "modbus_id": 9}})")
+                                     << int(QMessageBox::Ok) << QString()
+                                     << "device 1 holds the configuration of site.json already";
 }
 
-void TestProfiles::malformedProfile()
+void TestProfiles::nothingWritten()
 {
-    LiveRig::Connected rig;
+    QFETCH(QByteArray, profile);
+    QFETCH(int, answer);
+    QFETCH(QString, box);
+    QFETCH(QString, status);
+    ApplyRig apply;
     QString error;
-    QVERIFY2(rig.connect(&error), qPrintable(error));
-    Main &window = rig.window();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("site.json");
-    QVERIFY(writeFile(path, R"({"format": "ruvi-profile", "version": 1, "settings": {"unit": 1, "colour": 2}})"));
-    window.setOpenFileQuery([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+    QVERIFY2(apply.start(profile, &error), qPrintable(error));
+    const QString before = apply.rig.window().statusBar()->currentMessage();
+    const int writes = writesIn(apply.rig.requests());
 
-    const int writes = writesIn(rig.requests());
-    const QStringList boxes = answering(QMessageBox::Ok, [&] { trigger(window, "MenuApplyConfiguration"); });
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(
-        boxes.first().startsWith("Error: The configuration was not applied: " + path + ": unknown setting \"colour\""),
-        qPrintable(boxes.first()));
-    QCOMPARE(writesIn(rig.requests()), writes);
+    const QStringList boxes = apply.apply(QMessageBox::StandardButton(answer));
+    QCOMPARE(boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QVERIFY2(boxes.first().startsWith(QString(box).replace("PATH", apply.path)), qPrintable(boxes.first()));
+    QCOMPARE(apply.rig.window().statusBar()->currentMessage(), status.isEmpty() ? before : status);
+    QCOMPARE(writesIn(apply.rig.requests()), writes);
+    const int polls = apply.rig.readsAt(Constant::tempFloat);
+    QTRY_VERIFY(apply.rig.readsAt(Constant::tempFloat) > polls);
 }
 
 QTEST_MAIN(TestProfiles)

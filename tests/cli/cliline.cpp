@@ -23,6 +23,15 @@ DeviceConfig simulated(int id, int type, bool relay)
     return config;
 }
 
+DeviceConfig faulty(int id, Fault fault, int reg, int every)
+{
+    DeviceConfig config = simulated(id);
+    config.fault = fault;
+    config.faultRegister = reg;
+    config.faultEvery = every;
+    return config;
+}
+
 CliLine::CliLine(const QVector<DeviceConfig> &devices)
 {
     SimulatorOptions options;
@@ -84,7 +93,8 @@ QList<QByteArray> CliLine::writesTo(int id) const
 
 QMap<QString, QString> CliLine::settingsOf(int id, int baudIndex, int frame) const
 {
-    SettingsLine line(AccessCode::defaultCode, RequestTimings::allAlike({5, 10, 40}));
+    // The waits of the connection sequence: a reply ends each at once, a loaded machine has room.
+    SettingsLine line(AccessCode::defaultCode);
     QString error;
     const auto device = line.open({id, port(), baudIndex, frame}, &error) ? line.readDevice(&error) : std::nullopt;
     QMap<QString, QString> settings;

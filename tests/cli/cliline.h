@@ -50,3 +50,5 @@ private:
 
 // A device of the simulator's: ID, product type, alarm relay.
 DeviceConfig simulated(int id, int type = 3, bool relay = true);
+// A device of type 3 whose every n-th reply to a request at reg goes wrong so.
+DeviceConfig faulty(int id, Fault fault, int reg, int every = 1);

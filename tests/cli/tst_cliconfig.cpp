@@ -225,10 +225,7 @@ void TestCliConfig::anotherProductDoesNotFit()
 
 void TestCliConfig::unreadSettingIsNotSaved()
 {
-    DeviceConfig config = simulated(1);
-    config.fault = Fault::Exception;
-    config.faultRegister = Constant::ch2_upperMeasRange;
-    CliLine line({config});
+    CliLine line({faulty(1, Fault::Exception, Constant::ch2_upperMeasRange)});
     QString error;
     QVERIFY2(line.start(&error), qPrintable(error));
     const QString path = line.filePath("site.json");

@@ -158,10 +158,7 @@ void TestCliSet::badInput()
 
 void TestCliSet::groupFieldNotRead()
 {
-    DeviceConfig config = simulated(1);
-    config.fault = Fault::Silent;
-    config.faultRegister = Constant::setpoint;
-    CliLine line({config});
+    CliLine line({faulty(1, Fault::Silent, Constant::setpoint)});
     QString error;
     QVERIFY2(line.start(&error), qPrintable(error));
     const CliLine::Run run = line.run(setArguments(1, {"unit=1", "alarm_delay=5"}));
@@ -191,11 +188,7 @@ void TestCliSet::refusedWrite()
 void TestCliSet::valueThatDoesNotReadBack()
 {
     // The third request at the setpoint fails: the read, the write, then the read back.
-    DeviceConfig config = simulated(1);
-    config.fault = Fault::Exception;
-    config.faultEvery = 3;
-    config.faultRegister = Constant::setpoint;
-    CliLine line({config});
+    CliLine line({faulty(1, Fault::Exception, Constant::setpoint, 3)});
     QString error;
     QVERIFY2(line.start(&error), qPrintable(error));
     const CliLine::Run run = line.run(setArguments(1, {"alarm_setpoint=30"}));

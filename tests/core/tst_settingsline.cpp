@@ -13,18 +13,17 @@
 
 namespace {
 
-const RequestTimings quickTimings = RequestTimings::allAlike({5, 10, 40});
-
 SettingWrites::Change change(const QString &key, double value)
 {
     return {WritableSettings::find(key), value};
 }
 
-// A simulated line with one transmitter (ID 1, 9600 N81) and its frame log.
-class Line
+// A simulated line with one transmitter (ID 1, 9600 N81) and its frame log, the settings line
+// to it and the device as that read it.
+class Session
 {
 public:
-    explicit Line(const DeviceConfig &config = {}, quint16 accessCode = AccessCode::defaultCode)
+    explicit Session(const DeviceConfig &config = {}, quint16 accessCode = AccessCode::defaultCode)
     {
         SimulatorOptions options;
         options.turnaroundMs = 1;
@@ -34,10 +33,24 @@ public:
         sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
     }
 
-    bool start(QString *error) { return sim->start(error); }
-    ConnectInfo info() const { return {1, sim->portPath(), 0, 0}; }
+    bool start(QString *error)
+    {
+        if (!sim->start(error) || !settings.open({1, sim->portPath(), 0, 0}, error))
+            return false;
+        device = settings.readDevice(error);
+        return device.has_value();
+    }
 
-    // The write requests (functions 6 and 16) the devices received, the unlock's included.
+    // The changes planned and written.
+    SettingsLine::Outcome write(const QVector<SettingWrites::Change> &changes)
+    {
+        const SettingWrites::Plan plan = SettingWrites::plan(changes, *device);
+        if (!plan.ok())
+            qFatal("not planned: %s%s", qPrintable(plan.notHeld), qPrintable(plan.notCarried));
+        return settings.write(plan.groups, *device);
+    }
+
+    // The write requests (functions 6 and 16) the device received, the unlock's included.
     QList<QByteArray> writes() const
     {
         QList<QByteArray> found;
@@ -50,6 +63,9 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<Simulator> sim;
+    // The connection sequence's waits: a reply ends each at once, a loaded machine has room.
+    SettingsLine settings{AccessCode::defaultCode};
+    std::optional<DeviceModel> device;
 };
 
 } // namespace
@@ -68,86 +84,63 @@ private slots:
 
 void TestSettingsLine::readingWritesNothing()
 {
-    Line line;
+    Session session;
     QString error;
-    QVERIFY2(line.start(&error), qPrintable(error));
-    SettingsLine settings(AccessCode::defaultCode, quickTimings);
-    QVERIFY2(settings.open(line.info(), &error), qPrintable(error));
-    auto device = settings.readDevice(&error);
-    QVERIFY2(device, qPrintable(error));
-    QCOMPARE(device->configuration.modbus->address, quint16(1));
-    device->configuration.unit = 9;
-    QVERIFY2(settings.readPages(*device, &error), qPrintable(error));
-    QCOMPARE(device->configuration.unit, quint16(0));
-    QCOMPARE(line.writes(), QList<QByteArray>());
+    QVERIFY2(session.start(&error), qPrintable(error));
+    DeviceModel &device = *session.device;
+    QCOMPARE(device.configuration.modbus->address, quint16(1));
+    device.configuration.unit = 9;
+    QVERIFY2(session.settings.readPages(device, &error), qPrintable(error));
+    QCOMPARE(device.configuration.unit, quint16(0));
+    QCOMPARE(session.writes(), QList<QByteArray>());
 }
 
 void TestSettingsLine::writesGroupsAndFollowsTheDevice()
 {
-    Line line;
+    Session session;
     QString error;
-    QVERIFY2(line.start(&error), qPrintable(error));
-    SettingsLine settings(AccessCode::defaultCode, quickTimings);
-    QVERIFY2(settings.open(line.info(), &error), qPrintable(error));
-    auto device = settings.readDevice(&error);
-    QVERIFY2(device, qPrintable(error));
-
-    const SettingWrites::Plan plan = SettingWrites::plan({change("modbus_id", 9), change("baud", 1), change("frame", 2),
-                                                          change("unit", 1), change("out2_low_scale", -5)},
-                                                         *device);
-    QVERIFY(plan.ok());
-    const SettingsLine::Outcome outcome = settings.write(plan.groups, *device);
+    QVERIFY2(session.start(&error), qPrintable(error));
+    const SettingsLine::Outcome outcome = session.write({change("modbus_id", 9), change("baud", 1), change("frame", 2),
+                                                         change("unit", 1), change("out2_low_scale", -5)});
     QCOMPARE(int(outcome.status), int(SettingsLine::Outcome::Status::Done));
     QCOMPARE(outcome.written, (QStringList{"Unit", "Output2", "Modbus connect"}));
     // Read back at the new address and line.
-    QCOMPARE(settings.info().id, 9);
-    QCOMPARE(settings.info().baudRateIndex, 1);
-    QCOMPARE(settings.info().dataFrameIndex, 2);
-    QCOMPARE(line.sim->lineSettings(9).value_or(QPair<int, int>()), (QPair<int, int>(19200, 2)));
-    QCOMPARE(device->configuration.modbus->address, quint16(9));
-    QCOMPARE(device->configuration.unit, quint16(1));
-    QCOMPARE(device->display.out2->lowScale, std::optional<float>(-5));
-    QCOMPARE(line.sim->registerWord(9, Constant::phyUnit), std::optional<quint16>(1));
+    const ConnectInfo now = session.settings.info();
+    QCOMPARE(QVector<int>({now.id, now.baudRateIndex, now.dataFrameIndex}), QVector<int>({9, 1, 2}));
+    QCOMPARE(session.sim->lineSettings(9).value_or(QPair<int, int>()), (QPair<int, int>(19200, 2)));
+    const DeviceModel &device = *session.device;
+    QCOMPARE(device.configuration.modbus->address, quint16(9));
+    QCOMPARE(device.configuration.unit, quint16(1));
+    QCOMPARE(device.display.out2->lowScale, std::optional<float>(-5));
+    QCOMPARE(session.sim->registerWord(9, Constant::phyUnit), std::optional<quint16>(1));
 }
 
 void TestSettingsLine::refusedWriteEndsTheChain()
 {
-    Line line;
+    Session session;
     QString error;
-    QVERIFY2(line.start(&error), qPrintable(error));
-    SettingsLine settings(AccessCode::defaultCode, quickTimings);
-    QVERIFY2(settings.open(line.info(), &error), qPrintable(error));
-    auto device = settings.readDevice(&error);
-    QVERIFY2(device, qPrintable(error));
-    const quint16 delay = *line.sim->registerWord(1, Constant::delay);
-
+    QVERIFY2(session.start(&error), qPrintable(error));
+    const quint16 delay = *session.sim->registerWord(1, Constant::delay);
     // The simulated device takes offsets up to 100.00.
-    const SettingWrites::Plan plan =
-        SettingWrites::plan({change("unit", 1), change("temp_offset", 200), change("alarm_delay", delay + 5)}, *device);
-    QVERIFY(plan.ok());
-    const SettingsLine::Outcome outcome = settings.write(plan.groups, *device);
+    const SettingsLine::Outcome outcome =
+        session.write({change("unit", 1), change("temp_offset", 200), change("alarm_delay", delay + 5)});
     QCOMPARE(int(outcome.status), int(SettingsLine::Outcome::Status::Refused));
     QCOMPARE(outcome.message, QString("the device refused the Temperature Offset write"));
     QCOMPARE(outcome.written, QStringList{"Unit"});
-    QCOMPARE(line.sim->registerWord(1, Constant::phyUnit), std::optional<quint16>(1));
-    QCOMPARE(line.sim->registerWord(1, Constant::delay), std::optional<quint16>(delay));
+    QCOMPARE(session.sim->registerWord(1, Constant::phyUnit), std::optional<quint16>(1));
+    QCOMPARE(session.sim->registerWord(1, Constant::delay), std::optional<quint16>(delay));
 }
 
 void TestSettingsLine::notUnlocked()
 {
-    Line line({}, 0x1234);
+    Session session({}, 0x1234);
     QString error;
-    QVERIFY2(line.start(&error), qPrintable(error));
-    SettingsLine settings(AccessCode::defaultCode, quickTimings);
-    QVERIFY2(settings.open(line.info(), &error), qPrintable(error));
-    auto device = settings.readDevice(&error);
-    QVERIFY2(device, qPrintable(error));
-    const SettingWrites::Plan plan = SettingWrites::plan({change("filter", 0)}, *device);
-    const SettingsLine::Outcome outcome = settings.write(plan.groups, *device);
+    QVERIFY2(session.start(&error), qPrintable(error));
+    const SettingsLine::Outcome outcome = session.write({change("filter", 0)});
     QCOMPARE(int(outcome.status), int(SettingsLine::Outcome::Status::NotUnlocked));
     QVERIFY2(outcome.message.contains("RUVI_ACCESS_CODE"), qPrintable(outcome.message));
     // The unlock went out, nothing after it.
-    QCOMPARE(line.writes().size(), 1);
+    QCOMPARE(session.writes().size(), 1);
 }
 
 void TestSettingsLine::valueThatDoesNotReadBack()
@@ -157,15 +150,10 @@ void TestSettingsLine::valueThatDoesNotReadBack()
     config.fault = Fault::Exception;
     config.faultEvery = 3;
     config.faultRegister = Constant::setpoint;
-    Line line(config);
+    Session session(config);
     QString error;
-    QVERIFY2(line.start(&error), qPrintable(error));
-    SettingsLine settings(AccessCode::defaultCode, quickTimings);
-    QVERIFY2(settings.open(line.info(), &error), qPrintable(error));
-    auto device = settings.readDevice(&error);
-    QVERIFY2(device, qPrintable(error));
-    const SettingWrites::Plan plan = SettingWrites::plan({change("alarm_setpoint", 30)}, *device);
-    const SettingsLine::Outcome outcome = settings.write(plan.groups, *device);
+    QVERIFY2(session.start(&error), qPrintable(error));
+    const SettingsLine::Outcome outcome = session.write({change("alarm_setpoint", 30)});
     QCOMPARE(int(outcome.status), int(SettingsLine::Outcome::Status::Different));
     QCOMPARE(outcome.differing, (QStringList{"alarm_setpoint reads back (was not read from the device), not 30",
                                              "alarm_hysteresis reads back (was not read from the device), not 2"}));
