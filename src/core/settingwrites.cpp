@@ -39,8 +39,7 @@ Plan plan(const QVector<Change> &changes, const DeviceModel &device)
 {
     Plan result;
     for (const int command : commandOrder(changes)) {
-        Group group{command, {}, {}, {}};
-        QStringList given;
+        Group group{command, {}, {}, {}, {}};
         for (const Setting &setting : WritableSettings::all()) {
             if (setting.command != command)
                 continue;
@@ -53,7 +52,7 @@ Plan plan(const QVector<Change> &changes, const DeviceModel &device)
             group.members.append(&setting);
             if (const Change *change = changeOf(changes, &setting)) {
                 group.data[setting.position] = change->value;
-                given << setting.key + "=" + WritableSettings::text(setting, change->value, device);
+                group.given << setting.key + "=" + WritableSettings::text(setting, change->value, device);
                 continue;
             }
             const WritableSettings::Held held = WritableSettings::held(setting, device);
@@ -67,7 +66,7 @@ Plan plan(const QVector<Change> &changes, const DeviceModel &device)
         const auto writes = WriteCommand::writesOf(command, group.data, device.product, device.hasAnalogOutputs());
         if (!writes) {
             result.notCarried = QString("%1: beyond what the %2 write carries")
-                                    .arg(given.join(", "), WriteCommand::settingWord(command));
+                                    .arg(group.given.join(", "), WriteCommand::settingWord(command));
             return result;
         }
         group.writes = *writes;

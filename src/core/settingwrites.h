@@ -28,6 +28,7 @@ struct Group
     QList<double> data;
     // The command's settings that the device offers, in data-list order.
     QVector<const WritableSettings::Setting *> members;
+    QStringList given; // the changes it carries, "alarm_setpoint=30"
     QVector<WriteCommand::Write> writes;
 };
 
