@@ -53,6 +53,7 @@ void Main::connect(const ConnectInfo &info)
         return;
     }
     showDevice(outcome.device);
+    connection = info;
     setWindowTitle(QString("%1 Device ID %2*").arg(title).arg(info.id));
     startRecord(info.id);
     startPolling(info);

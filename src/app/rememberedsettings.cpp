@@ -40,6 +40,8 @@ QString folderKey(RememberedSettings::FileDialog dialog)
         return QStringLiteral("folders/lineMonitorSave");
     case RememberedSettings::FileDialog::ChartImage:
         return QStringLiteral("folders/chartImage");
+    case RememberedSettings::FileDialog::Configuration:
+        return QStringLiteral("folders/configuration");
     }
     return {};
 }

@@ -35,7 +35,7 @@ public:
     QByteArray lineMonitorGeometry() const;
     void setLineMonitorGeometry(const QByteArray &geometry);
 
-    enum class FileDialog { SaveRecord, ExportFullRecord, LineMonitorSave, ChartImage };
+    enum class FileDialog { SaveRecord, ExportFullRecord, LineMonitorSave, ChartImage, Configuration };
     // The folder a file dialog opens in: that of its last file while it exists, else Documents.
     QString folder(FileDialog dialog) const;
     void setFolder(FileDialog dialog, const QString &folder);

@@ -85,7 +85,7 @@ void TestSettings::initTestCase()
 {
     QCoreApplication::setOrganizationName("Quillmarsh");
     QVERIFY(files.isValid());
-    for (const char *folder : {"records", "exports", "frames", "images"})
+    for (const char *folder : {"records", "exports", "frames", "images", "profiles"})
         QVERIFY(QDir(files.path()).mkpath(folder));
 }
 
@@ -144,10 +144,14 @@ void TestSettings::rememberedAcrossStarts()
         window->connect(ConnectRig::lineOf(sim.portPath(), 7, 19200, 2));
         QVERIFY(window->isConnected());
         window->setSaveFileQuery([&](QWidget *, const QString &caption, const QString &, const QString &) {
-            return dir + (caption == "Save record file" ? "/records/r.csv" : "/exports/e.csv");
+            return dir + (caption == "Save record file"     ? "/records/r.csv"
+                          : caption == "Export full record" ? "/exports/e.csv"
+                                                            : "/profiles/p.json");
         });
         child<QAction>(window.get(), "menuSave_record")->trigger();
         child<QAction>(window.get(), "menuExport_full_record")->trigger();
+        child<QAction>(window.get(), "MenuSaveConfiguration")->trigger();
+        QVERIFY(QFileInfo::exists(dir + "/profiles/p.json"));
 
         auto *monitor = window->findChild<LineMonitor *>();
         child<QAction>(window.get(), "MenuLineMonitor")->trigger();
@@ -197,13 +201,21 @@ void TestSettings::rememberedAcrossStarts()
     window->connect(ConnectRig::lineOf(sim.portPath(), 7, 19200, 2));
     QVERIFY(window->isConnected());
     QStringList proposed;
-    window->setSaveFileQuery([&](QWidget *, const QString &, const QString &path, const QString &) {
-        proposed << folderOf(path);
+    // The record's dialogs propose a name in the folder, Save configuration the folder alone.
+    window->setSaveFileQuery([&](QWidget *, const QString &caption, const QString &path, const QString &) {
+        proposed << (caption == "Save configuration" ? path : folderOf(path));
+        return QString();
+    });
+    window->setOpenFileQuery([&](QWidget *, const QString &, const QString &folder, const QString &) {
+        proposed << folder;
         return QString();
     });
     child<QAction>(window.get(), "menuSave_record")->trigger();
     child<QAction>(window.get(), "menuExport_full_record")->trigger();
-    QCOMPARE(proposed, (QStringList{dir + "/records", dir + "/exports"}));
+    child<QAction>(window.get(), "MenuSaveConfiguration")->trigger();
+    child<QAction>(window.get(), "MenuApplyConfiguration")->trigger();
+    // Save configuration and Apply configuration share theirs.
+    QCOMPARE(proposed, (QStringList{dir + "/records", dir + "/exports", dir + "/profiles", dir + "/profiles"}));
     auto *monitor = window->findChild<LineMonitor *>();
     QString monitorFolder;
     monitor->setSaveFileQuery([&](QWidget *, const QString &folder) {
