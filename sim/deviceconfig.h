@@ -40,6 +40,7 @@ struct DeviceConfig
     int faultEvery = 1;              // the fault hits every n-th reply
     int faultRegister = -1;          // 0 or more: the fault hits only requests at this register address
     std::optional<int> turnaroundMs; // this device's reply delay; unset: the line's
+    bool switches = true;            // 0x0501 moves it to its stored address and line settings
 };
 
 // The names of the data frames, as --device frame= takes them.

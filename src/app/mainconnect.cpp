@@ -48,6 +48,7 @@ void Main::connect(const ConnectInfo &info)
     }
     showDevice(outcome.device);
     setWindowTitle(QString("%1 Device ID %2*").arg(title).arg(info.id));
+    connection = info;
     startPolling(info);
 }
 

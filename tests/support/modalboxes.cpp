@@ -1,0 +1,46 @@
+#include "modalboxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+ModalBoxes::ModalBoxes(std::function<void(QWidget *)> act) : act(std::move(act))
+{
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, &ModalBoxes::look);
+    poll->start(pollMs);
+}
+
+void ModalBoxes::look()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    // act may spin the event loop itself: the window it has stays its own meanwhile.
+    if (!modal || !modal->isVisible() || modal == handled)
+        return;
+    handled = modal;
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (box) {
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text().remove('&');
+        noted << QString("%1: %2 [%3]").arg(box->windowTitle(), box->text(), buttons.join(", "));
+    } else {
+        noted << modal->windowTitle();
+    }
+    if (act)
+        act(modal);
+    if (!handled || !modal->isVisible())
+        return;
+    if (box && !box->buttons().isEmpty())
+        box->buttons().first()->click();
+    else
+        modal->close();
+}
+
+QStringList ModalBoxes::openedBy(const std::function<void()> &action)
+{
+    const ModalBoxes boxes;
+    action();
+    return boxes.seen();
+}
