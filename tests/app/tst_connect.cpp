@@ -301,7 +301,7 @@ void TestConnect::deviceInfo()
         // Offsets of -1.3 (temperature) and 2.5 (humidity), as another tool would have left them.
         SerialLine setter;
         QVERIFY(setter.open(line));
-        Requests device = setter.requests(5, shortTimings());
+        Requests device = setter.requests(5, TestTimings::requests());
         QVERIFY(device.unlock(AccessCode::defaultCode));
         QVERIFY(device.writeBlock(Constant::tempOffsetReal, {130, 0, 0, 250}));
     }

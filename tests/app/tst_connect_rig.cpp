@@ -9,11 +9,6 @@
 
 namespace ConnectRig {
 
-RequestTimings shortTimings()
-{
-    return RequestTimings::allAlike({5, 10, 40});
-}
-
 SimulatorOptions fastLine()
 {
     SimulatorOptions options;
@@ -25,7 +20,7 @@ SimulatorOptions fastLine()
 std::unique_ptr<Main> window()
 {
     auto main = std::make_unique<Main>();
-    main->setConnectionTimings(shortTimings());
+    main->setConnectionTimings(TestTimings::requests());
     return main;
 }
 

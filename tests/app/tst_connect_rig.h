@@ -7,6 +7,7 @@
 #include "registermap.h"
 #include "scriptedpeer.h"
 #include "simulator.h"
+#include "testtimings.h"
 
 #include <QList>
 #include <QObject>
@@ -18,9 +19,6 @@
 // connect, and a scripted device that serves any register contents.
 namespace ConnectRig {
 
-// Long enough for a reply from an in-process simulator, short enough that a silent device
-// costs little.
-RequestTimings shortTimings();
 SimulatorOptions fastLine();
 
 std::unique_ptr<Main> window();

@@ -2,6 +2,7 @@
 #include "constant.h"
 #include "factorysettings.h"
 #include "frame.h"
+#include "quiet.h"
 #include "tst_connect_rig.h"
 
 #include <QComboBox>
@@ -382,17 +383,19 @@ void TestConnectWire::pollingStopsOnDisconnectAndConnect()
         QTRY_VERIFY(peer.requests().size() > requests + int(largestSequence().size()));
     };
 
+    // Once stopped, the worker may still have one request on its way to the peer.
+    const auto requests = [&] { return int(peer.requests().size()); };
     pollsBegin();
     child<QAction>(window.get(), "MenuDisconnect")->trigger();
-    int stoppedAt = peer.requests().size();
-    QTest::qWait(300);
-    QCOMPARE(peer.requests().size(), stoppedAt);
+    int stoppedAt = requests();
+    QVERIFY(Quiet::fallsFor(requests));
+    QVERIFY(requests() <= stoppedAt + 1);
 
     pollsBegin();
     withModal([&] { child<QAction>(window.get(), "MenuConnect")->trigger(); },
-              [&](QWidget *) { stoppedAt = peer.requests().size(); });
-    QTest::qWait(300);
-    QCOMPARE(peer.requests().size(), stoppedAt);
+              [&](QWidget *) { stoppedAt = requests(); });
+    QVERIFY(Quiet::fallsFor(requests));
+    QVERIFY(requests() <= stoppedAt + 1);
     QVERIFY(!window->isConnected());
 }
 

@@ -54,7 +54,7 @@ QString counts(const LinkHealth::Counters &c)
 // Waits long enough that a reply on a loaded machine is never taken for a missing one.
 ReadThread::Timings patientTimings()
 {
-    ReadThread::Timings timings = LiveRig::quickTimings();
+    ReadThread::Timings timings = TestTimings::worker();
     for (Timing *t : {&timings.read, &timings.write, &timings.writeMultiple, &timings.readFloat})
         *t = {10, 0, 400};
     return timings;

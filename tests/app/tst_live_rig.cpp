@@ -11,19 +11,6 @@
 
 namespace LiveRig {
 
-ReadThread::Timings quickTimings()
-{
-    ReadThread::Timings timings;
-    timings.read = {2, 20, 30};
-    timings.write = {2, 20, 30};
-    timings.writeMultiple = {2, 20, 30};
-    timings.readFloat = {2, 20, 30};
-    timings.delayTime = 100;
-    timings.failurePauseMs = 50;
-    timings.suspendedPassMs = 10;
-    return timings;
-}
-
 DeviceConfig device(int type, int mode)
 {
     DeviceConfig config;
@@ -81,7 +68,7 @@ Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timi
     options.logPath = dir.filePath("frames.log");
     sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
     main = std::make_unique<Main>();
-    main->setConnectionTimings(RequestTimings::allAlike({5, 10, 40}));
+    main->setConnectionTimings(TestTimings::requests());
     main->setWorkerTimings(timings);
 }
 

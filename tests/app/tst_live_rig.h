@@ -6,6 +6,7 @@
 #include "framelog.h"
 #include "main.h"
 #include "simulator.h"
+#include "testtimings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,10 +16,9 @@
 #include <memory>
 
 // Shared by the live view, worker control and Apply tests: a window connected to one simulated
-// transmitter on a line without transmission time, every wait short, the frame log at hand.
+// transmitter on a line without transmission time, the tests' waits (TestTimings), the frame log
+// at hand.
 namespace LiveRig {
-
-ReadThread::Timings quickTimings();
 
 DeviceConfig device(int type, int mode);
 
@@ -36,7 +36,8 @@ QStringList modalsOpenedBy(const std::function<void()> &action);
 class Connected
 {
 public:
-    explicit Connected(const DeviceConfig &config = device(3, 0), const ReadThread::Timings &timings = quickTimings());
+    explicit Connected(const DeviceConfig &config = device(3, 0),
+                       const ReadThread::Timings &timings = TestTimings::worker());
     ~Connected();
 
     // Runs the connection sequence (the first time, after starting the simulator); false, with a

@@ -536,7 +536,8 @@ void TestSearch::quickScanBeginsAtDialogThenLastConnection()
     for (const int baud : passes)
         for (int id = 1; id <= 3; ++id)
             expected.append(QString("%1 %2").arg(baud).arg(id));
-    QCOMPARE(probesOnLine(options.logPath), expected);
+    // The simulator logs a probe when its thread gets to it, which may be after the scan's wait.
+    QTRY_COMPARE(probesOnLine(options.logPath), expected);
     QCOMPARE(d.table()->rowCount(), 0);
     QCOMPARE(d.progress()->value(), 100);
 
@@ -544,8 +545,8 @@ void TestSearch::quickScanBeginsAtDialogThenLastConnection()
     d.search.setLastConnection(ConnectInfo{1, simulator.portPath(), 4, 5});
     d.searchButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 60000);
+    QTRY_COMPARE(probesOnLine(options.logPath).size(), 2 * expected.size());
     const QStringList again = probesOnLine(options.logPath).mid(expected.size());
-    QCOMPARE(again.size(), expected.size());
     QCOMPARE(again.mid(0, 6), (QStringList{"38400 1", "38400 2", "38400 3", "115200 1", "115200 2", "115200 3"}));
 }
 

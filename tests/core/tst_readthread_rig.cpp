@@ -150,16 +150,6 @@ QList<ScriptedPeer::Piece> FakeTransmitter::answer(const QByteArray &request)
     return {{1, ScriptedPeer::withCrc(reply)}};
 }
 
-ReadThread::Timings WorkerRig::quickTimings()
-{
-    ReadThread::Timings t;
-    t.read = t.write = t.writeMultiple = t.readFloat = Timing{5, 20, 20};
-    t.delayTime = 20;
-    t.failurePauseMs = 500;
-    t.suspendedPassMs = 10;
-    return t;
-}
-
 WorkerRig::WorkerRig(const ReadThread::Timings &timings) : worker(port)
 {
     worker.setTimings(timings);

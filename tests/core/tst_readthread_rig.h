@@ -3,6 +3,7 @@
 #include "constant.h"
 #include "readthread.h"
 #include "scriptedpeer.h"
+#include "testtimings.h"
 #include "values.h"
 
 #include <QElapsedTimer>
@@ -66,9 +67,8 @@ struct FakeLine
 class WorkerRig
 {
 public:
-    static ReadThread::Timings quickTimings();
-
-    explicit WorkerRig(const ReadThread::Timings &timings = quickTimings());
+    // By default a poll every 20 ms, and 500 ms of rest after a failed one.
+    explicit WorkerRig(const ReadThread::Timings &timings = TestTimings::worker(20, 500));
     ~WorkerRig();
 
     void start(const ConnectInfo &info, int prodMode, int prodType = Constant::prodVolt, bool modbus = true,

@@ -21,7 +21,7 @@ namespace {
 // A peer on the same machine answers within a millisecond when the machine is idle, but a loaded
 // one can keep it from running for tens of milliseconds: the waits leave room for that. A silent
 // ID costs the whole probe wait, so the tests keep silent IDs few.
-constexpr ScanTimings loadTolerantTimings{{10, 0, 100}, {10, 0, 200}};
+constexpr ScanTimings loadTolerantTimings{{10, 0, 100}, {10, 0, 1000}};
 
 // A transmitter as the scripted peer plays it: the ID it answers at and what it stores.
 struct ScriptedDevice

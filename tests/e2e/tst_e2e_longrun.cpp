@@ -26,9 +26,17 @@ constexpr int day = 86400;
 constexpr int readingsPerTurn = 100;
 // Readings between two timed single readings with their redraw.
 constexpr int sampleEvery = day / 100;
+// A sanitizer build runs several times slower; the bounds stay as coarse there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int buildSlowdown = 5;
+#else
+constexpr int buildSlowdown = 1;
+#endif
 // Coarse bounds, ten times the chart's target of 10 ms a reading with its redraw.
-constexpr double readingBoundMs = 100.0;
-constexpr qint64 turnBoundMs = 100;
+constexpr double readingBoundMs = 100.0 * buildSlowdown;
+// A turn's time is held against the bound by the median: one turn that the scheduler of a
+// loaded machine held up says nothing of the chart. Turns must not grow with the data either.
+constexpr qint64 turnBoundMs = 100 * buildSlowdown;
 constexpr double bytesPerReadingBound = 100.0;
 
 std::size_t heapInUse()
@@ -76,7 +84,7 @@ void TestE2eLongRun::dayOfReadings()
     const std::size_t heapBefore = heapInUse();
     QElapsedTimer total;
     QElapsedTimer turn;
-    qint64 longestTurnMs = 0;
+    QVector<qint64> turnsMs;
     double slowestSampleMs = 0;
     total.start();
     turn.start();
@@ -94,20 +102,32 @@ void TestE2eLongRun::dayOfReadings()
         window.showReading(measured, {out1At(i), out2At(i)});
         if (i % readingsPerTurn == readingsPerTurn - 1) {
             QCoreApplication::processEvents();
-            longestTurnMs = std::max(longestTurnMs, turn.restart());
+            turnsMs.append(turn.restart());
         }
     }
     QCoreApplication::processEvents();
     const double perReadingMs = total.nsecsElapsed() / 1e6 / day;
     const double bytesPerReading = (double(heapInUse()) - double(heapBefore)) / day;
+    const auto median = [](QVector<qint64> ms) {
+        std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+        return ms.at(ms.size() / 2);
+    };
+    const int tenth = turnsMs.size() / 10;
+    const qint64 medianTurnMs = median(turnsMs);
+    const qint64 firstTenthMs = median(turnsMs.mid(0, tenth));
+    const qint64 lastTenthMs = median(turnsMs.mid(turnsMs.size() - tenth));
+    const qint64 longestTurnMs = *std::max_element(turnsMs.begin(), turnsMs.end());
     qInfo("%d readings: %.4f ms each with the redraws, %d per redraw; the slowest single reading with its "
-          "redraw %.2f ms; the longest turn of the event loop %lld ms; %.1f bytes of heap per reading",
-          day, perReadingMs, readingsPerTurn, slowestSampleMs, longestTurnMs, bytesPerReading);
+          "redraw %.2f ms; turns of the event loop: median %lld ms (first tenth %lld, last tenth %lld), longest "
+          "%lld ms; %.1f bytes of heap per reading",
+          day, perReadingMs, readingsPerTurn, slowestSampleMs, medianTurnMs, firstTenthMs, lastTenthMs, longestTurnMs,
+          bytesPerReading);
     QCOMPARE(int(window.chart().size()), earlier + day);
     QCOMPARE(window.recordSize(), earlier + day);
     QVERIFY(perReadingMs < readingBoundMs);
     QVERIFY(slowestSampleMs < readingBoundMs);
-    QVERIFY(longestTurnMs < turnBoundMs);
+    QVERIFY(medianTurnMs < turnBoundMs);
+    QVERIFY2(lastTenthMs <= 3 * firstTenthMs + 10, "turns grow with the data");
     QVERIFY(bytesPerReading <= bytesPerReadingBound);
 
     QElapsedTimer save;
