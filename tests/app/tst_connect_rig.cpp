@@ -2,6 +2,7 @@
 
 #include "constant.h"
 #include "frame.h"
+#include "words.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -68,12 +69,11 @@ QList<ScriptedPeer::Piece> RegisterPeer::answer(const QByteArray &request)
 {
     if (++count == silentAt || quint8(request.at(0)) != id)
         return {};
-    const auto wordAt = [&request](int i) { return int((quint8(request.at(i)) << 8) | quint8(request.at(i + 1))); };
     QByteArray reply = request.left(2);
     if (quint8(request.at(1)) == Frame::readHolding) {
-        const int words = wordAt(4);
+        const int words = Words::at(request, 4);
         reply.append(char(2 * words));
-        for (quint16 word : map.block(wordAt(2), words)) {
+        for (quint16 word : map.block(Words::registerOf(request), words)) {
             reply.append(char(word >> 8));
             reply.append(char(word & 0xFF));
         }

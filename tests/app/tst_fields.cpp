@@ -10,6 +10,7 @@
 #include "serialline.h"
 #include "tst_live_rig.h"
 #include "values.h"
+#include "words.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -44,7 +45,7 @@ QList<QByteArray> writes(const LiveRig::Connected &rig)
 {
     QList<QByteArray> found;
     for (const QByteArray &request : rig.requests()) {
-        const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
+        const int reg = Words::registerOf(request);
         if (quint8(request.at(1)) != Frame::readHolding && reg != Constant::mainFunction)
             found << request;
     }

@@ -2,6 +2,7 @@
 
 #include "constant.h"
 #include "frame.h"
+#include "words.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +25,7 @@ DeviceConfig device(int type, int mode)
 bool isReadAt(const QByteArray &request, int id, int reg)
 {
     return request.size() == 8 && quint8(request.at(0)) == id && quint8(request.at(1)) == Frame::readHolding &&
-           ((quint8(request.at(2)) << 8) | quint8(request.at(3))) == reg;
+           Words::registerOf(request) == reg;
 }
 
 int readsAt(const QList<LoggedFrame> &frames, int id, int reg)

@@ -4,6 +4,7 @@
 #include "scriptedpeer.h"
 #include "search.h"
 #include "simulator.h"
+#include "words.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,11 +31,6 @@ namespace {
 // times the information replies' 50 ms delay among them. A silent ID costs the whole probe wait.
 constexpr ScanTimings loadTolerantTimings{{10, 0, 100}, {10, 0, 500}};
 
-int registerOf(const QByteArray &request)
-{
-    return (quint8(request.at(2)) << 8) | quint8(request.at(3));
-}
-
 // Transmitters at the given IDs, each storing its ID with 38400 baud and "O, 8, 1"; each reply to
 // an information request after delayMs, so that a test can act while a device is read.
 ScriptedPeer::Script devicesAt(QVector<int> ids, int delayMs = 0)
@@ -43,7 +39,7 @@ ScriptedPeer::Script devicesAt(QVector<int> ids, int delayMs = 0)
         const int id = quint8(request.at(0));
         if (!ids.contains(id))
             return {};
-        switch (registerOf(request)) {
+        switch (Words::registerOf(request)) {
         case Constant::address485:
             return {{delayMs, ScriptedPeer::readReply(
                                   id, QByteArray::fromHex("000000020004").replace(1, 1, QByteArray(1, char(id))))}};

@@ -4,6 +4,7 @@
 #include "constant.h"
 #include "frame.h"
 #include "tst_readthread_rig.h"
+#include "words.h"
 
 #include <QtTest>
 #include <atomic>
@@ -163,8 +164,8 @@ void TestReadThread::commandAndDataNeverTear()
 
     int writes = 0;
     for (const QByteArray &frame : line.device.requests()) {
-        const int reg = (quint8(frame.at(2)) << 8) | quint8(frame.at(3));
-        const int value = (quint8(frame.at(4)) << 8) | quint8(frame.at(5));
+        const int reg = Words::registerOf(frame);
+        const int value = Words::at(frame, 4);
         QVERIFY2(reg == Constant::displayMode ? value < 1000 : reg == Constant::ch1_responseLevel && value >= 1000,
                  frame.toHex(' ').constData());
         ++writes;

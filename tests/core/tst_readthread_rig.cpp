@@ -2,17 +2,13 @@
 
 #include "constant.h"
 #include "frame.h"
+#include "words.h"
 #include "writecommand.h"
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-int wordAt(const QByteArray &frame, int at)
-{
-    return (quint8(frame.at(at)) << 8) | quint8(frame.at(at + 1));
-}
 
 const QStringList knownDiagnostics{"readFloat Error", "No emit", "Error from close function"};
 
@@ -126,7 +122,7 @@ QList<ScriptedPeer::Piece> FakeTransmitter::answer(const QByteArray &request)
 {
     QMutexLocker lock(&mutex);
     arrivals.append({clock.elapsed(), request});
-    const int reg = wordAt(request, 2);
+    const int reg = Words::registerOf(request);
     const char function = request.at(1);
     if (silent.contains(reg))
         return {};
@@ -134,17 +130,17 @@ QList<ScriptedPeer::Piece> FakeTransmitter::answer(const QByteArray &request)
         return {{1, ScriptedPeer::withCrc(request.left(1) + char(function | Frame::exceptionBit) + char(2))}};
     QByteArray reply = request.left(2);
     if (function == Frame::readHolding) {
-        const int count = wordAt(request, 4);
+        const int count = Words::at(request, 4);
         reply.append(char(2 * count));
         for (int k = 0; k < count; ++k) {
             const quint16 w = words.value(reg + 2 * k);
             reply.append(char(w >> 8)).append(char(w & 0xFF));
         }
     } else {
-        const int count = function == Frame::writeSingle ? 1 : wordAt(request, 4);
+        const int count = function == Frame::writeSingle ? 1 : Words::at(request, 4);
         const int first = function == Frame::writeSingle ? 4 : 7;
         for (int k = 0; k < count; ++k)
-            words[reg + 2 * k] = quint16(wordAt(request, first + 2 * k));
+            words[reg + 2 * k] = quint16(Words::at(request, first + 2 * k));
         reply = request.left(6);
     }
     return {{1, ScriptedPeer::withCrc(reply)}};

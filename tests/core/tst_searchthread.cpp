@@ -4,6 +4,7 @@
 #include "scriptedpeer.h"
 #include "searchthread.h"
 #include "simulator.h"
+#include "words.h"
 
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -37,7 +38,7 @@ struct ScriptedDevice
 QList<Piece> answer(const QList<ScriptedDevice> &devices, const QByteArray &request)
 {
     const int id = quint8(request.at(0));
-    const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
+    const int reg = Words::registerOf(request);
     for (const ScriptedDevice &device : devices) {
         if (device.id != id)
             continue;
