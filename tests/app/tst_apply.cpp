@@ -225,7 +225,7 @@ void TestApply::applyWrites()
     Main &window = rig.window();
     c.set(window);
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    const QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, c.button)->click();
         const QString status = c.status ? QString(c.status) : QString("Setting %1 Success").arg(c.word);
         QTRY_COMPARE(window.statusBar()->currentMessage(), status);
@@ -282,7 +282,7 @@ void TestApply::failureShowsBox()
     const int out3Type = rig.simulator().registerWord(rig.id(), Constant::out3Type).value_or(-1);
     window.statusBar()->showMessage("before");
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    const QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
         // The box is closed as soon as it is seen; a second one would be noted too.
         QTest::qWait(300);
@@ -323,7 +323,7 @@ void TestApply::followsDeviceToItsNewSettings()
     Main &window = rig.window();
     QTRY_VERIFY_WITH_TIMEOUT(window.recordSize() >= 2, 10000);
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    const QStringList boxes = ModalBoxes::openedBy([&] {
         applyModbusChange(window);
         QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(), QString("Device ID 7 at 19200 N81 answers"),
                                   10000);

@@ -2,6 +2,7 @@
 
 #include "constant.h"
 #include "frame.h"
+#include "modalboxes.h"
 #include "words.h"
 
 #include <QApplication>
@@ -42,22 +43,9 @@ DeviceConfig device(int type, int mode, bool relay, bool eeprom)
 
 void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act)
 {
-    QTimer poll;
-    bool acted = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (!acted) {
-            acted = true;
-            act(modal);
-        }
-        if (modal->isVisible())
-            modal->close();
-    });
-    poll.start(10);
+    const ModalBoxes modals(act);
     trigger();
-    QVERIFY(acted);
+    QVERIFY(!modals.seen().isEmpty());
 }
 
 RegisterPeer::RegisterPeer(int id, const RegisterMap &map, int silentAt)

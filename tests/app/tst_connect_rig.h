@@ -27,7 +27,8 @@ ConnectInfo lineOf(const QString &port, int id, int baud = 9600, int frame = 0);
 
 DeviceConfig device(int type, int mode, bool relay = true, bool eeprom = true);
 
-// Runs trigger; once a modal window is shown, act gets it, and whatever is still open is closed.
+// Runs trigger; the first modal window shown goes to act, and whatever is still open is closed
+// (ModalBoxes).
 void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act);
 
 // A transmitter played from a register map, for contents the simulator never holds (a product

@@ -121,7 +121,7 @@ void TestFields::unreadFloatIsNeverWritten()
         QCOMPARE(box->toolTip(), QString("not read"));
     }
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    const QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
         QTest::qWait(300);
     });
@@ -192,8 +192,7 @@ void TestFields::untouchedFieldWritesTheDevicesValue()
         quantity->setCurrentIndex(quantity->currentIndex() == 1 ? 2 : 1);
     if (typed != 0)
         spin->setValue(typed);
-    const QStringList boxes =
-        LiveRig::modalsOpenedBy([&] { child<QPushButton>(&window, qPrintable(button))->click(); });
+    const QStringList boxes = ModalBoxes::openedBy([&] { child<QPushButton>(&window, qPrintable(button))->click(); });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
     const int otherReg = alarm ? Constant::delay : Constant::ch1_phyQuantity;
     const int otherValue = alarm ? delay->value() : quantity->currentIndex();
@@ -265,7 +264,7 @@ void TestFields::valueBeyondItsFieldIsNotWritten()
     QVERIFY2(field->text().startsWith(QString::fromUtf8("⚠")), qPrintable(field->text()));
     QVERIFY2(field->toolTip().contains(readText), qPrintable(field->toolTip()));
     const int writesBefore = writes(rig).size();
-    QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
         QTest::qWait(300);
     });
@@ -276,7 +275,7 @@ void TestFields::valueBeyondItsFieldIsNotWritten()
     // Changed by the user, the field loses its mark and the group goes out.
     field->setProperty("value", typed);
     QVERIFY(!field->text().startsWith(QString::fromUtf8("⚠")));
-    boxes = LiveRig::modalsOpenedBy([&] {
+    boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
         QTRY_COMPARE(window.statusBar()->currentMessage(), "Setting " + setting + " Success");
     });

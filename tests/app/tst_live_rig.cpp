@@ -37,30 +37,6 @@ int readsAt(const QList<LoggedFrame> &frames, int id, int reg)
     return count;
 }
 
-QStringList modalsOpenedBy(const std::function<void()> &action)
-{
-    QStringList opened;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (auto box = qobject_cast<QMessageBox *>(modal)) {
-            QStringList buttons;
-            for (QAbstractButton *button : box->buttons())
-                buttons << button->text().remove('&');
-            opened << QString("%1: %2 [%3]").arg(box->windowTitle(), box->text(), buttons.join(", "));
-            box->buttons().first()->click();
-        } else {
-            opened << modal->windowTitle();
-            modal->close();
-        }
-    });
-    closer.start(10);
-    action();
-    return opened;
-}
-
 Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timings) : config(config)
 {
     SimulatorOptions options;

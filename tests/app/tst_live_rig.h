@@ -5,6 +5,7 @@
 #include "deviceconfig.h"
 #include "framelog.h"
 #include "main.h"
+#include "modalboxes.h"
 #include "simulator.h"
 #include "testtimings.h"
 
@@ -28,10 +29,6 @@ using ::child;
 bool isReadAt(const QByteArray &request, int id, int reg);
 // The function 3 requests to id among frames that read at reg.
 int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
-
-// Runs action; each modal window that opens meanwhile is noted and closed, so that a test cannot
-// hang on it. A message box is noted as "title: text [its buttons]" and closed by its first button.
-QStringList modalsOpenedBy(const std::function<void()> &action);
 
 class Connected
 {

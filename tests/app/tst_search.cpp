@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "framelog.h"
+#include "modalboxes.h"
 #include "portlist.h"
 #include "scriptedpeer.h"
 #include "search.h"
@@ -169,31 +170,6 @@ DeviceConfig simulated(int id, int baud, const char *frame, const QString &seria
     config.serial = serial;
     return config;
 }
-
-// Closes the next message box once it is up, keeping its title and text.
-struct BoxWatcher
-{
-    BoxWatcher()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            buttons = box->standardButtons();
-            box->button(QMessageBox::Ok)->click();
-            timer.stop();
-        });
-        timer.start();
-    }
-
-    QTimer timer;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-};
 
 } // namespace
 
@@ -425,13 +401,11 @@ void TestSearch::unopenablePortShowsErrorThenIdle()
 {
     Dialog d;
     {
-        BoxWatcher box;
+        const ModalBoxes boxes;
         d.scan("/dev/ruvi-no-such-port");
-        QTRY_VERIFY(!box.text.isEmpty());
-        QCOMPARE(box.title, QString("Error"));
-        QCOMPARE(box.text,
-                 QString("/dev/ruvi-no-such-port can't open: No such file or directory. Is the adapter plugged in?"));
-        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QTRY_VERIFY(!boxes.seen().isEmpty());
+        QCOMPARE(boxes.seen(), QStringList{"Error: /dev/ruvi-no-such-port can't open: No such file or directory. Is "
+                                           "the adapter plugged in? [OK]"});
     }
     QTRY_VERIFY(d.isIdle());
     QCOMPARE(d.table()->rowCount(), 0);

@@ -110,8 +110,10 @@ void TestE2eSession::technicianSession()
 
     // Device > Connect; the link's path typed, Search, the device's row taken, Connect.
     ScanSeen scan;
-    whenModal([&](QWidget *dialog) { scanAndConnect(dialog, sim.link(), &scan); });
-    child<QAction>(&window, "MenuConnect")->trigger();
+    {
+        const ModalBoxes dialog([&](QWidget *dialog) { scanAndConnect(dialog, sim.link(), &scan); });
+        child<QAction>(&window, "MenuConnect")->trigger();
+    }
     QVERIFY(scan.found);
     QVERIFY(scan.stopped);
     QCOMPARE(scan.row, (QStringList{"7", "9600", "E, 8, 1", "HTX-E2E", "SN-E2E-7"}));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <utility>
 
 ModalBoxes::ModalBoxes(std::function<void(QWidget *)> act) : act(std::move(act))
 {
@@ -29,7 +30,7 @@ void ModalBoxes::look()
         noted << modal->windowTitle();
     }
     if (act)
-        act(modal);
+        std::exchange(act, nullptr)(modal);
     if (!handled || !modal->isVisible())
         return;
     if (box && !box->buttons().isEmpty())

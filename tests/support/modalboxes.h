@@ -9,8 +9,8 @@ class QWidget;
 
 // Notes and closes each modal window that opens while it lives, from the event loop that shows
 // it, so that a test cannot hang on one: a message box as "title: text [its buttons]", closed by
-// its first button; any other window by its title. With act, each window goes to act first (a
-// dialog to fill in) and is closed after it, unless act closed it.
+// its first button; any other window by its title. With act, the first window goes to act (a
+// dialog to fill in) and is closed after it unless act closed it; later ones only as above.
 class ModalBoxes : public QObject
 {
 public:
@@ -26,7 +26,7 @@ public:
 private:
     void look();
 
-    std::function<void(QWidget *)> act;
+    std::function<void(QWidget *)> act; // emptied once it has had its window
     QStringList noted;
     QPointer<QWidget> handled; // while act runs or the window closes
 };
