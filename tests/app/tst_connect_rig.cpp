@@ -48,27 +48,4 @@ void withModal(const std::function<void()> &trigger, const std::function<void(QW
     QVERIFY(!modals.seen().isEmpty());
 }
 
-RegisterPeer::RegisterPeer(int id, const RegisterMap &map, int silentAt)
-    : id(id), map(map), silentAt(silentAt), peer([this](const QByteArray &request) { return answer(request); })
-{
-}
-
-QList<ScriptedPeer::Piece> RegisterPeer::answer(const QByteArray &request)
-{
-    if (++count == silentAt || quint8(request.at(0)) != id)
-        return {};
-    QByteArray reply = request.left(2);
-    if (quint8(request.at(1)) == Frame::readHolding) {
-        const int words = Words::at(request, 4);
-        reply.append(char(2 * words));
-        for (quint16 word : map.block(Words::registerOf(request), words)) {
-            reply.append(char(word >> 8));
-            reply.append(char(word & 0xFF));
-        }
-    } else {
-        reply = request.left(6);
-    }
-    return {{0, ScriptedPeer::withCrc(reply)}};
-}
-
 } // namespace ConnectRig

@@ -197,7 +197,8 @@ void TestConnectWire::unansweredRequest()
     QFETCH(int, silentAt);
     QFETCH(bool, connects);
 
-    RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)), silentAt);
+    RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)));
+    peer.silenceRequest(silentAt);
     auto window = ConnectRig::window();
     window->connect(lineOf(peer.port(), 1));
 
