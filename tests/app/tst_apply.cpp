@@ -2,8 +2,8 @@
 // list of its group, which the device then holds; results go to the status bar or a box.
 
 #include "constant.h"
+#include "liverig.h"
 #include "modalboxes.h"
-#include "tst_live_rig.h"
 #include "values.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "accesscode.h"
+#include "connectrig.h"
 #include "constant.h"
 #include "search.h"
 #include "serialline.h"
-#include "tst_connect_rig.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "accesscode.h"
+#include "connectrig.h"
 #include "constant.h"
 #include "factorysettings.h"
 #include "frame.h"
 #include "quiet.h"
-#include "tst_connect_rig.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "connectionsequence.h"
 #include "constant.h"
 #include "frame.h"
+#include "liverig.h"
 #include "serialline.h"
-#include "tst_live_rig.h"
 #include "values.h"
 #include "words.h"
 

@@ -5,8 +5,8 @@
 #include "frame.h"
 #include "linefeed.h"
 #include "linemonitor.h"
+#include "liverig.h"
 #include "search.h"
-#include "tst_live_rig.h"
 
 #include <QAction>
 #include <QClipboard>

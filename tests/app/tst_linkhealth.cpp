@@ -4,7 +4,7 @@
 #include "frame.h"
 #include "linefeed.h"
 #include "linkhealth.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include <QAction>
 #include <QLabel>

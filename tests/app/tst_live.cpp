@@ -2,8 +2,8 @@
 // record's file, its failures and the worker's restart.
 
 #include "constant.h"
+#include "liverig.h"
 #include "timechart.h"
-#include "tst_live_rig.h"
 
 #include <QAction>
 #include <QDir>

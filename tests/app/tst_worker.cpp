@@ -2,8 +2,8 @@
 // change queues that page's read.
 
 #include "constant.h"
+#include "liverig.h"
 #include "quiet.h"
-#include "tst_live_rig.h"
 
 #include <QAction>
 #include <QElapsedTimer>

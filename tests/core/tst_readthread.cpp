@@ -3,8 +3,8 @@
 
 #include "constant.h"
 #include "frame.h"
-#include "tst_readthread_rig.h"
 #include "words.h"
+#include "workerrig.h"
 
 #include <QtTest>
 #include <atomic>

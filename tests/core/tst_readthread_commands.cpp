@@ -3,7 +3,7 @@
 
 #include "constant.h"
 #include "frame.h"
-#include "tst_readthread_rig.h"
+#include "workerrig.h"
 
 #include <QtTest>
 

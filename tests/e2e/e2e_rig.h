@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framelog.h"
+#include "liverig.h"
 #include "main.h"
 #include "modalboxes.h"
 #include "simulator.h"
-#include "tst_live_rig.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include "constant.h"
 #include "frame.h"

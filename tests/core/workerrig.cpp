@@ -1,4 +1,4 @@
-#include "tst_readthread_rig.h"
+#include "workerrig.h"
 
 #include "constant.h"
 #include "frame.h"

@@ -1,4 +1,4 @@
-#include "tst_connect_rig.h"
+#include "connectrig.h"
 
 #include "constant.h"
 #include "frame.h"
