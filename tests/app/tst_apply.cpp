@@ -4,6 +4,7 @@
 #include "constant.h"
 #include "liverig.h"
 #include "modalboxes.h"
+#include "quiet.h"
 #include "values.h"
 
 #include <QComboBox>
@@ -282,12 +283,12 @@ void TestApply::failureShowsBox()
     const int out3Type = rig.simulator().registerWord(rig.id(), Constant::out3Type).value_or(-1);
     window.statusBar()->showMessage("before");
 
-    const QStringList boxes = ModalBoxes::openedBy([&] {
-        child<QPushButton>(&window, qPrintable(button))->click();
-        // The box is closed as soon as it is seen; a second one would be noted too.
-        QTest::qWait(300);
-    });
-    QCOMPARE(boxes, QStringList{box});
+    const ModalBoxes boxes;
+    child<QPushButton>(&window, qPrintable(button))->click();
+    // The box is closed as soon as it is seen; a second one would be noted too.
+    QTRY_VERIFY(!boxes.seen().isEmpty());
+    QVERIFY(Quiet::staysFor([&] { return int(boxes.seen().size()); }));
+    QCOMPARE(boxes.seen(), QStringList{box});
     QCOMPARE(window.statusBar()->currentMessage(), QString("before"));
     QCOMPARE(rig.simulator().registerWord(rig.id(), Constant::out3Type).value_or(-1), out3Type);
 }

@@ -8,6 +8,7 @@
 #include "constant.h"
 #include "frame.h"
 #include "liverig.h"
+#include "quiet.h"
 #include "serialline.h"
 #include "values.h"
 #include "words.h"
@@ -123,7 +124,7 @@ void TestFields::unreadFloatIsNeverWritten()
 
     const QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
-        QTest::qWait(300);
+        QVERIFY(Quiet::staysFor([&] { return int(writes(rig).size()); }));
     });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(named) && boxes.first().contains("page again"), qPrintable(boxes.first()));
@@ -266,7 +267,7 @@ void TestFields::valueBeyondItsFieldIsNotWritten()
     const int writesBefore = writes(rig).size();
     QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
-        QTest::qWait(300);
+        QVERIFY(Quiet::staysFor([&] { return int(writes(rig).size()); }));
     });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(readText) && boxes.first().contains("Change the field"), qPrintable(boxes.first()));
