@@ -35,6 +35,7 @@ void Main::leaveConnectedState()
 {
     setWindowTitle(title);
     connectFlag = false;
+    stopFollowing();
     threadStop();
     linkHealth->end();
     endRecord();

@@ -1,12 +1,12 @@
 // What the program remembers from one start to the next: two windows built one after the other
 // on one temporary settings folder, and stored values that cannot be used.
 #include "chartmenu.h"
+#include "connectrig.h"
 #include "linemonitor.h"
 #include "lineoptions.h"
 #include "rememberedsettings.h"
 #include "search.h"
 #include "timechart.h"
-#include "tst_connect_rig.h"
 
 #include <QAction>
 #include <QCheckBox>
