@@ -44,7 +44,7 @@ void LinkHealth::end()
     setStale(false);
     if (std::exchange(shown, false)) {
         emit summaryChanged(QString());
-        emit message(QString("Disconnected from device %1 on %2").arg(info.id).arg(info.portName));
+        emit message(tr("Disconnected from device %1 on %2").arg(info.id).arg(info.portName));
     }
 }
 
@@ -103,13 +103,13 @@ void LinkHealth::pollingStopped()
 void LinkHealth::portLost(const QString &reason)
 {
     lost = true;
-    emit message(QString("Port %1 lost: %2 Waiting for it to come back...").arg(info.portName, reason));
+    emit message(tr("Port %1 lost: %2 Waiting for it to come back...").arg(info.portName, reason));
 }
 
 void LinkHealth::portBack()
 {
     lost = false;
-    emit message(QString("Port %1 is back; polling again").arg(info.portName));
+    emit message(tr("Port %1 is back; polling again").arg(info.portName));
 }
 
 QString LinkHealth::summary() const
@@ -119,9 +119,9 @@ QString LinkHealth::summary() const
     const QString roundTrip =
         count.lastRoundTripUs < 0 ? QString("-") : QString::number(count.lastRoundTripUs / 1000.0, 'f', 1) + " ms";
     return QStringList{
-        info.portName, QString("ID %1").arg(info.id),
+        info.portName, tr("ID %1").arg(info.id),
         QString("%1 %2").arg(Constant::baudRate.value(info.baudRateIndex)).arg(frameName(info.dataFrameIndex)),
-        QString("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
+        tr("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
             .arg(count.requests)
             .arg(count.valid)
             .arg(count.noReply)
@@ -144,7 +144,7 @@ void LinkHealth::setStale(bool value)
     stale = value;
     emit staleChanged(stale);
     if (stale) {
-        staleMessage = QString("No reply from device %1 since %2").arg(info.id).arg(lastGood.toString("HH:mm:ss"));
+        staleMessage = tr("No reply from device %1 since %2").arg(info.id).arg(lastGood.toString("HH:mm:ss"));
         // The port's loss says more than the silence that follows from it.
         if (!lost)
             emit message(staleMessage);

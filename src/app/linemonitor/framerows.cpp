@@ -9,7 +9,11 @@
 
 namespace {
 
-const QStringList columnNames{"Time", "Dir", "Bytes", "Summary", "Verdict", "Round trip (ms)"};
+// As they stand in the saved text; translated in the table's header.
+const QStringList columnNames{
+    QT_TRANSLATE_NOOP("FrameRows", "Time"),    QT_TRANSLATE_NOOP("FrameRows", "Dir"),
+    QT_TRANSLATE_NOOP("FrameRows", "Bytes"),   QT_TRANSLATE_NOOP("FrameRows", "Summary"),
+    QT_TRANSLATE_NOOP("FrameRows", "Verdict"), QT_TRANSLATE_NOOP("FrameRows", "Round trip (ms)")};
 
 } // namespace
 
@@ -133,5 +137,5 @@ QVariant FrameRows::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    return columnNames.value(section);
+    return section >= 0 && section < columnNames.size() ? tr(columnNames.at(section).toUtf8().constData()) : QVariant();
 }
