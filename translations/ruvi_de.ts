@@ -349,36 +349,8 @@
         <translation>Keine</translation>
     </message>
     <message>
-        <source>FPTemp</source>
-        <translation>FPTemp</translation>
-    </message>
-    <message>
-        <source>MRatio</source>
-        <translation>MRatio</translation>
-    </message>
-    <message>
         <source>RelHum</source>
         <translation>RelHum</translation>
-    </message>
-    <message>
-        <source>WBTemp</source>
-        <translation>WBTemp</translation>
-    </message>
-    <message>
-        <source>AbsHum</source>
-        <translation>AbsHum</translation>
-    </message>
-    <message>
-        <source>DPTemp</source>
-        <translation>DPTemp</translation>
-    </message>
-    <message>
-        <source>WPress</source>
-        <translation>WPress</translation>
-    </message>
-    <message>
-        <source>SpEnth</source>
-        <translation>SpEnth</translation>
     </message>
     <message>
         <source>   Configuration   </source>

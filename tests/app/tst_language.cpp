@@ -23,6 +23,7 @@ private slots:
     void desktopLanguageChoosesGerman();
     void otherLanguagesKeepEnglish_data();
     void otherLanguagesKeepEnglish();
+    void quantityTitlesStayAsWritten();
     void qtTextsFollow();
     void catalogueFinished();
 
@@ -31,6 +32,8 @@ private:
     // Configuration page.
     static QStringList shownTexts(const Main &window);
     static void reinstall(const QLocale &locale);
+    // The measurement page's quantity titles, which name the full record's columns.
+    static QStringList quantityTitles();
 };
 
 namespace {
@@ -131,6 +134,26 @@ void TestLanguage::otherLanguagesKeepEnglish()
     const QStringList texts = shownTexts(window);
     reinstall(QLocale::system());
     QCOMPARE(texts, english);
+}
+
+QStringList TestLanguage::quantityTitles()
+{
+    const Main window;
+    QStringList titles;
+    for (int i = 1; i <= 9; ++i)
+        titles << window.findChild<QLabel *>(QString("labelMeasureTitle_%1").arg(i))->text();
+    return titles;
+}
+
+// The export's column headers stay as in any language: its columns take these titles.
+void TestLanguage::quantityTitlesStayAsWritten()
+{
+    const QStringList german = quantityTitles();
+    reinstall(QLocale::c());
+    const QStringList english = quantityTitles();
+    reinstall(QLocale::system());
+    QCOMPARE(german, english);
+    QVERIFY(english.contains("Temp"));
 }
 
 // Qt's own texts (the message boxes' standard buttons) follow, where the system has Qt's catalogue.
