@@ -23,6 +23,7 @@ private slots:
     void desktopLanguageChoosesGerman();
     void otherLanguagesKeepEnglish_data();
     void otherLanguagesKeepEnglish();
+    void germanMnemonicsDistinct();
     void quantityTitlesStayAsWritten();
     void qtTextsFollow();
     void catalogueFinished();
@@ -134,6 +135,30 @@ void TestLanguage::otherLanguagesKeepEnglish()
     const QStringList texts = shownTexts(window);
     reinstall(QLocale::system());
     QCOMPARE(texts, english);
+}
+
+// The translated menus keep a mnemonic on every item, none twice in one menu, and the shortcuts.
+void TestLanguage::germanMnemonicsDistinct()
+{
+    const Main window;
+    QList<const QWidget *> menus{window.findChild<QWidget *>("menubar")};
+    for (const QMenu *menu : window.findChildren<QMenu *>())
+        menus << menu;
+    QStringList faults;
+    for (const QWidget *menu : menus) {
+        QMap<QString, QString> taken;
+        for (const QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString key = QKeySequence::mnemonic(action->text()).toString();
+            if (key.isEmpty() || taken.contains(key))
+                faults << action->text() + (key.isEmpty() ? " has no mnemonic" : " repeats " + taken.value(key));
+            taken.insert(key, action->text());
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QCOMPARE(window.findChild<QAction *>("MenuConnect")->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(window.findChild<QAction *>("menuSave_record")->shortcut(), QKeySequence("Ctrl+S"));
 }
 
 QStringList TestLanguage::quantityTitles()
