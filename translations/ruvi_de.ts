@@ -210,6 +210,45 @@
     </message>
 </context>
 <context>
+    <name>FrameText</name>
+    <message>
+        <source>Valid</source>
+        <translation>Gültig</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Ausnahme</translation>
+    </message>
+    <message>
+        <source>No reply</source>
+        <translation>Keine Antwort</translation>
+    </message>
+    <message>
+        <source>Bad CRC</source>
+        <translation>CRC-Fehler</translation>
+    </message>
+    <message>
+        <source>Wrong address</source>
+        <translation>Falsche Adresse</translation>
+    </message>
+    <message>
+        <source>Wrong function</source>
+        <translation>Falsche Funktion</translation>
+    </message>
+    <message>
+        <source>Wrong length</source>
+        <translation>Falsche Länge</translation>
+    </message>
+    <message>
+        <source>Wrong echo</source>
+        <translation>Falsches Echo</translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation>Unvollständig</translation>
+    </message>
+</context>
+<context>
     <name>LineMonitor</name>
     <message>
         <source>Line monitor</source>

@@ -1,5 +1,6 @@
 // The program's languages: the desktop's language picks the German catalogue, any other keeps the
 // texts as written; and the catalogue holds a finished translation of every text.
+#include "framerows.h"
 #include "main.h"
 #include "translations.h"
 
@@ -25,6 +26,7 @@ private slots:
     void otherLanguagesKeepEnglish();
     void germanMnemonicsDistinct();
     void quantityTitlesStayAsWritten();
+    void savedFramesStayEnglish();
     void qtTextsFollow();
     void catalogueFinished();
 
@@ -179,6 +181,21 @@ void TestLanguage::quantityTitlesStayAsWritten()
     reinstall(QLocale::system());
     QCOMPARE(german, english);
     QVERIFY(english.contains("Temp"));
+}
+
+// The line monitor's table speaks German; the text it saves and copies stays as in English.
+void TestLanguage::savedFramesStayEnglish()
+{
+    FrameRows rows;
+    LineTap::Exchange silent;
+    silent.request = QByteArray::fromHex("0103015E0001E424");
+    silent.verdict = Frame::Verdict::NoReply;
+    rows.append({silent});
+    QCOMPARE(rows.headerData(FrameRows::timeColumn, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Zeit"));
+    QCOMPARE(rows.index(0, FrameRows::verdictColumn).data().toString(), QString("Keine Antwort"));
+    QCOMPARE(FrameRows::header(), QString("Time\tDir\tBytes\tSummary\tVerdict\tRound trip (ms)\n"));
+    const QStringList line = rows.text({0}).split('\t');
+    QCOMPARE(line.value(FrameRows::verdictColumn), QString("No reply"));
 }
 
 // Qt's own texts (the message boxes' standard buttons) follow, where the system has Qt's catalogue.

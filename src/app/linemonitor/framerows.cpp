@@ -3,6 +3,7 @@
 #include "frametext.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QStringList>
@@ -125,7 +126,9 @@ QVariant FrameRows::data(const QModelIndex &index, int role) const
     case summaryColumn:
         return row.summary;
     case verdictColumn:
-        return row.showsVerdict ? FrameText::verdict(row.verdict) : QString();
+        // Marked in FrameText, translated here only: the saved text keeps them in English.
+        return row.showsVerdict ? QCoreApplication::translate("FrameText", FrameText::verdict(row.verdict).toUtf8())
+                                : QString();
     case roundTripColumn:
         return roundTripText(row);
     default:
