@@ -1075,6 +1075,78 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
         <source>Setting %1 Success</source>
         <translation>Einstellung %1 erfolgreich</translation>
     </message>
+    <message>
+        <source>&amp;Save configuration...</source>
+        <translation>Konfiguration &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Apply configuration...</source>
+        <translation>Konfiguration &amp;anwenden...</translation>
+    </message>
+    <message>
+        <source>Configuration profiles (*.json);;All Files (*)</source>
+        <translation>Konfigurationsprofile (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>device %1</source>
+        <translation>Gerät %1</translation>
+    </message>
+    <message>
+        <source>Save configuration</source>
+        <translation>Konfiguration speichern</translation>
+    </message>
+    <message>
+        <source>The configuration of %1 was not saved: %2</source>
+        <translation>Die Konfiguration von %1 wurde nicht gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Configuration of %1 saved to %2</source>
+        <translation>Konfiguration von %1 in %2 gespeichert</translation>
+    </message>
+    <message>
+        <source>Apply configuration</source>
+        <translation>Konfiguration anwenden</translation>
+    </message>
+    <message>
+        <source>The configuration was not applied: %1</source>
+        <translation>Die Konfiguration wurde nicht angewendet: %1</translation>
+    </message>
+    <message>
+        <source>The configuration was not applied to %1: %2</source>
+        <translation>Die Konfiguration wurde nicht auf %1 angewendet: %2</translation>
+    </message>
+    <message>
+        <source>the profile does not fit: %1</source>
+        <translation>das Profil passt nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1 holds the configuration of %2 already</source>
+        <translation>%1 hat die Konfiguration aus %2 bereits</translation>
+    </message>
+    <message>
+        <source>Write these settings of %1 to %2?</source>
+        <translation>Diese Einstellungen aus %1 auf %2 schreiben?</translation>
+    </message>
+    <message>
+        <source>The Modbus ID and line settings stay as they are.</source>
+        <translation>Modbus-ID und Schnittstelleneinstellungen bleiben unverändert.</translation>
+    </message>
+    <message>
+        <source>Configuration not applied</source>
+        <translation>Konfiguration nicht angewendet</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
+    <message>
+        <source>The configuration of %1 was not fully applied to %2: %3. Written: %4.</source>
+        <translation>Die Konfiguration aus %1 wurde nicht vollständig auf %2 angewendet: %3. Geschrieben: %4.</translation>
+    </message>
+    <message>
+        <source>%1 applied to %2: %3 written and read back</source>
+        <translation>%1 auf %2 angewendet: %3 geschrieben und zurückgelesen</translation>
+    </message>
 </context>
 <context>
     <name>PortBox</name>

@@ -5,8 +5,10 @@
 #include "connectionsequence.h"
 #include "devicemodel.h"
 #include "formsnapshot.h"
+#include "profile.h"
 #include "readfield.h"
 #include "readthread.h"
+#include "settingsline.h"
 #include "ui_MainWindow.h"
 
 #include <QList>
@@ -31,8 +33,8 @@ class TimeChart;
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
 // (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
 // (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
-// record (mainrecord.cpp), the Apply buttons with their results (mainapply.cpp) and the line's
-// monitor, health and options (mainlink.cpp).
+// record (mainrecord.cpp), the Apply buttons with their results (mainapply.cpp), the line's
+// monitor, health and options (mainlink.cpp) and the configuration profiles (mainprofile.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
 class Main : public QMainWindow
@@ -74,6 +76,8 @@ public:
     enum class RecordAnswer { Save, Discard, Cancel };
     using RecordQuestion = std::function<RecordAnswer(QWidget *parent, const QString &question)>;
     void setRecordQuestion(RecordQuestion question) { recordQuestion = std::move(question); }
+    // The same for the file a configuration profile is read from; the file dialog by default.
+    void setOpenFileQuery(FileNameQuery query) { openFileQuery = std::move(query); }
     // Tests shorten the worker's waits; production keeps the worker's own.
     void setWorkerTimings(const ReadThread::Timings &timings);
 
@@ -81,7 +85,11 @@ public:
     // as last loaded.
     const DeviceModel &deviceModel() const { return device; }
     // Tests shorten the connection sequence's waits; production keeps the sequence's own.
-    void setConnectionTimings(const RequestTimings &timings) { sequence->setTimings(timings); }
+    void setConnectionTimings(const RequestTimings &timings)
+    {
+        sequence->setTimings(timings);
+        connectionTimings = timings;
+    }
 
 public slots:
     // The connection sequence: opens the line info names, unlocks the device, reads its product
@@ -137,6 +145,8 @@ private slots:
     void on_btnApplyAnalogCalib_clicked();
     void on_MenuLineMonitor_triggered();
     void on_MenuLineOptions_triggered();
+    void on_MenuSaveConfiguration_triggered();
+    void on_MenuApplyConfiguration_triggered();
 
     // value: the position 0 to 4 of the chosen log-interval action.
     void timeInterval(int value);
@@ -154,6 +164,12 @@ private:
     void threadStop();
     // The line monitor, the link health in the status bar and the line options (mainlink.cpp).
     void setUpLine();
+    // Configuration profiles (mainprofile.cpp): the settings pages read again on this thread,
+    // with the polling worker stopped; shown on the pages when they came.
+    std::optional<DeviceModel> readSettingsNow(SettingsLine &line, QString *error);
+    void showSettings(const DeviceModel &model);
+    // The profile's differences shown in a box; on Apply, written and read back.
+    void applyProfile(SettingsLine &line, const Profile::Contents &profile, const QString &path);
 
     void hideMeasurementLabels();
     // Once the form is built: binds the read fields to their spin boxes and keeps the pages'
@@ -208,6 +224,9 @@ private:
     int channelCodes[2] = {999, 999};
     // The connected device; before any connection, one of an unknown type.
     DeviceModel device;
+    // The line and device of the connection, and the waits of its requests.
+    ConnectInfo connection;
+    RequestTimings connectionTimings = ConnectionSequence::defaultTimings();
     // The product mode in use, by the name the live view reads it under.
     const int &prodMode = device.product.prodMode;
     // The measureName entries that OUT1 and OUT2 carry (-1: unknown), and the unit system shown
@@ -267,4 +286,5 @@ private:
 
     FileNameQuery saveFileQuery;
     RecordQuestion recordQuestion;
+    FileNameQuery openFileQuery;
 };

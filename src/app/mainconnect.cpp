@@ -1,9 +1,9 @@
 #include "constant.h"
 #include "linkhealth.h"
 #include "main.h"
-#include "translations.h"
 #include "porterror.h"
 #include "timechart.h"
+#include "translations.h"
 #include "values.h"
 
 #include <QApplication>
@@ -54,6 +54,7 @@ void Main::connect(const ConnectInfo &info)
         return;
     }
     showDevice(outcome.device);
+    connection = info;
     setWindowTitle(tr("%1 Device ID %2*").arg(title).arg(info.id));
     startRecord(info.id);
     startPolling(info);

@@ -1,16 +1,19 @@
 #include "command.h"
 
+#include "configcommand.h"
 #include "exitstatus.h"
 #include "output.h"
 #include "scancommand.h"
+#include "setcommand.h"
 
 const QVector<Command> &commands()
 {
-    static const QVector<Command> all{scanCommand()};
+    static const QVector<Command> all{scanCommand(), setCommand(), configCommand()};
     return all;
 }
 
-std::optional<int> parseArguments(QCommandLineParser &parser, const Command &command, const QStringList &arguments)
+std::optional<int> parseArguments(QCommandLineParser &parser, const Command &command, const QStringList &arguments,
+                                  bool takesArguments)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{"h", "help"});
@@ -21,7 +24,7 @@ std::optional<int> parseArguments(QCommandLineParser &parser, const Command &com
         Output::result(command.help());
         return ExitStatus::success;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (!takesArguments && !parser.positionalArguments().isEmpty())
         return usageError(command.name,
                           QString("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
     return std::nullopt;

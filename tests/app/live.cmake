@@ -11,3 +11,4 @@ add_xtest(tst_linemonitor LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_linemo
 # The record through the window under a comma-decimal locale: journal, saves, questions, export,
 # full disks and recovery.
 add_xtest(tst_recordflow LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordflow.cpp LIBS ruvi-liverig)
+add_xtest(tst_profiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_profiles.cpp LIBS ruvi-liverig)

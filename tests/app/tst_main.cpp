@@ -80,6 +80,8 @@ const Binding bindings[] = {
     {"MenuAbout", "triggered()", "on_MenuAbout_triggered()"},
     {"MenuLineMonitor", "triggered()", "on_MenuLineMonitor_triggered()"},
     {"MenuLineOptions", "triggered()", "on_MenuLineOptions_triggered()"},
+    {"MenuSaveConfiguration", "triggered()", "on_MenuSaveConfiguration_triggered()"},
+    {"MenuApplyConfiguration", "triggered()", "on_MenuApplyConfiguration_triggered()"},
     {"menuSave_record", "triggered()", "on_menuSave_record_triggered()"},
     {"menuExport_full_record", "triggered()", "on_menuExport_full_record_triggered()"},
     {"tabWidget", "currentChanged(int)", "on_tabWidget_currentChanged(int)"},
@@ -242,6 +244,8 @@ void TestMain::guardedHandlerDoesNothing_data()
     QTest::newRow("Device > Disconnect") << "MenuDisconnect";
     QTest::newRow("Function > Save record") << "menuSave_record";
     QTest::newRow("Function > Export full record...") << "menuExport_full_record";
+    QTest::newRow("Device > Save configuration") << "MenuSaveConfiguration";
+    QTest::newRow("Device > Apply configuration") << "MenuApplyConfiguration";
     QTest::newRow("page change") << "tabWidget";
     for (const Binding &b : bindings)
         if (QByteArray(b.sender).startsWith("btn"))
