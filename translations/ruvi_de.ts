@@ -1147,6 +1147,18 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
         <source>%1 applied to %2: %3 written and read back</source>
         <translation>%1 auf %2 angewendet: %3 geschrieben und zurückgelesen</translation>
     </message>
+    <message>
+        <source>ID %1 at %2</source>
+        <translation>ID %1 bei %2</translation>
+    </message>
+    <message>
+        <source>Device %1 answers</source>
+        <translation>Gerät %1 antwortet</translation>
+    </message>
+    <message>
+        <source>Device %1 does not answer on %2 after the Modbus connect change (before: %3). Polling goes on at the new settings.</source>
+        <translation>Gerät %1 antwortet nach der Änderung der Modbus-Verbindung nicht an %2 (vorher: %3). Die Abfrage läuft mit den neuen Einstellungen weiter.</translation>
+    </message>
 </context>
 <context>
     <name>PortBox</name>

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class About;
 class LineFeed;
@@ -34,7 +35,8 @@ class TimeChart;
 // (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
 // (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
 // record (mainrecord.cpp), the Apply buttons with their results (mainapply.cpp), the line's
-// monitor, health and options (mainlink.cpp) and the configuration profiles (mainprofile.cpp).
+// monitor, health and options (mainlink.cpp), the configuration profiles (mainprofile.cpp) and
+// following the device to new line settings (mainfollow.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
 class Main : public QMainWindow
@@ -43,6 +45,8 @@ class Main : public QMainWindow
 
 public:
     static constexpr const char *title = "RUVI_3.0.1";
+    // How long the device has to answer at its new settings after a "Modbus connect" Apply.
+    static constexpr int followAnswerMs = 3000;
 
     explicit Main(QWidget *parent = nullptr);
     // Stops the polling worker first: its thread must not outlive the window.
@@ -156,7 +160,8 @@ private:
     void leaveConnectedState();
     // An Apply button's write command for the polling worker; nothing while not connected, and
     // nothing but a box that says why when one of the group's read fields must not be written.
-    void queueWriteCommand(int command, const QList<double> &dataList,
+    // True when queued.
+    bool queueWriteCommand(int command, const QList<double> &dataList,
                            std::initializer_list<const ReadField *> fields = {});
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
@@ -170,6 +175,12 @@ private:
     void showSettings(const DeviceModel &model);
     // The profile's differences shown in a box; on Apply, written and read back.
     void applyProfile(SettingsLine &line, const Profile::Contents &profile, const QString &path);
+    // Following the device to the settings of a "Modbus connect" Apply (mainfollow.cpp): the
+    // settings queued, the move once the device took them, and its end on leaving the connection.
+    void setUpFollow();
+    void noteModbusChange(const ConnectInfo &to);
+    void followDevice();
+    void stopFollowing();
 
     void hideMeasurementLabels();
     // Once the form is built: binds the read fields to their spin boxes and keeps the pages'
@@ -212,6 +223,14 @@ private:
     Ui_Main Window;
 
     bool connectFlag = false;
+    // The line and device polled now.
+    ConnectInfo connection;
+    // A "Modbus connect" Apply queued or carried out, and the check that the device answers at
+    // its new settings: the timer runs from the start of the polling run there until a reading.
+    std::optional<ConnectInfo> followTo;
+    ConnectInfo followedFrom;
+    bool followArming = false;
+    QTimer *followTimer = nullptr;
     int interval = 1;
     int saveCount = 0;
     ConnectionRecord record;
@@ -224,8 +243,7 @@ private:
     int channelCodes[2] = {999, 999};
     // The connected device; before any connection, one of an unknown type.
     DeviceModel device;
-    // The line and device of the connection, and the waits of its requests.
-    ConnectInfo connection;
+    // The waits of the connection's requests.
     RequestTimings connectionTimings = ConnectionSequence::defaultTimings();
     // The product mode in use, by the name the live view reads it under.
     const int &prodMode = device.product.prodMode;

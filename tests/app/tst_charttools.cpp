@@ -4,7 +4,7 @@
 #include "chartreadout.h"
 #include "timechart.h"
 #include "timefunctions.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The window from the keyboard: mnemonics on every menu and menu item, the shortcuts, and the
 // quantity names explained in their tooltips.
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include <QAction>
 #include <QApplication>

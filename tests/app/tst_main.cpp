@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "modalboxes.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -43,7 +44,6 @@ private slots:
 private:
     template <typename T> T *child(const char *name) const;
     // Runs action; any modal window that it opens is noted and closed so the test cannot hang.
-    QStringList modalsOpenedBy(const std::function<void()> &action);
 
     std::unique_ptr<Main> window;
     QStringList messages;
@@ -118,21 +118,6 @@ template <typename T> T *TestMain::child(const char *name) const
     if (!object)
         qFatal("no child %s", name);
     return object;
-}
-
-QStringList TestMain::modalsOpenedBy(const std::function<void()> &action)
-{
-    QStringList opened;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened << modal->windowTitle();
-            modal->close();
-        }
-    });
-    closer.start(20);
-    action();
-    return opened;
 }
 
 void TestMain::init()
@@ -260,7 +245,7 @@ void TestMain::guardedHandlerDoesNothing()
     QObject *object = window->findChild<QObject *>(sender);
     QVERIFY(object);
 
-    const QStringList opened = modalsOpenedBy([&] {
+    const QStringList opened = ModalBoxes::openedBy([&] {
         if (auto action = qobject_cast<QAction *>(object))
             action->trigger();
         else if (auto button = qobject_cast<QAbstractButton *>(object))
@@ -376,7 +361,7 @@ void TestMain::exitClosesWindow()
 
 void TestMain::helpAboutShowsDialog()
 {
-    const QStringList opened = modalsOpenedBy([&] { child<QAction>("MenuAbout")->trigger(); });
+    const QStringList opened = ModalBoxes::openedBy([&] { child<QAction>("MenuAbout")->trigger(); });
     QCOMPARE(opened, QStringList{"About RUVI UI"});
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }

@@ -3,7 +3,7 @@
 #include "constant.h"
 #include "frame.h"
 #include "profile.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "about.h"
 #include "darkpalette.h"
 #include "search.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
