@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config
   qtbase5-dev libqt5serialport5-dev libqcustomplot-dev libmodbus-dev
+  qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libmosquitto-dev mosquitto mosquitto-clients openssl locales
   fonts-liberation xvfb xauth)
 if [ "${1:-}" = qt6 ]; then
-  packages+=(qt6-base-dev qt6-serialport-dev libgl-dev)
+  packages+=(qt6-base-dev qt6-serialport-dev libgl-dev
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n)
 fi
 # The .deb's dependencies come from dpkg-shlibdeps; CI validates the installed launcher entry and
 # metadata.

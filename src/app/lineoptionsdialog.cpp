@@ -10,20 +10,20 @@
 
 LineOptionsDialog::LineOptionsDialog(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle("Line options");
+    setWindowTitle(tr("Line options"));
     pause = new QSpinBox;
     pause->setObjectName("spinBoxPause");
     pause->setRange(0, LineOptions::maxPauseMs);
     pause->setSingleStep(5);
     pause->setSuffix(" ms");
     // 0 stands for the silence the Modbus standard asks, which depends on the baud rate.
-    pause->setSpecialValueText("Modbus silence (3.5 characters)");
+    pause->setSpecialValueText(tr("Modbus silence (3.5 characters)"));
 
-    auto *note = new QLabel("For transmitters that need rest after a reply: the program waits this long after "
-                            "each reply before its next request, on every port. Kept for the next start too.");
+    auto *note = new QLabel(tr("For transmitters that need rest after a reply: the program waits this long after "
+                               "each reply before its next request, on every port. Kept for the next start too."));
     note->setWordWrap(true);
     auto *form = new QFormLayout;
-    form->addRow("Pause between requests:", pause);
+    form->addRow(tr("Pause between requests:"), pause);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &LineOptionsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &LineOptionsDialog::reject);

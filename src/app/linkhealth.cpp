@@ -44,7 +44,7 @@ void LinkHealth::end()
     setStale(false);
     if (std::exchange(shown, false)) {
         emit summaryChanged(QString());
-        emit message(QString("Disconnected from device %1 on %2").arg(info.id).arg(info.portName));
+        emit message(tr("Disconnected from device %1 on %2").arg(info.id).arg(info.portName));
     }
 }
 
@@ -114,13 +114,13 @@ void LinkHealth::pollingStopped()
 void LinkHealth::portLost(const QString &reason)
 {
     lost = true;
-    emit message(QString("Port %1 lost: %2 Waiting for it to come back...").arg(info.portName, reason));
+    emit message(tr("Port %1 lost: %2 Waiting for it to come back...").arg(info.portName, reason));
 }
 
 void LinkHealth::portBack()
 {
     lost = false;
-    emit message(QString("Port %1 is back; polling again").arg(info.portName));
+    emit message(tr("Port %1 is back; polling again").arg(info.portName));
 }
 
 QString LinkHealth::summary() const
@@ -129,8 +129,8 @@ QString LinkHealth::summary() const
         return QString();
     const QString roundTrip =
         count.lastRoundTripUs < 0 ? QString("-") : QString::number(count.lastRoundTripUs / 1000.0, 'f', 1) + " ms";
-    return QStringList{info.portName, QString("ID %1").arg(info.id), lineName(info),
-                       QString("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
+    return QStringList{info.portName, tr("ID %1").arg(info.id), lineName(info),
+                       tr("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
                            .arg(count.requests)
                            .arg(count.valid)
                            .arg(count.noReply)
@@ -153,7 +153,7 @@ void LinkHealth::setStale(bool value)
     stale = value;
     emit staleChanged(stale);
     if (stale) {
-        staleMessage = QString("No reply from device %1 since %2").arg(info.id).arg(lastGood.toString("HH:mm:ss"));
+        staleMessage = tr("No reply from device %1 since %2").arg(info.id).arg(lastGood.toString("HH:mm:ss"));
         // The port's loss says more than the silence that follows from it.
         if (!lost)
             emit message(staleMessage);

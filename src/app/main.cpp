@@ -2,6 +2,7 @@
 #include "accesscode.h"
 #include "commandline.h"
 #include "formdisplay.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     followScreenScale();
     QApplication app(argc, argv);
     substituteFormFont();
+    installTranslations(app);
 
     Main window;
     window.show();

@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "translations.h"
 #include "writecommand.h"
 
 #include <QMessageBox>
@@ -12,6 +13,11 @@
 // device give what their read field says, and may refuse the group.
 
 namespace {
+
+QString settingText(int command)
+{
+    return constantText(WriteCommand::settingWord(command));
+}
 
 double index(const QComboBox *combo)
 {
@@ -26,9 +32,9 @@ bool Main::queueWriteCommand(int command, const QList<double> &dataList,
     if (!connectFlag)
         return false;
     for (const ReadField *field : fields) {
-        const QString refusal = field->refusal(WriteCommand::settingWord(command));
+        const QString refusal = field->refusal(settingText(command));
         if (!refusal.isEmpty()) {
-            QMessageBox::warning(this, "Error", refusal);
+            QMessageBox::warning(this, tr("Error"), refusal);
             return false;
         }
     }
@@ -112,14 +118,14 @@ void Main::on_btnApplyAnalogCalib_clicked()
 
 void Main::showStatus(int command, bool ok)
 {
-    const QString setting = WriteCommand::settingWord(command);
+    const QString setting = settingText(command);
     if (!ok) {
-        QMessageBox::warning(this, "Error", "Setting " + setting + " Failure", QMessageBox::Yes);
+        QMessageBox::warning(this, tr("Error"), tr("Setting %1 Failure").arg(setting), QMessageBox::Yes);
         return;
     }
     if (command == Constant::unitApply)
         setUnit(Window.comBoxUnitSelection->currentIndex());
-    statusBar()->showMessage("Setting " + setting + " Success");
+    statusBar()->showMessage(tr("Setting %1 Success").arg(setting));
     if (command == Constant::modbusConnectApply)
         followDevice();
 }

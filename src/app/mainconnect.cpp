@@ -3,6 +3,7 @@
 #include "main.h"
 #include "porterror.h"
 #include "timechart.h"
+#include "translations.h"
 #include "values.h"
 
 #include <QApplication>
@@ -39,7 +40,8 @@ void Main::connect(const ConnectInfo &info)
 {
     // The record held is given up only with the user's word, and cleared only once the new
     // connection is made.
-    if (!settleRecord("connecting"))
+    //: Completes "Save it before %1?".
+    if (!settleRecord(tr("connecting")))
         return;
     remembered.setLastConnection(info);
     const BusyCursor busy;
@@ -54,7 +56,7 @@ void Main::connect(const ConnectInfo &info)
     }
     showDevice(outcome.device);
     connection = info;
-    setWindowTitle(QString("%1 Device ID %2*").arg(title).arg(info.id));
+    setWindowTitle(tr("%1 Device ID %2*").arg(title).arg(info.id));
     startRecord(info.id);
     startPolling(info);
 }
@@ -66,7 +68,7 @@ void Main::failConnection(const ConnectInfo &info, const ConnectionSequence::Out
     showStartState();
     statusBar()->showMessage(outcome.failure == ConnectionSequence::Failure::PortNotOpened
                                  ? PortError::cantOpen(info.portName, outcome.portError)
-                                 : QString("Device can't connect"));
+                                 : tr("Device can't connect"));
 }
 
 void Main::showDevice(const DeviceModel &model)
@@ -122,10 +124,10 @@ void Main::shapePages()
 void Main::showSensorMemory()
 {
     Window.groupBoxSensor->setVisible(device.sensor.has_value());
-    Window.label_DeviceInfo_Type->setText(device.sensor ? "With EEPROM" : "Without EEPROM");
+    Window.label_DeviceInfo_Type->setText(device.sensor ? tr("With EEPROM") : tr("Without EEPROM"));
     if (device.sensor) {
         setDeviceText(Window.label_DeviceInfo_SensorSN, device.sensor->serialNo);
-        Window.label_DeviceInfo_SensorType->setText(device.sensor->typeName());
+        Window.label_DeviceInfo_SensorType->setText(constantText(device.sensor->typeName()));
     }
 }
 
@@ -143,7 +145,7 @@ void Main::showDeviceInfo()
                              .arg(calibrated.year)
                              .arg(calibrated.month, 2, 10, QChar('0'))
                              .arg(calibrated.day, 2, 10, QChar('0'));
-    Window.label_DeviceInfo_CalibDate->setText(calibrated.isValid() ? date : date + " (invalid)");
+    Window.label_DeviceInfo_CalibDate->setText(calibrated.isValid() ? date : tr("%1 (invalid)").arg(date));
     Window.label_DeviceInfo_CalibDate->setToolTip(calibrated.isValid() ? QString()
-                                                                       : "Not a date of the calendar, as read");
+                                                                       : tr("Not a date of the calendar, as read"));
 }

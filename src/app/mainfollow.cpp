@@ -15,7 +15,7 @@ namespace {
 
 QString where(const ConnectInfo &info)
 {
-    return QString("ID %1 at %2").arg(info.id).arg(LinkHealth::lineName(info));
+    return Main::tr("ID %1 at %2").arg(info.id).arg(LinkHealth::lineName(info));
 }
 
 } // namespace
@@ -37,12 +37,12 @@ void Main::setUpFollow()
         if (!followTimer->isActive())
             return;
         followTimer->stop();
-        statusBar()->showMessage(QString("Device %1 answers").arg(where(connection)));
+        statusBar()->showMessage(tr("Device %1 answers").arg(where(connection)));
     });
     connect(followTimer, &QTimer::timeout, this, [this] {
-        QMessageBox::warning(this, "Error",
-                             QString("Device %1 does not answer on %2 after the Modbus connect change (before: %3). "
-                                     "Polling goes on at the new settings.")
+        QMessageBox::warning(this, tr("Error"),
+                             tr("Device %1 does not answer on %2 after the Modbus connect change (before: %3). "
+                                "Polling goes on at the new settings.")
                                  .arg(where(connection), connection.portName, where(followedFrom)));
     });
 }
@@ -62,7 +62,7 @@ void Main::followDevice()
     if (device.configuration.modbus)
         *device.configuration.modbus = {quint16(connection.id), quint16(connection.baudRateIndex),
                                         quint16(connection.dataFrameIndex)};
-    setWindowTitle(QString("%1 Device ID %2*").arg(title).arg(connection.id));
+    setWindowTitle(tr("%1 Device ID %2*").arg(title).arg(connection.id));
     linkHealth->follow(connection);
     followArming = true;
     startPolling(connection);

@@ -19,8 +19,8 @@ void Main::setUpLine()
     lineOptions = new LineOptionsDialog(this);
     auto *healthLabel = new QLabel;
     healthLabel->setObjectName("labelLinkHealth");
-    healthLabel->setToolTip("The connection; its requests: valid replies, no reply, bad frames (CRC, address, "
-                            "function, length, echo or incomplete) and exception replies; the last round trip");
+    healthLabel->setToolTip(tr("The connection; its requests: valid replies, no reply, bad frames (CRC, address, "
+                               "function, length, echo or incomplete) and exception replies; the last round trip"));
     statusBar()->addPermanentWidget(healthLabel);
     healthLabel->hide();
 

@@ -1,14 +1,11 @@
 #include "constant.h"
 #include "main.h"
 #include "timechart.h"
+#include "translations.h"
 
 #include <QLabel>
 
 namespace {
-
-// The pages' names, as the refusals of their read fields name them.
-const QString configurationPage = "Configuration";
-const QString displayPage = "Display";
 
 const QStringList &unitsOf(int unitType)
 {
@@ -18,7 +15,7 @@ const QStringList &unitsOf(int unitType)
 // "FPTemp: frost point temperature (℃)"; quantity is a measureName entry.
 QString explained(const QString &name, int quantity, const QString &unit)
 {
-    const QString text = name + ": " + Constant::measureFullName.value(quantity);
+    const QString text = name + ": " + constantText(Constant::measureFullName.value(quantity));
     return unit.isEmpty() ? text : text + " (" + unit + ")";
 }
 
@@ -31,16 +28,17 @@ void Main::prepareDevicePages()
 }
 
 Main::ReadFields::ReadFields(Ui_Main &form)
-    : tempOffset(form.doubleSpinBoxTempOffset, "Temp Offset", configurationPage),
-      relHumOffset(form.doubleSpinBoxRelHumOffset, "RelHum Offset", configurationPage),
-      deviceId(form.spinBoxDeviceID, "Device ID", configurationPage),
-      setpoint(form.spinBoxSetpoint, "Setpoint", configurationPage),
-      hysteresis(form.spinBoxHysteresis, "Hysteresis", configurationPage),
-      delay(form.spinBoxDelay, "Delay", configurationPage),
-      highScale1(form.spinBoxHighScaleOut1, "OUT1 High Scale", displayPage),
-      lowScale1(form.spinBoxLowScaleOut1, "OUT1 Low Scale", displayPage),
-      highScale2(form.spinBoxHighScaleOut2, "OUT2 High Scale", displayPage),
-      lowScale2(form.spinBoxLowScaleOut2, "OUT2 Low Scale", displayPage)
+    // The pages' names, as the refusals of their read fields name them.
+    : tempOffset(form.doubleSpinBoxTempOffset, Main::tr("Temp Offset"), Main::tr("Configuration")),
+      relHumOffset(form.doubleSpinBoxRelHumOffset, Main::tr("RelHum Offset"), Main::tr("Configuration")),
+      deviceId(form.spinBoxDeviceID, Main::tr("Device ID"), Main::tr("Configuration")),
+      setpoint(form.spinBoxSetpoint, Main::tr("Setpoint"), Main::tr("Configuration")),
+      hysteresis(form.spinBoxHysteresis, Main::tr("Hysteresis"), Main::tr("Configuration")),
+      delay(form.spinBoxDelay, Main::tr("Delay"), Main::tr("Configuration")),
+      highScale1(form.spinBoxHighScaleOut1, Main::tr("OUT1 High Scale"), Main::tr("Display")),
+      lowScale1(form.spinBoxLowScaleOut1, Main::tr("OUT1 Low Scale"), Main::tr("Display")),
+      highScale2(form.spinBoxHighScaleOut2, Main::tr("OUT2 High Scale"), Main::tr("Display")),
+      lowScale2(form.spinBoxLowScaleOut2, Main::tr("OUT2 Low Scale"), Main::tr("Display"))
 {
 }
 

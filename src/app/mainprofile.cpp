@@ -17,13 +17,16 @@
 
 namespace {
 
-const QString profileFilter = "Configuration profiles (*.json);;All Files (*)";
+QString profileFilter()
+{
+    return Main::tr("Configuration profiles (*.json);;All Files (*)");
+}
 // Save and Apply share their folder: a profile is applied from where it was saved.
 constexpr auto profileDialog = RememberedSettings::FileDialog::Configuration;
 
 QString deviceName(const ConnectInfo &info)
 {
-    return QString("device %1").arg(info.id);
+    return Main::tr("device %1").arg(info.id);
 }
 
 // The code in force: main() refuses to start with a malformed setting.
@@ -55,7 +58,8 @@ void Main::on_MenuSaveConfiguration_triggered()
 {
     if (!connectFlag)
         return;
-    const QString path = saveFileQuery(this, "Save configuration", remembered.folder(profileDialog), profileFilter);
+    const QString path =
+        saveFileQuery(this, tr("Save configuration"), remembered.folder(profileDialog), profileFilter());
     if (path.isEmpty())
         return;
     remembered.setFolder(profileDialog, QFileInfo(path).absolutePath());
@@ -68,16 +72,17 @@ void Main::on_MenuSaveConfiguration_triggered()
 
     const QString name = deviceName(connection);
     const auto profile = fresh ? Profile::of(*fresh,
-                                             QString("Saved by %1 from %2 on %3 on %4")
-                                                 .arg(title, name, connection.portName,
+                                             // The profile's own note, in English as the file is.
+                                             QString("Saved by %1 from device %2 on %3 on %4")
+                                                 .arg(title, QString::number(connection.id), connection.portName,
                                                       QDateTime::currentDateTime().toString(Qt::ISODate)),
                                              &error)
                                : std::nullopt;
     if (!profile || !Profile::save(path, *profile, &error)) {
-        QMessageBox::warning(this, "Error", QString("The configuration of %1 was not saved: %2").arg(name, error));
+        QMessageBox::warning(this, tr("Error"), tr("The configuration of %1 was not saved: %2").arg(name, error));
         return;
     }
-    statusBar()->showMessage(QString("Configuration of %1 saved to %2").arg(name, QFileInfo(path).fileName()));
+    statusBar()->showMessage(tr("Configuration of %1 saved to %2").arg(name, QFileInfo(path).fileName()));
 }
 
 void Main::on_MenuApplyConfiguration_triggered()
@@ -86,15 +91,15 @@ void Main::on_MenuApplyConfiguration_triggered()
         return;
     const QString folder = remembered.folder(profileDialog);
     const QString path = openFileQuery
-                             ? openFileQuery(this, "Apply configuration", folder, profileFilter)
-                             : QFileDialog::getOpenFileName(this, "Apply configuration", folder, profileFilter);
+                             ? openFileQuery(this, tr("Apply configuration"), folder, profileFilter())
+                             : QFileDialog::getOpenFileName(this, tr("Apply configuration"), folder, profileFilter());
     if (path.isEmpty())
         return;
     remembered.setFolder(profileDialog, QFileInfo(path).absolutePath());
     QString error;
     const auto profile = Profile::load(path, &error);
     if (!profile) {
-        QMessageBox::warning(this, "Error", "The configuration was not applied: " + error);
+        QMessageBox::warning(this, tr("Error"), tr("The configuration was not applied: %1").arg(error));
         return;
     }
     threadStop();
@@ -108,7 +113,7 @@ void Main::applyProfile(SettingsLine &line, const Profile::Contents &profile, co
 {
     const QString name = deviceName(connection);
     const auto refuse = [&](const QString &why) {
-        QMessageBox::warning(this, "Error", QString("The configuration was not applied to %1: %2").arg(name, why));
+        QMessageBox::warning(this, tr("Error"), tr("The configuration was not applied to %1: %2").arg(name, why));
     };
     QString error;
     auto fresh = readSettingsNow(line, &error);
@@ -117,10 +122,9 @@ void Main::applyProfile(SettingsLine &line, const Profile::Contents &profile, co
     const Profile::Split split = Profile::splitOffLineSettings(profile);
     const auto differences = Profile::differences(split.staying, *fresh, &error);
     if (!differences)
-        return refuse("the profile does not fit: " + error);
+        return refuse(tr("the profile does not fit: %1").arg(error));
     if (differences->isEmpty()) {
-        statusBar()->showMessage(
-            QString("%1 holds the configuration of %2 already").arg(name, QFileInfo(path).fileName()));
+        statusBar()->showMessage(tr("%1 holds the configuration of %2 already").arg(name, QFileInfo(path).fileName()));
         return;
     }
 
@@ -130,16 +134,16 @@ void Main::applyProfile(SettingsLine &line, const Profile::Contents &profile, co
         lines << Profile::text(difference, *fresh);
         changes.append({difference.setting, difference.value});
     }
-    QMessageBox box(QMessageBox::Question, "Apply configuration",
-                    QString("Write these settings of %1 to %2?").arg(path, name),
-                    QMessageBox::Apply | QMessageBox::Cancel, this);
+    QMessageBox box(QMessageBox::Question, tr("Apply configuration"),
+                    tr("Write these settings of %1 to %2?").arg(path, name), QMessageBox::Apply | QMessageBox::Cancel,
+                    this);
     box.setDefaultButton(QMessageBox::Cancel);
     QString details = lines.join("\n");
     if (!split.moving.settings.isEmpty())
-        details += "\n\nThe Modbus ID and line settings stay as they are.";
+        details += "\n\n" + tr("The Modbus ID and line settings stay as they are.");
     box.setInformativeText(details);
     if (box.exec() != QMessageBox::Apply) {
-        statusBar()->showMessage("Configuration not applied");
+        statusBar()->showMessage(tr("Configuration not applied"));
         return;
     }
 
@@ -150,12 +154,12 @@ void Main::applyProfile(SettingsLine &line, const Profile::Contents &profile, co
     // The pages show what the device holds now, as far as it was read back.
     showSettings(*fresh);
     if (outcome.status != SettingsLine::Outcome::Status::Done) {
-        const QString written = outcome.written.isEmpty() ? QString("nothing") : outcome.written.join(", ");
-        QMessageBox::warning(this, "Error",
-                             QString("The configuration of %1 was not fully applied to %2: %3. Written: %4.")
+        const QString written = outcome.written.isEmpty() ? tr("nothing") : outcome.written.join(", ");
+        QMessageBox::warning(this, tr("Error"),
+                             tr("The configuration of %1 was not fully applied to %2: %3. Written: %4.")
                                  .arg(path, name, outcome.message, written));
         return;
     }
-    statusBar()->showMessage(QString("%1 applied to %2: %3 written and read back")
+    statusBar()->showMessage(tr("%1 applied to %2: %3 written and read back")
                                  .arg(QFileInfo(path).fileName(), name, outcome.written.join(", ")));
 }

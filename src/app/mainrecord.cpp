@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString recordFilter = QStringLiteral("CSV Files (*.csv);;All Files (*)");
-
 // "%.2f" while that fits a value label as the usual readings do; beyond, a compact exponent
 // form, so that a huge value does not widen the window. Not a number: no value.
 QString valueText(double value)
@@ -39,7 +37,7 @@ void Main::showReading(const QList<double> &reading, const QList<double> &channe
         QLabel *label = labelMeasureValueArray.at(firstLabel + j);
         const double value = reading.at(j);
         label->setText(valueText(value));
-        label->setToolTip(std::isfinite(value) ? QString() : QString("The device sent no number (%1)").arg(value));
+        label->setToolTip(std::isfinite(value) ? QString() : tr("The device sent no number (%1)").arg(value));
     }
 
     // The chart holds each point once and redraws from what it holds; nothing is handed again.
@@ -113,9 +111,10 @@ void Main::syncJournal()
 // Not modal: the readings go on, and the box waits for the user without holding anything up.
 void Main::reportJournalFailure(const QString &error)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, "Error",
-                                "The record's journal could not be written (" + error +
-                                    "). The record is kept in memory only: save it before you exit.",
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Error"),
+                                tr("The record's journal could not be written (%1). The record is kept in "
+                                   "memory only: save it before you exit.")
+                                    .arg(error),
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -134,7 +133,8 @@ void Main::timeInterval(int value)
 
 QString Main::askFileName(RememberedSettings::FileDialog dialog, const QString &caption, const QString &proposedName)
 {
-    QString path = saveFileQuery(this, caption, QDir(remembered.folder(dialog)).filePath(proposedName), recordFilter);
+    QString path = saveFileQuery(this, caption, QDir(remembered.folder(dialog)).filePath(proposedName),
+                                 tr("CSV Files (*.csv);;All Files (*)"));
     if (path.isEmpty())
         return path;
     if (QFileInfo(path).suffix().isEmpty())
@@ -148,13 +148,13 @@ QString Main::askFileName(RememberedSettings::FileDialog dialog, const QString &
 bool Main::saveRecordAs()
 {
     const QString path =
-        askFileName(RememberedSettings::FileDialog::SaveRecord, "Save record file", record.proposedName(false));
+        askFileName(RememberedSettings::FileDialog::SaveRecord, tr("Save record file"), record.proposedName(false));
     if (path.isEmpty())
         return false;
     QString error;
     if (record.save(path, &error))
         return true;
-    QMessageBox::warning(this, "Error", "The record was not saved to " + error);
+    QMessageBox::warning(this, tr("Error"), tr("The record was not saved to %1").arg(error));
     return false;
 }
 
@@ -168,11 +168,11 @@ void Main::on_menuExport_full_record_triggered()
 {
     if (!record.isHeld())
         return;
-    const QString path =
-        askFileName(RememberedSettings::FileDialog::ExportFullRecord, "Export full record", record.proposedName(true));
+    const QString path = askFileName(RememberedSettings::FileDialog::ExportFullRecord, tr("Export full record"),
+                                     record.proposedName(true));
     QString error;
     if (!path.isEmpty() && !record.exportReadings(path, &error))
-        QMessageBox::warning(this, "Error", "The full record was not exported to " + error);
+        QMessageBox::warning(this, tr("Error"), tr("The full record was not exported to %1").arg(error));
 }
 
 bool Main::settleRecord(const QString &action)
@@ -180,9 +180,9 @@ bool Main::settleRecord(const QString &action)
     const int unsaved = record.unsavedRows();
     if (unsaved == 0)
         return true;
-    const QString question = QString("The record holds %1 %2 not yet saved. Save %3 before %4?")
-                                 .arg(unsaved)
-                                 .arg(unsaved == 1 ? "row" : "rows", unsaved == 1 ? "it" : "them", action);
+    const QString question =
+        unsaved == 1 ? tr("The record holds 1 row not yet saved. Save it before %1?").arg(action)
+                     : tr("The record holds %1 rows not yet saved. Save them before %2?").arg(unsaved).arg(action);
     switch (recordQuestion(this, question)) {
     case RecordAnswer::Save:
         return saveRecordAs();

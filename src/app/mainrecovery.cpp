@@ -23,7 +23,7 @@ void Main::recoverJournal(const QString &path)
     QString error;
     const auto contents = Journal::read(path, &error);
     if (!contents) {
-        QMessageBox::warning(this, "Error", "An unsaved record could not be read: " + error);
+        QMessageBox::warning(this, tr("Error"), tr("An unsaved record could not be read: %1").arg(error));
         return;
     }
     // A connection that ended before its first row recorded nothing.
@@ -34,25 +34,29 @@ void Main::recoverJournal(const QString &path)
 
     const QString fileName = QFileInfo(path).fileName();
     const auto name = Journal::parseName(fileName);
-    const QString device = name ? QString("Device ID %1, serial %2, connected %3")
+    const QString device = name ? tr("Device ID %1, serial %2, connected %3")
                                       .arg(name->id)
                                       .arg(name->serial, QLocale::c().toString(name->start, "yyyy-MM-dd HH:mm"))
                                 : fileName;
-    QString text = QString("An earlier run ended without saving this record:\n\n%1\n%2 %3, %4 to %5\n")
-                       .arg(device)
-                       .arg(contents->rows)
-                       .arg(contents->rows == 1 ? "row" : "rows", QString::fromLatin1(contents->firstTime),
-                            QString::fromLatin1(contents->lastTime));
-    if (contents->leftOut > 0)
-        text += QString("(%1 %2 that %3 not a whole row left out)\n")
-                    .arg(contents->leftOut)
-                    .arg(contents->leftOut == 1 ? "line" : "lines", contents->leftOut == 1 ? "was" : "were");
-    text += "\nSave it to a file, discard it, or decide at the next start?";
+    const QString first = QString::fromLatin1(contents->firstTime);
+    const QString last = QString::fromLatin1(contents->lastTime);
+    QString text =
+        contents->rows == 1
+            ? tr("An earlier run ended without saving this record:\n\n%1\n1 row, %2 to %3\n").arg(device, first, last)
+            : tr("An earlier run ended without saving this record:\n\n%1\n%2 rows, %3 to %4\n")
+                  .arg(device)
+                  .arg(contents->rows)
+                  .arg(first, last);
+    if (contents->leftOut == 1)
+        text += tr("(1 line that was not a whole row left out)\n");
+    else if (contents->leftOut > 1)
+        text += tr("(%1 lines that were not a whole row left out)\n").arg(contents->leftOut);
+    text += tr("\nSave it to a file, discard it, or decide at the next start?");
 
-    QMessageBox box(QMessageBox::Question, "Unsaved record", text, QMessageBox::NoButton, this);
-    QPushButton *save = box.addButton("Save...", QMessageBox::AcceptRole);
-    QPushButton *discard = box.addButton("Discard", QMessageBox::DestructiveRole);
-    QPushButton *later = box.addButton("Decide later", QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Question, tr("Unsaved record"), text, QMessageBox::NoButton, this);
+    QPushButton *save = box.addButton(tr("Save..."), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+    QPushButton *later = box.addButton(tr("Decide later"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(later);
     box.exec();
@@ -62,11 +66,12 @@ void Main::recoverJournal(const QString &path)
     } else if (box.clickedButton() == save) {
         const QString proposed = name ? ConnectionRecord::proposedName(name->serial, name->start, false)
                                       : QFileInfo(path).completeBaseName() + ".csv";
-        const QString target = askFileName(RememberedSettings::FileDialog::SaveRecord, "Save record file", proposed);
+        const QString target =
+            askFileName(RememberedSettings::FileDialog::SaveRecord, tr("Save record file"), proposed);
         if (target.isEmpty())
             return;
         if (!CheckedFile::writeAll(target, contents->text, &error)) {
-            QMessageBox::warning(this, "Error", "The record was not saved to " + error);
+            QMessageBox::warning(this, tr("Error"), tr("The record was not saved to %1").arg(error));
             return;
         }
         QFile::remove(path);

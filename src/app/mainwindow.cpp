@@ -22,7 +22,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     TimeChart::setGlobalOptions({QColor(217, 217, 217), QColor(0, 0, 0), true});
     Window.setupUi(this);
     setWindowTitle(title);
-    statusBar()->showMessage("Ready");
+    statusBar()->showMessage(tr("Ready"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
 
     // The factory pages are the last three; their widgets stay alive, unreachable.
@@ -61,7 +61,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
         return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
     };
     recordQuestion = [](QWidget *parent, const QString &question) {
-        QMessageBox box(QMessageBox::Question, "Unsaved record", question,
+        QMessageBox box(QMessageBox::Question, tr("Unsaved record"), question,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Save);
         const int answer = box.exec();
@@ -133,7 +133,8 @@ void Main::closeEvent(QCloseEvent *event)
         threadStop();
         takeQueuedReadings();
     }
-    if (!settleRecord("exiting")) {
+    //: Completes "Save it before %1?".
+    if (!settleRecord(tr("exiting"))) {
         if (wasConnected)
             thread->start();
         event->ignore();

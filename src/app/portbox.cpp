@@ -16,7 +16,7 @@ enum Column { nameColumn, descriptionColumn, manufacturerColumn, stableNameColum
 PortBox::PortBox(QComboBox *box) : QObject(box), box(box)
 {
     model.setColumnCount(columns);
-    model.setHorizontalHeaderLabels({"Port", "Description", "Manufacturer", "Stable name"});
+    model.setHorizontalHeaderLabels({tr("Port"), tr("Description"), tr("Manufacturer"), tr("Stable name")});
     auto *view = new QTreeView(box);
     view->setRootIsDecorated(false);
     view->setAllColumnsShowFocus(true);

@@ -49,9 +49,9 @@ void ReadField::show(double value)
 void ReadField::load(std::optional<float> value)
 {
     if (!value)
-        loadNothing("not read", "was not read from the device");
+        loadNothing(tr("not read"), tr("was not read from the device"));
     else if (std::isnan(*value))
-        loadNothing("not a number", "read from the device is not a number");
+        loadNothing(tr("not a number"), tr("read from the device is not a number"));
     else
         loadValue(*value, floatText(*value));
 }
@@ -71,12 +71,12 @@ void ReadField::loadValue(double value, const QString &text)
     const double high = box->property("maximum").toDouble();
     if (value < low || value > high) {
         state = State::OutOfRange;
-        problem = QString("read from the device, %1, lies beyond what the field holds (%2 to %3)")
+        problem = tr("read from the device, %1, lies beyond what the field holds (%2 to %3)")
                       .arg(text, QString::number(low), QString::number(high));
-        box->setToolTip(QString("Read from the device: %1, beyond this field's range").arg(text));
+        box->setToolTip(tr("Read from the device: %1, beyond this field's range").arg(text));
     } else {
         state = State::Loaded;
-        box->setToolTip(loadedShown == value ? QString() : "Read from the device: " + text);
+        box->setToolTip(loadedShown == value ? QString() : tr("Read from the device: %1").arg(text));
     }
     updateMark();
 }
@@ -118,7 +118,7 @@ QString ReadField::refusal(const QString &setting) const
     // A value typed into the field is the user's to write.
     if ((state != State::Unread && state != State::OutOfRange) || !untouched())
         return QString();
-    const QString remedy = state == State::Unread ? QString("Switching to the %1 page again reads it.").arg(page)
-                                                  : QString("Change the field to write it.");
-    return QString("%1 %2, so %3 is not written. %4").arg(name, problem, setting, remedy);
+    const QString remedy = state == State::Unread ? tr("Switching to the %1 page again reads it.").arg(page)
+                                                  : tr("Change the field to write it.");
+    return tr("%1 %2, so %3 is not written. %4").arg(name, problem, setting, remedy);
 }

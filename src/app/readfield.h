@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -16,6 +17,8 @@ class QAbstractSpinBox;
 // - a value the user changed goes as typed.
 class ReadField
 {
+    Q_DECLARE_TR_FUNCTIONS(ReadField)
+
 public:
     // name: the field's caption; page: the page it sits on. Both for the refusal's message.
     ReadField(QAbstractSpinBox *box, const QString &name, const QString &page);

@@ -30,7 +30,7 @@ Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
     // Neither a single column's width nor the row header's width can be held in the form.
     Window.tableWidget->setColumnWidth(modelColumn, 178);
     Window.tableWidget->verticalHeader()->setMinimumWidth(30);
-    setWindowTitle("DeviceScan");
+    setWindowTitle(tr("DeviceScan"));
     // Qt::Dialog keeps it a window of its own when it has a parent.
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     connect(Window.pushButton_cancel, &QPushButton::clicked, this, &Search::close);
@@ -147,7 +147,7 @@ void Search::on_pushButton_search_clicked()
         last = ScanSetting::of(lastConnectInfo->baudRateIndex, lastConnectInfo->dataFrameIndex);
     const ScanPlan plan = ScanPlan::quick(quickScanOptions(), current, last);
     if (plan.probeCount() == 0) {
-        Window.label_scanStatus->setText("Choose at least one baud rate and one parity to scan.");
+        Window.label_scanStatus->setText(tr("Choose at least one baud rate and one parity to scan."));
         return;
     }
     startScan(plan);
@@ -166,7 +166,7 @@ void Search::startScan(const ScanPlan &plan)
     listed.clear();
     for (int row = Window.tableWidget->rowCount() - 1; row >= 0; --row)
         Window.tableWidget->removeRow(row);
-    Window.pushButton_search->setText("Stop");
+    Window.pushButton_search->setText(tr("Stop"));
     setScanControlsEnabled(false);
     Window.label_scanStatus->clear();
 
@@ -222,27 +222,27 @@ void Search::showProgress(int value)
 void Search::showStatus(const ScanStatus &status)
 {
     const QString dot = QString(" %1 ").arg(QChar(0x00B7));
-    Window.label_scanStatus->setText(QString("ID %1 at %2 %3")
+    Window.label_scanStatus->setText(tr("ID %1 at %2 %3")
                                          .arg(status.id)
                                          .arg(status.setting.baudRate)
                                          .arg(dataFrame.value(status.setting.dataFrameIndex())) +
-                                     dot + foundText() + dot + minutesAndSeconds(status.msLeft) + " left");
+                                     dot + foundText() + dot + tr("%1 left").arg(minutesAndSeconds(status.msLeft)));
 }
 
 QString Search::foundText() const
 {
     if (rowCount == 0)
-        return "no device found";
-    return rowCount == 1 ? "1 device found" : QString("%1 devices found").arg(rowCount);
+        return tr("no device found");
+    return rowCount == 1 ? tr("1 device found") : tr("%1 devices found").arg(rowCount);
 }
 
 void Search::initInterface()
 {
     searchSetStop = false;
-    Window.pushButton_search->setText("Search");
+    Window.pushButton_search->setText(tr("Search"));
     setScanControlsEnabled(true);
     if (scanClock.isValid())
-        Window.label_scanStatus->setText(QString("%1 in %2").arg(foundText(), minutesAndSeconds(scanClock.elapsed())));
+        Window.label_scanStatus->setText(tr("%1 in %2").arg(foundText(), minutesAndSeconds(scanClock.elapsed())));
     if (std::exchange(connectAfterScan, false))
         on_pushButton_connect_clicked();
 }
@@ -265,7 +265,7 @@ void Search::showErrorInfo(const QString &reason)
     scanClock.invalidate();
     const QString message = PortError::cantOpen(Window.ComboBox_port->currentText(), reason);
     Window.label_scanStatus->setText(message);
-    QMessageBox::information(this, "Error", message, QMessageBox::Ok);
+    QMessageBox::information(this, tr("Error"), message, QMessageBox::Ok);
 }
 
 void Search::showSearchResult(const SearchResult &record)

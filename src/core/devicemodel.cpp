@@ -2,7 +2,7 @@
 
 QString SensorMemory::typeName() const
 {
-    return Constant::sensorType.value(ability, "Unknown");
+    return Constant::sensorType.value(ability, QT_TRANSLATE_NOOP("Constant", "Unknown"));
 }
 
 int AnalogOutput::voltageRangeIndex() const

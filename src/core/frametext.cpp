@@ -101,27 +101,28 @@ QString reply(const QByteArray &request, const QByteArray &reply, Frame::Verdict
     return QString("%1: %2").arg(words(count), wordList(reply, Values::dataStart, count, false));
 }
 
+// The window translates these in its table (context "FrameText"); files keep them as they are.
 QString verdict(Frame::Verdict verdict)
 {
     switch (verdict) {
     case Frame::Verdict::Valid:
-        return "Valid";
+        return QT_TRANSLATE_NOOP("FrameText", "Valid");
     case Frame::Verdict::Exception:
-        return "Exception";
+        return QT_TRANSLATE_NOOP("FrameText", "Exception");
     case Frame::Verdict::NoReply:
-        return "No reply";
+        return QT_TRANSLATE_NOOP("FrameText", "No reply");
     case Frame::Verdict::BadCrc:
-        return "Bad CRC";
+        return QT_TRANSLATE_NOOP("FrameText", "Bad CRC");
     case Frame::Verdict::WrongAddress:
-        return "Wrong address";
+        return QT_TRANSLATE_NOOP("FrameText", "Wrong address");
     case Frame::Verdict::WrongFunction:
-        return "Wrong function";
+        return QT_TRANSLATE_NOOP("FrameText", "Wrong function");
     case Frame::Verdict::WrongLength:
-        return "Wrong length";
+        return QT_TRANSLATE_NOOP("FrameText", "Wrong length");
     case Frame::Verdict::WrongEcho:
-        return "Wrong echo";
+        return QT_TRANSLATE_NOOP("FrameText", "Wrong echo");
     case Frame::Verdict::Incomplete:
-        return "Incomplete";
+        return QT_TRANSLATE_NOOP("FrameText", "Incomplete");
     }
     return QString();
 }

@@ -1,19 +1,27 @@
 #include "porterror.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace PortError {
 
+// The window shows these texts in the user's language; the command line tools install no
+// translation and keep them in English.
+
 QString openFailure(QSerialPort::SerialPortError error, const QString &errorString, bool accessible)
 {
-    const QString reason = errorString.isEmpty() ? QString("unknown error") : errorString;
+    const QString reason =
+        errorString.isEmpty() ? QCoreApplication::translate("PortError", "unknown error") : errorString;
     switch (error) {
     case QSerialPort::PermissionError:
         if (!accessible)
-            return reason + ". Join the group dialout (sudo usermod -aG dialout $USER) and log in again.";
-        return reason + ". Another program holds the port; close it and try again.";
+            return QCoreApplication::translate(
+                       "PortError", "%1. Join the group dialout (sudo usermod -aG dialout $USER) and log in again.")
+                .arg(reason);
+        return QCoreApplication::translate("PortError", "%1. Another program holds the port; close it and try again.")
+            .arg(reason);
     case QSerialPort::DeviceNotFoundError:
-        return reason + ". Is the adapter plugged in?";
+        return QCoreApplication::translate("PortError", "%1. Is the adapter plugged in?").arg(reason);
     default:
         return reason + ".";
     }
@@ -27,7 +35,7 @@ QString openFailure(const QSerialPort &port)
 
 QString cantOpen(const QString &portName, const QString &reason)
 {
-    return portName + " can't open: " + reason;
+    return QCoreApplication::translate("PortError", "%1 can't open: %2").arg(portName, reason);
 }
 
 QString location(const QSerialPort &port)

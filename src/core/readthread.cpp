@@ -199,7 +199,7 @@ bool ReadThread::portUp()
     if (serialConnect.isOpen() && !portFailed && QFileInfo::exists(PortError::location(serialConnect)))
         return true;
     if (serialConnect.isOpen()) {
-        const QString reason = portFailed ? serialConnect.errorString() + "." : QString("The device is gone.");
+        const QString reason = portFailed ? serialConnect.errorString() + "." : tr("The device is gone.");
         serialConnect.close();
         portFailed = false;
         if (!std::exchange(portLost, true))

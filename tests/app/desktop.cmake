@@ -10,3 +10,5 @@ add_xtest(tst_theme LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_theme.cpp LI
 add_xtest(tst_keys LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_keys.cpp LIBS ruvi-liverig)
 add_xtest(tst_desktopfiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_desktopfiles.cpp LIBS Qt::Gui)
 target_compile_definitions(tst_desktopfiles PRIVATE RUVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_xtest(tst_language LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_language.cpp LIBS ruvi-app)
+target_compile_definitions(tst_language PRIVATE RUVI_CATALOGUE="${PROJECT_SOURCE_DIR}/translations/ruvi_de.ts")

@@ -3,13 +3,18 @@
 #include "frametext.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QStringList>
 
 namespace {
 
-const QStringList columnNames{"Time", "Dir", "Bytes", "Summary", "Verdict", "Round trip (ms)"};
+// As they stand in the saved text; translated in the table's header.
+const QStringList columnNames{
+    QT_TRANSLATE_NOOP("FrameRows", "Time"),    QT_TRANSLATE_NOOP("FrameRows", "Dir"),
+    QT_TRANSLATE_NOOP("FrameRows", "Bytes"),   QT_TRANSLATE_NOOP("FrameRows", "Summary"),
+    QT_TRANSLATE_NOOP("FrameRows", "Verdict"), QT_TRANSLATE_NOOP("FrameRows", "Round trip (ms)")};
 
 } // namespace
 
@@ -121,7 +126,9 @@ QVariant FrameRows::data(const QModelIndex &index, int role) const
     case summaryColumn:
         return row.summary;
     case verdictColumn:
-        return row.showsVerdict ? FrameText::verdict(row.verdict) : QString();
+        // Marked in FrameText, translated here only: the saved text keeps them in English.
+        return row.showsVerdict ? QCoreApplication::translate("FrameText", FrameText::verdict(row.verdict).toUtf8())
+                                : QString();
     case roundTripColumn:
         return roundTripText(row);
     default:
@@ -133,5 +140,5 @@ QVariant FrameRows::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    return columnNames.value(section);
+    return section >= 0 && section < columnNames.size() ? tr(columnNames.at(section).toUtf8().constData()) : QVariant();
 }

@@ -47,24 +47,24 @@ bool LineMonitor::VerdictFilter::filterAcceptsRow(int sourceRow, const QModelInd
 
 LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle("Line monitor");
+    setWindowTitle(tr("Line monitor"));
     resize(900, 600);
     filter.setSourceModel(&rows);
 
-    pauseButton = new QPushButton("Pause");
+    pauseButton = new QPushButton(tr("Pause"));
     pauseButton->setObjectName("btnPause");
     pauseButton->setCheckable(true);
-    auto *clearButton = new QPushButton("Clear");
+    auto *clearButton = new QPushButton(tr("Clear"));
     clearButton->setObjectName("btnClear");
     verdictChoice = new QComboBox;
     verdictChoice->setObjectName("comBoxVerdict");
-    verdictChoice->addItem("All frames", VerdictFilter::all);
-    verdictChoice->addItem("Not valid", VerdictFilter::notValid);
+    verdictChoice->addItem(tr("All frames"), VerdictFilter::all);
+    verdictChoice->addItem(tr("Not valid"), VerdictFilter::notValid);
     for (Frame::Verdict verdict : verdicts)
         verdictChoice->addItem(FrameText::verdict(verdict), int(verdict));
-    auto *copyButton = new QPushButton("Copy");
+    auto *copyButton = new QPushButton(tr("Copy"));
     copyButton->setObjectName("btnCopy");
-    auto *saveButton = new QPushButton("Save...");
+    auto *saveButton = new QPushButton(tr("Save..."));
     saveButton->setObjectName("btnSave");
     countLabel = new QLabel;
     countLabel->setObjectName("labelCount");
@@ -90,7 +90,7 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *bar = new QHBoxLayout;
     bar->addWidget(pauseButton);
     bar->addWidget(clearButton);
-    bar->addWidget(new QLabel("Show:"));
+    bar->addWidget(new QLabel(tr("Show:")));
     bar->addWidget(verdictChoice);
     bar->addWidget(copyButton);
     bar->addWidget(saveButton);
@@ -120,7 +120,8 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &LineMonitor::copySelection);
 
     saveFileQuery = [](QWidget *parent, const QString &folder) {
-        return QFileDialog::getSaveFileName(parent, "Save frames", folder, "Text files (*.txt);;All files (*)");
+        return QFileDialog::getSaveFileName(parent, LineMonitor::tr("Save frames"), folder,
+                                            LineMonitor::tr("Text files (*.txt);;All files (*)"));
     };
     showCount();
 }
@@ -172,7 +173,7 @@ void LineMonitor::setPaused(bool pause)
 {
     paused = pause;
     pauseButton->setChecked(pause);
-    pauseButton->setText(pause ? "Resume" : "Pause");
+    pauseButton->setText(pause ? tr("Resume") : tr("Pause"));
     if (!pause && !held.isEmpty())
         take(std::exchange(held, {}));
     showCount();
@@ -214,14 +215,14 @@ void LineMonitor::save()
     const QByteArray text = (FrameRows::header() + rows.text(numbers)).toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() || !file.commit())
-        QMessageBox::warning(this, "Error",
-                             QString("The frames were not saved to %1: %2").arg(path, file.errorString()));
+        QMessageBox::warning(this, tr("Error"),
+                             tr("The frames were not saved to %1: %2").arg(path, file.errorString()));
 }
 
 void LineMonitor::showCount()
 {
-    QString text = QString("%1 of %2 frames").arg(filter.rowCount()).arg(rows.rowCount());
+    QString text = tr("%1 of %2 frames").arg(filter.rowCount()).arg(rows.rowCount());
     if (paused)
-        text += QString(", paused: %1 exchanges held").arg(held.size());
+        text += tr(", paused: %1 exchanges held").arg(held.size());
     countLabel->setText(text);
 }

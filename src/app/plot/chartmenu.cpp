@@ -17,11 +17,11 @@ ChartMenu::ChartMenu(TimeChart *chart) : QObject(chart), chart(chart)
     QCustomPlot *plot = chart->widget();
     popup = new QMenu(plot);
     popup->setObjectName("chartMenu");
-    saveAction = popup->addAction("&Save image...", this, &ChartMenu::saveAs);
-    copyAction = popup->addAction("&Copy image", this, &ChartMenu::copy);
+    saveAction = popup->addAction(tr("&Save image..."), this, &ChartMenu::saveAs);
+    copyAction = popup->addAction(tr("&Copy image"), this, &ChartMenu::copy);
     popup->addSeparator();
-    fitAction = popup->addAction("&Fit all", chart, &TimeChart::fitAll);
-    followingAction = popup->addAction("F&ollow");
+    fitAction = popup->addAction(tr("&Fit all"), chart, &TimeChart::fitAll);
+    followingAction = popup->addAction(tr("F&ollow"));
     followingAction->setCheckable(true);
     followingAction->setChecked(chart->isFollowing());
     connect(followingAction, &QAction::triggered, chart, [chart](bool checked) {
@@ -57,15 +57,15 @@ bool ChartMenu::saveImage(QCustomPlot *plot, const QString &path, QString *error
                              ? plot->savePdf(path)
                              : plot->savePng(path, 0, 0, plot->devicePixelRatioF());
     if (!written)
-        *error = path + ": the image could not be written";
+        *error = tr("%1: the image could not be written").arg(path);
     return written;
 }
 
 void ChartMenu::saveAs()
 {
     QCustomPlot *plot = chart->widget();
-    QString path =
-        saveFileQuery(plot->window(), "Save chart image", imageFolder, "PNG image (*.png);;PDF document (*.pdf)");
+    QString path = saveFileQuery(plot->window(), tr("Save chart image"), imageFolder,
+                                 tr("PNG image (*.png);;PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
     imageFolder = QFileInfo(path).absolutePath();
@@ -74,7 +74,7 @@ void ChartMenu::saveAs()
         path += ".png";
     QString error;
     if (!saveImage(plot, path, &error))
-        QMessageBox::warning(plot->window(), "Error", "The chart image was not saved to " + error);
+        QMessageBox::warning(plot->window(), tr("Error"), tr("The chart image was not saved to %1").arg(error));
 }
 
 void ChartMenu::copy()
