@@ -34,6 +34,12 @@ const QStringList Constant::sensorType = {"RH", QString::fromUtf8("Dew point : -
                                           QString::fromUtf8("Dew point : -40 ℃"),
                                           QString::fromUtf8("Dew point : -60 ℃")};
 
+const QStringList Constant::displayModeName = {"Large", "Standard", "3-Line"};
+const QStringList Constant::unitName = {"Metric", "Imperial"};
+const QStringList Constant::activationName = {"Increasing(Hi)", "Decreasing(Lo)"};
+const QStringList Constant::latchName = {"Off", "On"};
+const QStringList Constant::filterName = {"Off", "Light", "Middle", "Heavy"};
+
 const QStringList Constant::message = {"Display Mode",
                                        "Unit",
                                        "Temperature Offset",
