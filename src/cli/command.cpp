@@ -1,12 +1,14 @@
 #include "command.h"
 
 #include "exitstatus.h"
+#include "infocommand.h"
 #include "output.h"
+#include "readcommand.h"
 #include "scancommand.h"
 
 const QVector<Command> &commands()
 {
-    static const QVector<Command> all{scanCommand()};
+    static const QVector<Command> all{scanCommand(), infoCommand(), readCommand()};
     return all;
 }
 
