@@ -85,6 +85,7 @@ QList<LoggedFrame> SimulatedLine::frames() const
 
 bool connectWindow(Main &window, const ConnectInfo &info)
 {
+    window.setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
     window.connect(info);
     if (window.isConnected() && window.windowTitle().endsWith('*'))
         return true;

@@ -55,6 +55,7 @@ private:
 };
 
 // Runs the connection sequence; false, with a message on stderr, when the window did not connect.
+// Nobody is there to answer, so a reconnect or an exit gives up the rows not yet saved.
 bool connectWindow(Main &window, const ConnectInfo &info);
 
 } // namespace BenchRig

@@ -1,6 +1,6 @@
 // Save record of a week of readings at one a second: the record log's save alone, then the
-// window's Save record (stop the worker, ask for the file, write it, start the worker again)
-// while connected and polling, with the readings gathered through the window's reading slot.
+// window's Save record (ask for the file, write it; the worker polls on) while connected and
+// polling, with the readings gathered through the window's reading slot.
 #include "bench_rig.h"
 #include "main.h"
 #include "recordlog.h"
@@ -53,6 +53,7 @@ int main(int argc, char *argv[])
     if (!line.start())
         return 1;
     Main window;
+    window.setJournalFolder(dir.filePath("journal"));
     window.show();
     if (!BenchRig::connectWindow(window, line.info()))
         return 1;
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     BenchRig::report("save_ms", totalNs / 1e6, "ms");
-    BenchRig::report("save_worker_stop_ms", askedNs / 1e6, "ms");
+    BenchRig::report("save_until_asked_ms", askedNs / 1e6, "ms");
     BenchRig::report("save_rows", recorded, "count");
     return 0;
 }

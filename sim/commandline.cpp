@@ -111,6 +111,8 @@ Options:
                             temp, rh    fixed base values (degrees C, %RH): the readings do
                                         not drift [they drift around 23 C and 45 %RH, 3 %RH
                                         for dew-point types]
+                            reading     every measured value and both outputs read as this
+                                        number, nan, inf or -inf (single precision)
                             fault       silent: never answers; exception: answers with an
                                         exception (server device failure); badcrc: wrong CRC;
                                         short: the first half of the reply only; split: the

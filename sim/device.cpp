@@ -167,7 +167,7 @@ void Device::refreshLiveRegisters(qint64 ms)
         Psychrometrics::measurementBlock(air.celsius + tempOffset, air.relativeHumidity + rhOffset,
                                          imperial ? Psychrometrics::Units::Imperial : Psychrometrics::Units::Metric);
     for (int i = 0; i < int(block.size()); ++i)
-        map.setFloat(Constant::tempFloat + 4 * i, float(block[i]), WordOrder::ABCD);
+        map.setFloat(Constant::tempFloat + 4 * i, float(cfg.reading.value_or(block[i])), WordOrder::ABCD);
 
     // In analog calibration the outputs hold the first calibration point.
     const int channels[2][2] = {{Constant::ch1_phyQuantity, Constant::out1Value},
@@ -175,6 +175,6 @@ void Device::refreshLiveRegisters(qint64 ms)
     for (int ch = 0; ch < 2; ++ch) {
         const double value = analogCalibration ? map.word(channels[ch][1]) / 1000.0
                                                : block[Product::blockEntry(cfg.type, map.word(channels[ch][0]))];
-        map.setFloat(Constant::output1 + 4 * ch, float(value), WordOrder::CDAB);
+        map.setFloat(Constant::output1 + 4 * ch, float(cfg.reading.value_or(value)), WordOrder::CDAB);
     }
 }

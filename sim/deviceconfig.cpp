@@ -3,6 +3,7 @@
 #include "constant.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 const QStringList frameNames = {"N81", "N82", "E81", "E82", "O81", "O82"};
@@ -118,6 +119,14 @@ const QVector<Key> &keys()
                 [](const QString &v) {
                     const auto x = realIn(v, 0, 100);
                     return x ? std::optional<std::optional<double>>(x) : std::nullopt;
+                })},
+        {"reading", "a single-precision number, nan, inf or -inf",
+         setter(&DeviceConfig::reading,
+                [](const QString &v) {
+                    bool ok = false;
+                    const double x = v.toDouble(&ok);
+                    const bool single = std::isnan(x) || std::isinf(x) || std::fabs(x) <= 3.4028234663852886e38;
+                    return ok && single ? std::optional<std::optional<double>>(x) : std::nullopt;
                 })},
         {"fault", "silent, exception, badcrc, short, split, slow or garbage",
          setter(&DeviceConfig::fault,

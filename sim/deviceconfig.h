@@ -40,6 +40,9 @@ struct DeviceConfig
     int faultEvery = 1;              // the fault hits every n-th reply
     int faultRegister = -1;          // 0 or more: the fault hits only requests at this register address
     std::optional<int> turnaroundMs; // this device's reply delay; unset: the line's
+    // Every measured value and both outputs read as this, whatever the air: for the master's
+    // handling of values such as NaN, infinity or 1e38.
+    std::optional<double> reading;
 };
 
 // The names of the data frames, as --device frame= takes them.

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "connectinfo.h"
+#include "connectionrecord.h"
 #include "connectionsequence.h"
 #include "devicemodel.h"
 #include "formsnapshot.h"
 #include "readfield.h"
 #include "readthread.h"
-#include "recordlog.h"
 #include "ui_MainWindow.h"
 
 #include <QList>
@@ -24,6 +24,7 @@ class QThread;
 class Search;
 class QAction;
 class QLabel;
+class QTimer;
 class TimeChart;
 
 // The main window: owns the form, the connection state and every long-lived object of the run.
@@ -52,14 +53,27 @@ public:
     // Readings per record row.
     int recordInterval() const { return interval; }
     // Rows in the record log.
-    int recordSize() const { return saveData.size(); }
+    int recordSize() const { return record.rowCount(); }
+    // The record of the last connection: its rows, every reading and its journal.
+    const ConnectionRecord &connectionRecord() const { return record; }
+    // Where the journals live: AppLocalDataLocation/journal, unless a test puts its own.
+    void setJournalFolder(const QString &folder) { journalFolder = folder; }
+    QString journalFolderPath() const { return journalFolder; }
+    // Offers, one box each, every journal that an earlier run left unfinished (a crash, a kill,
+    // a power cut): save its record, discard it, or decide at the next start. Run at start.
+    void recoverJournals();
     // The chart of OUT1 and OUT2.
     const TimeChart &chart() const { return *plot; }
 
-    // Asks for the record file's name: (parent, caption, directory, filter) to the name, or an
-    // empty text when cancelled. The file dialog, unless a test puts its own in place.
+    // Asks for a record or export file's name: (parent, caption, proposed path, filter) to the
+    // name, or an empty text when cancelled. The file dialog, unless a test puts its own in place.
     using FileNameQuery = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
     void setSaveFileQuery(FileNameQuery query) { saveFileQuery = std::move(query); }
+    // How the user answers the question about rows not yet saved, put before a reconnect or an
+    // exit: a box with Save, Discard and Cancel, unless a test or a benchmark puts its own.
+    enum class RecordAnswer { Save, Discard, Cancel };
+    using RecordQuestion = std::function<RecordAnswer(QWidget *parent, const QString &question)>;
+    void setRecordQuestion(RecordQuestion question) { recordQuestion = std::move(question); }
     // Tests shorten the worker's waits; production keeps the worker's own.
     void setWorkerTimings(const ReadThread::Timings &timings);
 
@@ -84,8 +98,9 @@ public slots:
     void setConfig(const ConfigurationValues &values);
     void setDisplay(const DisplayValues &values);
 
-    // Stops the polling worker if one runs, then closes the window. Safe to call twice: Exit
-    // calls it, and the application's aboutToQuit calls it again.
+    // Closes the window, which first settles an unsaved record with the user and stops the
+    // polling worker if one runs. Safe to call twice: Exit calls it, and the application's
+    // aboutToQuit calls it again.
     void allClose();
 
     // A reading from the polling worker: the measured values in measureName order, then OUT1
@@ -96,12 +111,18 @@ public slots:
     // The analog check table: output 1 and output 2 values in thousandths, PWM values; 5 each.
     void setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM);
 
+protected:
+    // Exit and the title bar's close button: with rows not yet saved, asks Save, Discard or
+    // Cancel first (polling paused while it asks); Cancel keeps the window and the connection.
+    void closeEvent(QCloseEvent *event) override;
+
 private slots:
     // Bound by name when the form is built.
     void on_MenuConnect_triggered();
     void on_MenuDisconnect_triggered();
     void on_MenuAbout_triggered();
     void on_menuSave_record_triggered();
+    void on_menuExport_full_record_triggered();
     void on_tabWidget_currentChanged(int page);
     void on_btnDisplayMode_clicked();
     void on_btnUnitSelection_clicked();
@@ -141,8 +162,24 @@ private:
     // The pages, the chart legend and the title as before any connection, the device model
     // with them; the record and the chart's points are left as they are.
     void showStartState();
-    // Empties the record and the chart, and restarts the record's count.
-    void clearRecord();
+    // The record: started once a connection is made (the previous record is then cleared),
+    // ended when it ends. The readings the worker sent before it stopped are taken in first.
+    void startRecord(int id);
+    void endRecord();
+    void takeQueuedReadings();
+    // With rows not yet saved, asks whether to save them before doing what action names; false
+    // when the user cancelled or the save did not succeed.
+    bool settleRecord(const QString &action);
+    // Save record's dialog and file; false when cancelled or failed (a box tells why).
+    bool saveRecordAs();
+    // The file name the user confirms for caption, proposed in the folder used last, with
+    // ".csv" added when no suffix was typed; empty when cancelled.
+    QString askFileName(const QString &caption, const QString &proposedName);
+    // The names with units of a reading's values: the count measured quantities, OUT1 and OUT2.
+    QStringList readingColumns(int count) const;
+    void syncJournal();
+    void reportJournalFailure(const QString &error);
+    void recoverJournal(const QString &path);
     // What a connection sequence read, onto the pages: the product's shape first, then the
     // values.
     void showDevice(const DeviceModel &model);
@@ -156,7 +193,14 @@ private:
     bool connectFlag = false;
     int interval = 1;
     int saveCount = 0;
-    RecordLog saveData;
+    ConnectionRecord record;
+    QString journalFolder;
+    // Syncs the journal to disk every few seconds while connected.
+    QTimer *journalSync = nullptr;
+    // Where the last record or export file went; Documents at first.
+    QString lastFolder;
+    // The device's quantity codes on OUT1 and OUT2, as the legend names them.
+    int channelCodes[2] = {999, 999};
     // The connected device; before any connection, one of an unknown type.
     DeviceModel device;
     // The product mode in use, by the name the live view reads it under.
@@ -213,4 +257,5 @@ private:
     LineOptionsDialog *lineOptions = nullptr;
 
     FileNameQuery saveFileQuery;
+    RecordQuestion recordQuestion;
 };

@@ -2,6 +2,7 @@
 #include "linkhealth.h"
 #include "main.h"
 #include "porterror.h"
+#include "timechart.h"
 #include "values.h"
 
 #include <QApplication>
@@ -36,10 +37,14 @@ QString oneDecimal(double value)
 
 void Main::connect(const ConnectInfo &info)
 {
+    // The record held is given up only with the user's word, and cleared only once the new
+    // connection is made.
+    if (!settleRecord("connecting"))
+        return;
     const BusyCursor busy;
     linkHealth->begin(info);
     hideMeasurementLabels();
-    clearRecord();
+    plot->clear();
 
     const ConnectionSequence::Outcome outcome = sequence->run(info);
     if (outcome.failure != ConnectionSequence::Failure::None) {
@@ -48,6 +53,7 @@ void Main::connect(const ConnectInfo &info)
     }
     showDevice(outcome.device);
     setWindowTitle(QString("%1 Device ID %2*").arg(title).arg(info.id));
+    startRecord(info.id);
     startPolling(info);
 }
 

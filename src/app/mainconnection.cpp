@@ -36,4 +36,5 @@ void Main::leaveConnectedState()
     connectFlag = false;
     threadStop();
     linkHealth->end();
+    endRecord();
 }

@@ -3,10 +3,28 @@
 #include "timechart.h"
 #include "timefunctions.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QThread>
+#include <QTimer>
 #include <cmath>
+
+namespace {
+
+const QString recordFilter = QStringLiteral("CSV Files (*.csv);;All Files (*)");
+
+// "%.2f" while that fits a value label as the usual readings do; beyond, a compact exponent
+// form, so that a huge value does not widen the window. Not a number: no value.
+QString valueText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("--");
+    return QString::asprintf(std::fabs(value) < 1e6 ? "%.2f" : "%.2e", value);
+}
+
+} // namespace
 
 void Main::showReading(const QList<double> &reading, const QList<double> &channel)
 {
@@ -17,23 +35,90 @@ void Main::showReading(const QList<double> &reading, const QList<double> &channe
     // Every mode lists its values for consecutive labels: humidity only (mode 5) starts at
     // label 2, every other mode at label 1.
     const int firstLabel = prodMode == 5 ? 1 : 0;
-    for (int j = 0; j < reading.size() && firstLabel + j < labelMeasureValueArray.size(); ++j)
-        labelMeasureValueArray.at(firstLabel + j)->setText(QString::asprintf("%.2f", reading.at(j)));
+    for (int j = 0; j < reading.size() && firstLabel + j < labelMeasureValueArray.size(); ++j) {
+        QLabel *label = labelMeasureValueArray.at(firstLabel + j);
+        const double value = reading.at(j);
+        label->setText(valueText(value));
+        label->setToolTip(std::isfinite(value) ? QString() : QString("The device sent no number (%1)").arg(value));
+    }
 
     // The chart holds each point once and redraws from what it holds; nothing is handed again.
     const double now = nowTimestamp();
+    const qint64 msecs = std::llround(now * 1000.0);
     plot->append(now, channel.at(0), channel.at(1));
+    record.addReading(msecs, reading + channel.mid(0, 2), readingColumns(reading.size()));
     if (saveCount % interval == 0) {
-        saveData.append(std::llround(now * 1000.0), channel.at(0), channel.at(1));
+        QString error;
+        if (!record.addRow(msecs, channel.at(0), channel.at(1), &error))
+            reportJournalFailure(error);
         saveCount = 0;
     }
 }
 
-void Main::clearRecord()
+QStringList Main::readingColumns(int count) const
 {
-    plot->clear();
-    saveData.clear();
+    QStringList columns;
+    const int firstLabel = prodMode == 5 ? 1 : 0;
+    for (int j = 0; j < count; ++j) {
+        const int label = firstLabel + j;
+        columns << (label < labelMeasureTitleArray.size() ? labelMeasureTitleArray.at(label)->text() + " [" +
+                                                                labelMeasureUnitArray.at(label)->text() + "]"
+                                                          : QString("Value %1").arg(j + 1));
+    }
+    const QLabel *const legends[] = {Window.labelChannel1, Window.labelChannel2};
+    for (int ch = 0; ch < 2; ++ch) {
+        // Labels 1 to 9 show the measureName entries 0 to 8; a dew-point product shows PPMv and
+        // PPMw (entries 9 and 10) on labels 5 and 6.
+        const int name = device.product.measureNameOfCode(channelCodes[ch]);
+        const int label = name < 9 ? name : name - 5;
+        columns << (name < 0 ? legends[ch]->text()
+                             : legends[ch]->text() + " [" + labelMeasureUnitArray.at(label)->text() + "]");
+    }
+    return columns;
+}
+
+void Main::startRecord(int id)
+{
     saveCount = 0;
+    channelCodes[0] = device.display.ch1Quantity;
+    channelCodes[1] = device.display.ch2Quantity;
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    QString error;
+    if (!record.start({id, device.info.serialNo, start}, journalFolder, &error))
+        reportJournalFailure(error);
+    journalSync->start();
+}
+
+void Main::takeQueuedReadings()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void Main::endRecord()
+{
+    takeQueuedReadings();
+    journalSync->stop();
+    QString error;
+    if (!record.end(&error))
+        reportJournalFailure(error);
+}
+
+void Main::syncJournal()
+{
+    QString error;
+    if (!record.syncJournal(&error))
+        reportJournalFailure(error);
+}
+
+// Not modal: the readings go on, and the box waits for the user without holding anything up.
+void Main::reportJournalFailure(const QString &error)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, "Error",
+                                "The record's journal could not be written (" + error +
+                                    "). The record is kept in memory only: save it before you exit.",
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void Main::timeInterval(int value)
@@ -46,16 +131,63 @@ void Main::timeInterval(int value)
     logIntervalArray.at(value)->setChecked(true);
 }
 
+QString Main::askFileName(const QString &caption, const QString &proposedName)
+{
+    QString path = saveFileQuery(this, caption, QDir(lastFolder).filePath(proposedName), recordFilter);
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".csv";
+    lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+// Polling goes on while the dialog is open: the file holds the rows up to the moment the user
+// confirmed.
+bool Main::saveRecordAs()
+{
+    const QString path = askFileName("Save record file", record.proposedName(false));
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (record.save(path, &error))
+        return true;
+    QMessageBox::warning(this, "Error", "The record was not saved to " + error);
+    return false;
+}
+
 void Main::on_menuSave_record_triggered()
 {
-    if (!connectFlag)
+    if (record.isHeld())
+        saveRecordAs();
+}
+
+void Main::on_menuExport_full_record_triggered()
+{
+    if (!record.isHeld())
         return;
-    threadStop();
-    const QString path = saveFileQuery(this, "Save record file", "./", "CSV Files (*.csv);;All Files (*)");
+    const QString path = askFileName("Export full record", record.proposedName(true));
     QString error;
-    const bool failed = !path.isEmpty() && !saveData.save(path, &error);
-    // The readings go on whatever became of the file; the record stays in memory.
-    thread->start();
-    if (failed)
-        QMessageBox::warning(this, "Error", "The record was not saved to " + error);
+    if (!path.isEmpty() && !record.exportReadings(path, &error))
+        QMessageBox::warning(this, "Error", "The full record was not exported to " + error);
+}
+
+bool Main::settleRecord(const QString &action)
+{
+    const int unsaved = record.unsavedRows();
+    if (unsaved == 0)
+        return true;
+    const QString question = QString("The record holds %1 %2 not yet saved. Save %3 before %4?")
+                                 .arg(unsaved)
+                                 .arg(unsaved == 1 ? "row" : "rows", unsaved == 1 ? "it" : "them", action);
+    switch (recordQuestion(this, question)) {
+    case RecordAnswer::Save:
+        return saveRecordAs();
+    case RecordAnswer::Discard:
+        record.discard();
+        return true;
+    case RecordAnswer::Cancel:
+        break;
+    }
+    return false;
 }

@@ -5,10 +5,15 @@
 #include "search.h"
 #include "timechart.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QSerialPort>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
@@ -51,9 +56,26 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // The worker opens, uses and closes its port on the polling thread only.
     readThread->moveToThread(thread.get());
     serialConnect->moveToThread(thread.get());
-    saveFileQuery = [](QWidget *parent, const QString &caption, const QString &directory, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    saveFileQuery = [](QWidget *parent, const QString &caption, const QString &proposed, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
     };
+    recordQuestion = [](QWidget *parent, const QString &question) {
+        QMessageBox box(QMessageBox::Question, "Unsaved record", question,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Save);
+        const int answer = box.exec();
+        return answer == QMessageBox::Save      ? RecordAnswer::Save
+               : answer == QMessageBox::Discard ? RecordAnswer::Discard
+                                                : RecordAnswer::Cancel;
+    };
+    lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (lastFolder.isEmpty())
+        lastFolder = QDir::homePath();
+    journalFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("journal");
+    // The rows reach the operating system at once; this bounds what a power cut can take.
+    journalSync = new QTimer(this);
+    journalSync->setInterval(10000);
+    connect(journalSync, &QTimer::timeout, this, &Main::syncJournal);
 
     // The time axis, tick paddings, grid, no context menu, and the two curves.
     plot = new TimeChart(Window.chart);
@@ -71,6 +93,10 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
     connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
     connect(readThread.get(), &ReadThread::measSignal, this, &Main::setMeasurePhy);
+    connect(readThread.get(), &ReadThread::measSignal, this, [this](int ch1, int ch2) {
+        channelCodes[0] = ch1;
+        channelCodes[1] = ch2;
+    });
     connect(readThread.get(), &ReadThread::configSignal, this, &Main::setConfig);
     connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
     connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
@@ -86,9 +112,26 @@ void Main::hideMeasurementLabels()
 
 void Main::allClose()
 {
-    if (connectFlag)
-        threadStop();
     close();
+}
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    const bool wasConnected = connectFlag;
+    // No row comes while the user decides; the ones already sent are in the record.
+    if (wasConnected) {
+        threadStop();
+        takeQueuedReadings();
+    }
+    if (!settleRecord("exiting")) {
+        if (wasConnected)
+            thread->start();
+        event->ignore();
+        return;
+    }
+    if (wasConnected)
+        leaveConnectedState();
+    event->accept();
 }
 
 void Main::on_MenuAbout_triggered()

@@ -1,11 +1,10 @@
 #include "clioptions.h"
 
 #include "constant.h"
-#include "linesettings.h"
+#include "numbertext.h"
 #include "payload.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <cmath>
 
 namespace CliOptions {
@@ -20,69 +19,7 @@ template <typename T> std::optional<T> fail(QString *error, const QString &messa
     return std::nullopt;
 }
 
-// Digits only: no sign, no spaces, no 0x.
-std::optional<int> plainNumber(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 9 ||
-        !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return text.toInt();
-}
-
-QString baudRates()
-{
-    QStringList rates;
-    for (const int rate : Constant::baudRate)
-        rates << QString::number(rate);
-    return rates.join(", ");
-}
-
-QString frameNames()
-{
-    QStringList names;
-    for (int i = 0; i < Constant::parity.size(); ++i)
-        names << frameName(i);
-    return names.join(", ");
-}
-
 } // namespace
-
-std::optional<int> parseId(const QString &text, QString *error)
-{
-    const auto id = plainNumber(text);
-    if (!id || *id < 1 || *id > 247)
-        return fail<int>(error, QString("--id: \"%1\" is not a device ID from 1 to 247").arg(text));
-    return id;
-}
-
-std::optional<int> parseBaudRate(const QString &text, QString *error)
-{
-    const auto rate = plainNumber(text);
-    const int index = rate ? Constant::baudRate.indexOf(*rate) : -1;
-    if (index < 0)
-        return fail<int>(error, QString("--baud: \"%1\" is not one of %2").arg(text, baudRates()));
-    return index;
-}
-
-QString frameName(int dataFrameIndex)
-{
-    if (dataFrameIndex < 0 || dataFrameIndex >= Constant::parity.size())
-        return {};
-    const QSerialPort::Parity parity = LineSettings::parityOf(dataFrameIndex);
-    const char letter = parity == QSerialPort::EvenParity ? 'E' : parity == QSerialPort::OddParity ? 'O' : 'N';
-    const char stopBits = LineSettings::stopBitsOf(dataFrameIndex) == QSerialPort::TwoStop ? '2' : '1';
-    return QString("%1%2%3").arg(letter).arg(8).arg(stopBits);
-}
-
-std::optional<int> parseFrame(const QString &text, QString *error)
-{
-    for (int i = 0; i < Constant::parity.size(); ++i)
-        if (text.compare(frameName(i), Qt::CaseInsensitive) == 0 || text == QString::number(i))
-            return i;
-    return fail<int>(error, QString("--frame: \"%1\" is not one of %2 or 0 to %3")
-                                .arg(text, frameNames())
-                                .arg(Constant::parity.size() - 1));
-}
 
 std::optional<ConnectInfo> parseDevice(const QString &text, QString *error)
 {
@@ -224,10 +161,10 @@ std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
     if (address.host.isEmpty())
         return bad("has no host");
     if (hasPort) {
-        const auto port = plainNumber(portText);
+        const auto port = NumberText::digits(portText, 10, 65535);
         if (!port || *port < 1 || *port > 65535)
             return bad(QString("has port \"%1\", not 1 to 65535").arg(portText));
-        address.port = *port;
+        address.port = int(*port);
     }
     return address;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connectinfo.h"
+#include "linetext.h"
 
 #include <QSerialPort>
 #include <QString>
@@ -14,14 +15,11 @@
 // option and what it takes, for a value it cannot use; numbers are C-locale whatever the locale.
 namespace CliOptions {
 
-// --id N: 1 to 247.
-std::optional<int> parseId(const QString &text, QString *error);
-// --baud RATE: one of the line's baud rates (9600 to 115200); the index into Constant::baudRate.
-std::optional<int> parseBaudRate(const QString &text, QString *error);
-// --frame F: N81, N82, E81, E82, O81, O82 (any case) or its index 0 to 5.
-std::optional<int> parseFrame(const QString &text, QString *error);
-// "N81" ... "O82" for a data-frame index, from the line tables; empty outside them.
-QString frameName(int dataFrameIndex);
+// --id N, --baud RATE and --frame F, as the program reads them too.
+using LineText::frameName;
+using LineText::parseBaudRate;
+using LineText::parseFrame;
+using LineText::parseId;
 // --device id=N,baud=RATE,frame=F: id is required, baud defaults to 9600 and frame to N81. The
 // result has no port name.
 std::optional<ConnectInfo> parseDevice(const QString &text, QString *error);

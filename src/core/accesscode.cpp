@@ -1,21 +1,16 @@
 #include "accesscode.h"
 
+#include "numbertext.h"
+
 #include <QtGlobal>
 
 namespace AccessCode {
 
 std::optional<quint16> parse(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    const bool hex = trimmed.startsWith("0x", Qt::CaseInsensitive);
-    const QString digits = hex ? trimmed.mid(2) : trimmed;
-    if (digits.isEmpty() || digits.startsWith('+') || digits.startsWith('-'))
-        return std::nullopt;
-    bool ok = false;
-    const uint value = digits.toUInt(&ok, hex ? 16 : 10);
-    if (!ok || value > 0xFFFF)
-        return std::nullopt;
-    return quint16(value);
+    const bool hex = text.startsWith("0x", Qt::CaseInsensitive);
+    const auto value = NumberText::digits(hex ? text.mid(2) : text, hex ? 16 : 10, 0xFFFF);
+    return value ? std::optional<quint16>(quint16(*value)) : std::nullopt;
 }
 
 std::optional<quint16> fromEnvironment(QString *error)

@@ -11,7 +11,8 @@ namespace AccessCode {
 constexpr quint16 defaultCode = 0x2A5C;
 constexpr const char *environmentVariable = "RUVI_ACCESS_CODE";
 
-// Parses a decimal or 0x-prefixed hexadecimal value from 0 to 65535.
+// A decimal number, or 0x followed by hexadecimal digits, from 0 to 65535; nothing else (no
+// sign, space or second prefix).
 std::optional<quint16> parse(const QString &text);
 
 // The code in force: RUVI_ACCESS_CODE when set, else the default. When the variable is set but

@@ -20,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     substituteFormFont();
     Main window;
+    // What is timed is Exit itself, not a user answering about the rows recorded meanwhile.
+    window.setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
     window.show();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &Main::allClose);
     window.connect(ConnectInfo{1, QString::fromLocal8Bit(argv[1]), 0, 0});

@@ -8,3 +8,6 @@ add_xtest(tst_apply LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_apply.cpp LI
 add_xtest(tst_fields LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fields.cpp LIBS ruvi-liverig)
 add_xtest(tst_linkhealth LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_linkhealth.cpp LIBS ruvi-liverig)
 add_xtest(tst_linemonitor LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_linemonitor.cpp LIBS ruvi-liverig)
+# The record through the window under a comma-decimal locale: journal, saves, questions, export,
+# full disks and recovery.
+add_xtest(tst_recordflow LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordflow.cpp LIBS ruvi-liverig)

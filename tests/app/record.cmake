@@ -1,1 +1,4 @@
 add_xtest(tst_recordlog LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordlog.cpp LIBS ruvi-record)
+# The record's files under a comma-decimal locale, with the application object created.
+add_xtest(tst_recordfiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordfiles.cpp
+  LIBS ruvi-record ruvi-testsupport Qt::Widgets)

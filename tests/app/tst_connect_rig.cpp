@@ -26,6 +26,8 @@ std::unique_ptr<Main> window()
 {
     auto main = std::make_unique<Main>();
     main->setConnectionTimings(shortTimings());
+    // These tests connect again and again; what a reconnect asks of the record is tried elsewhere.
+    main->setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
     return main;
 }
 

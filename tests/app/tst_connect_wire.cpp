@@ -375,6 +375,8 @@ void TestConnectWire::pollingStopsOnDisconnectAndConnect()
 {
     RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)));
     auto window = ConnectRig::window();
+    // The second connection gives up the first one's record without asking.
+    window->setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
     const auto pollsBegin = [&] {
         const int requests = peer.requests().size();
         window->connect(lineOf(peer.port(), 1));

@@ -8,11 +8,18 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 using LiveRig::child;
+using LiveRig::contents;
+using LiveRig::FileQuery;
+using LiveRig::linesOf;
+using LiveRig::readingsArrive;
+using LiveRig::recordLine;
 
 class TestLive : public QObject
 {
@@ -37,60 +44,6 @@ private slots:
 namespace {
 
 const QString header = "Time,OUT1,OUT2\r\n";
-
-// The arguments the window asked the save-file dialog with, and the name it was given.
-struct FileQuery
-{
-    int calls = 0;
-    QWidget *parent = nullptr;
-    QStringList arguments;
-    QString answer;
-
-    Main::FileNameQuery query()
-    {
-        return [this](QWidget *p, const QString &caption, const QString &directory, const QString &filter) {
-            ++calls;
-            parent = p;
-            arguments = QStringList{caption, directory, filter};
-            return answer;
-        };
-    }
-};
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-// A record line "MM/dd HH:mm:ss,OUT1,OUT2" with its CR LF.
-QRegularExpression recordLine(const QString &out1, const QString &out2)
-{
-    return QRegularExpression(QString(R"(^\d\d/\d\d \d\d:\d\d:\d\d,%1,%2\r\n$)")
-                                  .arg(QRegularExpression::escape(out1), QRegularExpression::escape(out2)));
-}
-
-QList<QByteArray> linesOf(const QByteArray &csv)
-{
-    QList<QByteArray> lines;
-    for (int from = 0; from < csv.size();) {
-        const int end = csv.indexOf("\r\n", from);
-        if (end < 0) {
-            lines << csv.mid(from);
-            break;
-        }
-        lines << csv.mid(from, end + 2 - from);
-        from = end + 2;
-    }
-    return lines;
-}
-
-// The polling worker runs: its readings add record rows (at interval 1).
-bool readingsArrive(Main &window)
-{
-    const int before = window.recordSize();
-    return QTest::qWaitFor([&] { return window.recordSize() > before; }, 5000);
-}
 
 } // namespace
 
@@ -166,7 +119,11 @@ void TestLive::connectionClearsRecordAndChart()
     QVERIFY(window.chart().size() >= 15);
     QCOMPARE(window.recordSize(), 1);
 
-    QVERIFY2(rig.connect(&error), qPrintable(error));
+    // The row not yet saved is given up only with the user's word.
+    const QStringList boxes =
+        LiveRig::modalsOpenedBy([&] { QVERIFY2(rig.connect(&error), qPrintable(error)); }, "Discard");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Unsaved record: The record holds 1 row not yet saved."), qPrintable(boxes[0]));
     QCOMPARE(window.chart().size(), std::size_t(0));
     QCOMPARE(window.recordSize(), 0);
     // The count starts again too: five readings from before do not bring the row forward.
@@ -228,7 +185,15 @@ void TestLive::saveRecord()
     child<QAction>(&window, "menuSave_record")->trigger();
     QCOMPARE(files.calls, 1);
     QCOMPARE(files.parent, &window);
-    QCOMPARE(files.arguments, (QStringList{"Save record file", "./", "CSV Files (*.csv);;All Files (*)"}));
+    // The name proposed in the Documents folder: the serial number and the connection's start.
+    QCOMPARE(files.arguments.size(), 3);
+    QCOMPARE(files.arguments[0], QString("Save record file"));
+    QCOMPARE(files.arguments[2], QString("CSV Files (*.csv);;All Files (*)"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(documents) + R"(/ruvi-RV24030001-\d{8}-\d{4}\.csv$)")
+                 .match(files.arguments[1])
+                 .hasMatch(),
+             qPrintable(files.arguments[1]));
 
     const QByteArray first = contents(files.answer);
     QList<QByteArray> lines = linesOf(first);
@@ -238,8 +203,11 @@ void TestLive::saveRecord()
     QVERIFY2(recordLine("23.50", "1013.25").match(lines[2]).hasMatch(), lines[2]);
 
     window.showReading({20, 50}, {0, 100});
-    files.answer = dir.filePath("second.csv");
+    files.answer = dir.filePath("second");
     child<QAction>(&window, "menuSave_record")->trigger();
+    // Proposed in the folder used last; ".csv" added to a name typed without a suffix.
+    QCOMPARE(QFileInfo(files.arguments[1]).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    files.answer = dir.filePath("second.csv");
     const QByteArray second = contents(files.answer);
     QVERIFY2(second.startsWith(first), second);
     lines = linesOf(second);
@@ -265,8 +233,8 @@ void TestLive::saveBeforeAnyRow()
 void TestLive::saveNotConnected_data()
 {
     QTest::addColumn<bool>("disconnected");
-    QTest::newRow("never connected") << false;
-    QTest::newRow("after a Disconnect, the record still held") << true;
+    QTest::newRow("never connected: no record, nothing asked") << false;
+    QTest::newRow("after a Disconnect: the record still held is saved") << true;
 }
 
 void TestLive::saveNotConnected()
@@ -286,15 +254,22 @@ void TestLive::saveNotConnected()
     files.answer = dir.filePath("record.csv");
     window.setSaveFileQuery(files.query());
     child<QAction>(&window, "menuSave_record")->trigger();
-    QCOMPARE(files.calls, 0);
-    QVERIFY(!QFile::exists(files.answer));
     QCOMPARE(window.recordSize(), rows);
+    if (!disconnected) {
+        QCOMPARE(files.calls, 0);
+        QVERIFY(!QFile::exists(files.answer));
+        return;
+    }
+    QCOMPARE(files.calls, 1);
+    const QList<QByteArray> lines = linesOf(contents(files.answer));
+    QCOMPARE(lines.size(), 1 + rows);
+    QVERIFY2(recordLine("1.00", "2.00").match(lines.last()).hasMatch(), lines.last());
 }
 
 void TestLive::saveFailure_data()
 {
     QTest::addColumn<QString>("name"); // in a fresh directory
-    QTest::newRow("a directory") << "folder";
+    QTest::newRow("a directory") << "folder.csv";
     QTest::newRow("in a missing directory") << "missing/record.csv";
 }
 
@@ -306,7 +281,7 @@ void TestLive::saveFailure()
     QVERIFY2(rig.connect(&error), qPrintable(error));
     Main &window = rig.window();
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QVERIFY(QDir(dir.path()).mkdir("folder.csv"));
     FileQuery files;
     files.answer = dir.filePath(name);
     window.setSaveFileQuery(files.query());

@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
+#include <QtTest>
 
 namespace LiveRig {
 
@@ -49,7 +51,7 @@ int readsAt(const QList<LoggedFrame> &frames, int id, int reg)
     return count;
 }
 
-QStringList modalsOpenedBy(const std::function<void()> &action)
+QStringList modalsOpenedBy(const std::function<void()> &action, const QString &press)
 {
     QStringList opened;
     QTimer closer;
@@ -59,10 +61,14 @@ QStringList modalsOpenedBy(const std::function<void()> &action)
             return;
         if (auto box = qobject_cast<QMessageBox *>(modal)) {
             QStringList buttons;
-            for (QAbstractButton *button : box->buttons())
+            QAbstractButton *chosen = box->buttons().first();
+            for (QAbstractButton *button : box->buttons()) {
                 buttons << button->text().remove('&');
+                if (buttons.last() == press)
+                    chosen = button;
+            }
             opened << QString("%1: %2 [%3]").arg(box->windowTitle(), box->text(), buttons.join(", "));
-            box->buttons().first()->click();
+            chosen->click();
         } else {
             opened << modal->windowTitle();
             modal->close();
@@ -73,6 +79,51 @@ QStringList modalsOpenedBy(const std::function<void()> &action)
     return opened;
 }
 
+Main::FileNameQuery FileQuery::query()
+{
+    return [this](QWidget *p, const QString &caption, const QString &directory, const QString &filter) {
+        ++calls;
+        parent = p;
+        arguments = QStringList{caption, directory, filter};
+        if (whileOpen)
+            whileOpen();
+        return answer;
+    };
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QList<QByteArray> linesOf(const QByteArray &csv)
+{
+    QList<QByteArray> lines;
+    for (int from = 0; from < csv.size();) {
+        const int end = csv.indexOf("\r\n", from);
+        if (end < 0) {
+            lines << csv.mid(from);
+            break;
+        }
+        lines << csv.mid(from, end + 2 - from);
+        from = end + 2;
+    }
+    return lines;
+}
+
+QRegularExpression recordLine(const QString &out1, const QString &out2)
+{
+    return QRegularExpression(QString(R"(^\d\d/\d\d \d\d:\d\d:\d\d,%1,%2\r\n$)")
+                                  .arg(QRegularExpression::escape(out1), QRegularExpression::escape(out2)));
+}
+
+bool readingsArrive(Main &window)
+{
+    const int before = window.recordSize();
+    return QTest::qWaitFor([&] { return window.recordSize() > before; }, 5000);
+}
+
 Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timings) : config(config)
 {
     SimulatorOptions options;
@@ -81,6 +132,7 @@ Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timi
     options.logPath = dir.filePath("frames.log");
     sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
     main = std::make_unique<Main>();
+    main->setJournalFolder(journalFolder());
     main->setConnectionTimings(RequestTimings::allAlike({5, 10, 40}));
     main->setWorkerTimings(timings);
 }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -30,8 +31,31 @@ bool isReadAt(const QByteArray &request, int id, int reg);
 int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
 
 // Runs action; each modal window that opens meanwhile is noted and closed, so that a test cannot
-// hang on it. A message box is noted as "title: text [its buttons]" and closed by its first button.
-QStringList modalsOpenedBy(const std::function<void()> &action);
+// hang on it. A message box is noted as "title: text [its buttons]" and closed by its button
+// named press, else by its first button.
+QStringList modalsOpenedBy(const std::function<void()> &action, const QString &press = QString());
+
+// The arguments the window asked the save-file dialog with, and the name it was given.
+struct FileQuery
+{
+    int calls = 0;
+    QWidget *parent = nullptr;
+    QStringList arguments; // caption, proposed path, filter
+    QString answer;
+    // Runs while the dialog is "open", before it answers.
+    std::function<void()> whileOpen;
+
+    Main::FileNameQuery query();
+};
+
+// The file's bytes, or "(missing)".
+QByteArray contents(const QString &path);
+// The lines of a CSV text, each with its CR LF.
+QList<QByteArray> linesOf(const QByteArray &csv);
+// A record line "MM/dd HH:mm:ss,OUT1,OUT2" with its CR LF.
+QRegularExpression recordLine(const QString &out1, const QString &out2);
+// The polling worker runs: its readings add record rows (at interval 1) within a few seconds.
+bool readingsArrive(Main &window);
 
 class Connected
 {
@@ -44,6 +68,8 @@ public:
     bool connect(QString *error);
 
     Main &window() { return *main; }
+    // The window's journals go here.
+    QString journalFolder() const { return dir.filePath("journal"); }
     Simulator &simulator() { return *sim; }
     int id() const { return config.id; }
 

@@ -81,6 +81,7 @@ const Binding bindings[] = {
     {"MenuLineMonitor", "triggered()", "on_MenuLineMonitor_triggered()"},
     {"MenuLineOptions", "triggered()", "on_MenuLineOptions_triggered()"},
     {"menuSave_record", "triggered()", "on_menuSave_record_triggered()"},
+    {"menuExport_full_record", "triggered()", "on_menuExport_full_record_triggered()"},
     {"tabWidget", "currentChanged(int)", "on_tabWidget_currentChanged(int)"},
     {"btnDisplayMode", "clicked()", "on_btnDisplayMode_clicked()"},
     {"btnUnitSelection", "clicked()", "on_btnUnitSelection_clicked()"},
@@ -240,6 +241,7 @@ void TestMain::guardedHandlerDoesNothing_data()
     QTest::addColumn<QString>("sender");
     QTest::newRow("Device > Disconnect") << "MenuDisconnect";
     QTest::newRow("Function > Save record") << "menuSave_record";
+    QTest::newRow("Function > Export full record...") << "menuExport_full_record";
     QTest::newRow("page change") << "tabWidget";
     for (const Binding &b : bindings)
         if (QByteArray(b.sender).startsWith("btn"))

@@ -67,6 +67,9 @@ private slots:
     void following();
     void clearStartsOver();
     void clockSetBackStartsAfresh();
+    void clockStepBackKeepsChart_data();
+    void clockStepBackKeepsChart();
+    void clockStepBackInLongRecord();
     void valuesThatAreNoNumbersAreGaps();
     void redrawCostStaysFlat();
 
@@ -279,6 +282,66 @@ void TestPlotChart::clockSetBackStartsAfresh()
     QVERIFY(!chart->append(std::numeric_limits<double>::quiet_NaN(), 5, 6));
     QVERIFY(!chart->append(std::numeric_limits<double>::infinity(), 5, 6));
     QCOMPARE(chart->size(), std::size_t(1));
+}
+
+void TestPlotChart::clockStepBackKeepsChart_data()
+{
+    QTest::addColumn<double>("stepBack"); // seconds
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("1 ms (an NTP correction)") << 0.001 << true;
+    QTest::newRow("5 minutes") << 300.0 << true;
+    QTest::newRow("10 minutes") << 600.0 << true;
+    QTest::newRow("10 minutes and a second: afresh") << 601.0 << false;
+}
+
+// Readings after the step are drawn at their own times, after a gap, and the earlier ones stay.
+void TestPlotChart::clockStepBackKeepsChart()
+{
+    QFETCH(double, stepBack);
+    QFETCH(bool, kept);
+    fill(10);
+    const double stepped = start + 9 - stepBack;
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(chart->append(stepped + i, 5, 6));
+
+    QCOMPARE(chart->size(), std::size_t(kept ? 16 : 6));
+    QCOMPARE(plot->xAxis->range().contains(start), kept);
+    QVERIFY(plot->xAxis->range().contains(stepped + 5));
+    const Runs runs = drawn(0).runs;
+    QCOMPARE(int(runs.size()), kept ? 17 : 6);
+    if (!kept)
+        return;
+    // The first piece, a gap, then the second from its own first time on.
+    QCOMPARE(runs[9].begin, start + 9);
+    QVERIFY(std::isnan(runs[10].low));
+    QCOMPARE(runs[11].begin, stepped);
+    QCOMPARE(runs[11].low, 5.0);
+    QCOMPARE(lowest(runs), 1.0);
+
+    // Both pieces are on the picture: the red line at 5 over the second piece's times.
+    const QImage image = plot->toPixmap().toImage();
+    const int x = int(plot->xAxis->coordToPixel(stepped + 2.5));
+    const int y = int(plot->yAxis->coordToPixel(5));
+    bool red = false;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const QColor colour = image.pixelColor(x, y + dy);
+        red = red || (colour.red() > 200 && colour.green() < 100 && colour.blue() < 100);
+    }
+    QVERIFY2(red, "no OUT1 line over the readings after the step");
+}
+
+void TestPlotChart::clockStepBackInLongRecord()
+{
+    fill(readings);
+    const double stepped = start + readings - 300;
+    for (int i = 0; i < 100; ++i)
+        chart->append(stepped + i, 50, 60);
+    QCOMPARE(chart->size(), std::size_t(readings + 100));
+    const ReadingSeries::View &view = drawn(0);
+    QVERIFY(view.summarised);
+    QCOMPARE(highest(view.runs), 50.0);
+    QCOMPARE(lowest(view.runs), 1.0);
+    QVERIFY(int(view.runs.size()) <= 2 * plot->axisRect()->width() + 4);
 }
 
 void TestPlotChart::valuesThatAreNoNumbersAreGaps()

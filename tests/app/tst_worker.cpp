@@ -69,14 +69,19 @@ void TestWorker::stopIsPrompt()
 
     QElapsedTimer clock;
     clock.start();
-    child<QAction>(&window, qPrintable(action))->trigger();
+    // Exit asks about the rows not yet saved, once the worker has stopped.
+    const QStringList boxes =
+        LiveRig::modalsOpenedBy([&] { child<QAction>(&window, qPrintable(action))->trigger(); }, "Discard");
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed < stopBoundMs, qPrintable(QString("%1 ms").arg(elapsed)));
     if (action == "MenuDisconnect") {
         QVERIFY(!window.isConnected());
         QCOMPARE(window.windowTitle(), QString("RUVI_3.0.1"));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
     } else {
         QVERIFY(!window.isVisible());
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith("Unsaved record: "), qPrintable(boxes[0]));
     }
     QVERIFY(quietAfter(rig));
     // Nothing is cleared.
@@ -90,9 +95,9 @@ void TestWorker::secondStopReturnsAtOnce()
     QString error;
     QVERIFY2(rig.connect(&error), qPrintable(error));
     rig.window().show();
-    child<QAction>(&rig.window(), "MenuExit")->trigger();
+    LiveRig::modalsOpenedBy([&] { child<QAction>(&rig.window(), "MenuExit")->trigger(); }, "Discard");
     QVERIFY(!rig.window().isVisible());
-    // As from the application's aboutToQuit after Exit: connectFlag is still set.
+    // As from the application's aboutToQuit after Exit.
     QElapsedTimer clock;
     clock.start();
     rig.window().allClose();

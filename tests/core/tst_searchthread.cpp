@@ -515,13 +515,15 @@ void TestSearchThread::turnaroundInsideAllowanceOnly()
     // Replies take the device's turnaround alone: the near one answers 30 ms inside the quick
     // scan's 58 ms waits (9 + 9 ms of line time, 40 ms allowance), the far one 37 ms outside
     // them and 45 ms inside the full scan's 140 ms.
-    QVector<DeviceConfig> devices(2);
-    devices[0].id = 1;
-    devices[0].turnaroundMs = 10;
-    devices[0].serial = "NEAR";
-    devices[1].id = 2;
-    devices[1].turnaroundMs = 95;
-    devices[1].serial = "FAR";
+    DeviceConfig near;
+    near.id = 1;
+    near.turnaroundMs = 10;
+    near.serial = "NEAR";
+    DeviceConfig far;
+    far.id = 2;
+    far.turnaroundMs = 95;
+    far.serial = "FAR";
+    const QVector<DeviceConfig> devices{near, far};
     QTemporaryDir dir;
     const SimulatorOptions options = quickLine(dir);
     Simulator simulator(devices, options);

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -207,9 +208,24 @@ void TestE2eSession::technicianSession()
     QCOMPARE(window.chart().size(), disconnectedAt);
     QCOMPARE(rxCount(sim.logFile()), requests);
 
-    // Exit: the window closes (outside a test, the program ends with its last window).
+    // Exit: the rows since the save are not saved yet, so it asks first; Save writes the whole
+    // record again, then the window closes (outside a test, the program ends with its last window).
+    QString asked;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        asked = box ? box->windowTitle() + ": " + box->text() : modal->windowTitle();
+        if (box)
+            box->button(QMessageBox::Save)->click();
+        else
+            modal->close();
+    });
     child<QAction>(&window, "MenuExit")->trigger();
+    QVERIFY2(asked.startsWith("Unsaved record: The record holds "), qPrintable(asked));
     QVERIFY(!window.isVisible());
+    QCOMPARE(rowsWhenSaved, window.recordSize());
+    QFile whole(recordPath);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QCOMPARE(whole.readAll().count('\n'), 1 + rowsWhenSaved);
 
     QCOMPARE(sim.stop(), 0);
     QVERIFY(!QFileInfo(sim.link()).isSymLink());

@@ -67,6 +67,8 @@ int main(int argc, char *argv[])
     }
 
     Main window;
+    // Nobody is there to answer: Exit gives up the rows recorded meanwhile.
+    window.setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
     // More readings a minute than the real second-long pause, so the chart has a history.
     ReadThread::Timings worker;
     worker.delayTime = 150;

@@ -20,10 +20,17 @@ float heldValue(double value)
 
 void ReadingSeries::append(double time, double out1, double out2)
 {
-    if (!readings.empty() && time - readings.back().time > gapSeconds)
-        segmentStarts.push_back(readings.size());
+    if (!pieces.empty() && time < pieces.back().lastTime()) {
+        if (pieces.back().lastTime() - time > maxStepBack)
+            clear();
+        else
+            pieces.emplace_back();
+    }
+    if (pieces.empty())
+        pieces.emplace_back();
     const Reading reading{time, {heldValue(out1), heldValue(out2)}};
-    readings.push_back(reading);
+    pieces.back().append(reading);
+    ++count;
     for (const float value : reading.value) {
         if (std::isnan(value))
             continue;
@@ -31,16 +38,38 @@ void ReadingSeries::append(double time, double out1, double out2)
         high = hasValue ? std::max(high, value) : value;
         hasValue = true;
     }
-    if (readings.size() % bucketSize(0) == 0)
-        summariseLast();
 }
 
 void ReadingSeries::clear()
 {
-    readings = {};
-    levels = {};
-    segmentStarts = {};
+    pieces = {};
+    count = 0;
     hasValue = false;
+}
+
+double ReadingSeries::firstTime() const
+{
+    double first = pieces.front().firstTime();
+    for (const Piece &piece : pieces)
+        first = std::min(first, piece.firstTime());
+    return first;
+}
+
+double ReadingSeries::lastTime() const
+{
+    double last = pieces.front().lastTime();
+    for (const Piece &piece : pieces)
+        last = std::max(last, piece.lastTime());
+    return last;
+}
+
+void ReadingSeries::Piece::append(const Reading &reading)
+{
+    if (!readings.empty() && reading.time - readings.back().time > gapSeconds)
+        segmentStarts.push_back(readings.size());
+    readings.push_back(reading);
+    if (readings.size() % bucketSize(0) == 0)
+        summariseLast();
 }
 
 bool ReadingSeries::valueRange(double *lowest, double *highest) const
@@ -56,8 +85,23 @@ void ReadingSeries::visible(int channel, double from, double to, int pixels, Vie
 {
     view->runs.clear();
     view->summarised = false;
-    if (readings.empty() || !(from <= to))
+    if (!(from <= to))
         return;
+    for (const Piece &piece : pieces) {
+        // A piece wholly outside the range adds nothing to it; the only piece still gives its
+        // readings next to the range.
+        if (pieces.size() > 1 && (piece.lastTime() < from || piece.firstTime() > to))
+            continue;
+        if (!view->runs.empty()) {
+            const double begin = piece.firstTime();
+            view->runs.push_back({begin, begin, missing, missing});
+        }
+        piece.visible(channel, from, to, pixels, view);
+    }
+}
+
+void ReadingSeries::Piece::visible(int channel, double from, double to, int pixels, View *view) const
+{
     std::size_t begin = firstIndexAtOrAfter(from);
     if (begin > 0)
         --begin;
@@ -66,7 +110,8 @@ void ReadingSeries::visible(int channel, double from, double to, int pixels, Vie
     const std::size_t width = std::size_t(std::max(pixels, 1));
 
     std::size_t run = 1;
-    if (count > 2 * width) {
+    const bool summarised = count > 2 * width;
+    if (summarised) {
         run = bucketSize(0);
         while (count > run * width)
             run *= 2;
@@ -77,7 +122,7 @@ void ReadingSeries::visible(int channel, double from, double to, int pixels, Vie
     // a run is cut where a segment starts. Zoomed out, a silence narrower than a pixel cannot be
     // seen, and cutting there would only multiply the runs (a device that answers one poll in
     // ten makes every reading a segment), so only the wider ones cut.
-    const double narrowest = view->summarised ? (to - from) / double(width) : 0;
+    const double narrowest = summarised ? (to - from) / double(width) : 0;
     auto gap = std::upper_bound(segmentStarts.begin(), segmentStarts.end(), begin);
     const auto skipNarrowGaps = [&] {
         while (gap != segmentStarts.end() && *gap < end && readings[*gap].time - readings[*gap - 1].time < narrowest)
@@ -99,7 +144,7 @@ void ReadingSeries::visible(int channel, double from, double to, int pixels, Vie
     }
 }
 
-ReadingSeries::Extent ReadingSeries::emptyExtent()
+ReadingSeries::Extent ReadingSeries::Piece::emptyExtent()
 {
     Extent extent;
     for (int c = 0; c < channelCount; ++c) {
@@ -109,7 +154,7 @@ ReadingSeries::Extent ReadingSeries::emptyExtent()
     return extent;
 }
 
-void ReadingSeries::include(Extent *extent, const Reading &reading)
+void ReadingSeries::Piece::include(Extent *extent, const Reading &reading)
 {
     for (int c = 0; c < channelCount; ++c) {
         if (std::isnan(reading.value[c]))
@@ -119,7 +164,7 @@ void ReadingSeries::include(Extent *extent, const Reading &reading)
     }
 }
 
-void ReadingSeries::include(Extent *extent, const Extent &other)
+void ReadingSeries::Piece::include(Extent *extent, const Extent &other)
 {
     for (int c = 0; c < channelCount; ++c) {
         extent->low[c] = std::min(extent->low[c], other.low[c]);
@@ -129,7 +174,7 @@ void ReadingSeries::include(Extent *extent, const Extent &other)
 
 // Called when the last four readings complete a bucket of level 0; each second bucket of a
 // level completes one of the next level, so appending stays amortised constant time.
-void ReadingSeries::summariseLast()
+void ReadingSeries::Piece::summariseLast()
 {
     Extent extent = emptyExtent();
     for (std::size_t i = readings.size() - bucketSize(0); i < readings.size(); ++i)
@@ -147,7 +192,7 @@ void ReadingSeries::summariseLast()
 
 // The extent of the readings begin..end-1 from the fewest buckets: at each step the largest
 // complete bucket that starts there and fits, else one reading.
-ReadingSeries::Extent ReadingSeries::extentOf(std::size_t begin, std::size_t end) const
+ReadingSeries::Extent ReadingSeries::Piece::extentOf(std::size_t begin, std::size_t end) const
 {
     Extent extent = emptyExtent();
     std::size_t a = begin;
@@ -166,21 +211,21 @@ ReadingSeries::Extent ReadingSeries::extentOf(std::size_t begin, std::size_t end
     return extent;
 }
 
-std::size_t ReadingSeries::firstIndexAtOrAfter(double time) const
+std::size_t ReadingSeries::Piece::firstIndexAtOrAfter(double time) const
 {
     const auto it =
         std::partition_point(readings.begin(), readings.end(), [time](const Reading &r) { return r.time < time; });
     return std::size_t(it - readings.begin());
 }
 
-std::size_t ReadingSeries::firstIndexAfter(double time) const
+std::size_t ReadingSeries::Piece::firstIndexAfter(double time) const
 {
     const auto it =
         std::partition_point(readings.begin(), readings.end(), [time](const Reading &r) { return r.time <= time; });
     return std::size_t(it - readings.begin());
 }
 
-void ReadingSeries::appendRun(int channel, std::size_t begin, std::size_t end, std::vector<Run> *runs) const
+void ReadingSeries::Piece::appendRun(int channel, std::size_t begin, std::size_t end, std::vector<Run> *runs) const
 {
     if (end - begin == 1) {
         const Reading &reading = readings[begin];

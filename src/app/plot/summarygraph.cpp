@@ -22,14 +22,23 @@ void SummaryGraph::draw(QCPPainter *painter)
         drawLine(painter);
 }
 
+// QCPGraph draws from data in key order, so each piece of the series (a clock step back begins
+// one) is handed to it on its own.
 void SummaryGraph::drawLine(QCPPainter *painter)
 {
     QVector<QCPGraphData> points;
     points.reserve(int(view.runs.size()));
-    for (const ReadingSeries::Run &run : view.runs)
+    const auto drawPoints = [&] {
+        data()->set(points, true);
+        QCPGraph::draw(painter);
+        points.clear();
+    };
+    for (const ReadingSeries::Run &run : view.runs) {
+        if (!points.isEmpty() && run.begin < points.last().key)
+            drawPoints();
         points.append(QCPGraphData(run.begin, run.low));
-    data()->set(points, true);
-    QCPGraph::draw(painter);
+    }
+    drawPoints();
 }
 
 // Each stretch without a gap is filled along the highs and back along the lows, widened by half

@@ -87,8 +87,6 @@ bool TimeChart::append(double time, double out1, double out2)
 {
     if (!std::isfinite(time))
         return false;
-    if (!series.isEmpty() && time < series.lastTime())
-        series.clear();
     series.append(time, out1, out2);
     if (following)
         showData();

@@ -34,9 +34,10 @@ public:
     explicit TimeChart(QCustomPlot *chart);
 
     // One reading: time in seconds since the epoch (nowTimestamp), the OUT1 and OUT2 values. A
-    // value that is not a finite number is drawn as a gap. A time earlier than the last one
-    // held (the clock was set back) starts the chart afresh, as the time axis runs one way.
-    // Returns false, holding nothing, when time is not a finite number.
+    // value that is not a finite number is drawn as a gap. A time earlier than the last one (the
+    // clock was set back) is drawn at its own time, as a new segment; a step back of more than
+    // ReadingSeries::maxStepBack starts the chart afresh. Returns false, holding nothing, when
+    // time is not a finite number.
     bool append(double time, double out1, double out2);
     // Forgets every reading and follows the data again; the axes go back to their start.
     void clear();

@@ -1,0 +1,201 @@
+#include "journal.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const QString timeFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString lockPath(const QString &path)
+{
+    return path + ".lock";
+}
+
+} // namespace
+
+QString Journal::safeForFileName(const QString &text)
+{
+    QString safe;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+                          u == '_' || (u == '.' && !safe.isEmpty());
+        safe.append(kept ? c : QChar('_'));
+    }
+    return safe.isEmpty() ? QString("unknown") : safe.left(32);
+}
+
+QString Journal::fileName(const Name &name)
+{
+    return QString("%1-id%2-%3.csv")
+        .arg(QLocale::c().toString(name.start, timeFormat))
+        .arg(name.id)
+        .arg(safeForFileName(name.serial));
+}
+
+std::optional<Journal::Name> Journal::parseName(const QString &fileName)
+{
+    static const QRegularExpression pattern(R"(^(\d{8}-\d{6})-id(\d{1,3})-(.+)\.csv$)");
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime start = QLocale::c().toDateTime(match.captured(1), timeFormat);
+    if (!start.isValid())
+        return std::nullopt;
+    return Name{start, match.captured(2).toInt(), match.captured(3)};
+}
+
+Journal::~Journal()
+{
+    release();
+}
+
+bool Journal::fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = QString("%1: %2").arg(filePath, reason);
+    return false;
+}
+
+bool Journal::open(const QString &folder, const Name &name, QString *error)
+{
+    release();
+    filePath = QDir(folder).filePath(fileName(name));
+    if (!QDir().mkpath(folder))
+        return fail(error, "the folder cannot be made");
+    // Two connections to one device within a second: the second journal gets a number.
+    QString base = fileName(name);
+    base.chop(4);
+    for (int n = 2; QFile::exists(filePath) && n < 100; ++n)
+        filePath = QDir(folder).filePath(QString("%1-%2.csv").arg(base).arg(n));
+    lock = claim(filePath);
+    if (!lock)
+        return fail(error, "it is locked by another program");
+    file.setFileName(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+        file.write(RecordFormat::header) != RecordFormat::header.size()) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(filePath);
+        lock.reset();
+        return fail(error, reason);
+    }
+    unsynced = true;
+    return sync(error);
+}
+
+bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
+{
+    if (!file.isOpen())
+        return fail(error, "not open");
+    QByteArray line;
+    rows.append(line, msecs, out1, out2);
+    unsynced = true;
+    // Unbuffered: the row is in the operating system's hands once write returns.
+    errno = 0;
+    if (file.write(line) != line.size())
+        return fail(error, errno != 0 ? systemError() : file.errorString());
+    return true;
+}
+
+bool Journal::sync(QString *error)
+{
+    if (!file.isOpen() || !unsynced)
+        return true;
+    if (::fdatasync(file.handle()) != 0)
+        return fail(error, systemError());
+    unsynced = false;
+    return true;
+}
+
+bool Journal::close(QString *error)
+{
+    const bool synced = sync(error);
+    file.close();
+    return synced;
+}
+
+bool Journal::remove(QString *error)
+{
+    file.close();
+    QFile journal(filePath);
+    const bool removed = filePath.isEmpty() || !journal.exists() || journal.remove();
+    if (!removed)
+        fail(error, journal.errorString());
+    // Should it stay, it is offered at the next start: nothing is lost.
+    lock.reset();
+    filePath.clear();
+    return removed;
+}
+
+void Journal::release()
+{
+    QString ignored;
+    close(&ignored);
+    lock.reset();
+    filePath.clear();
+}
+
+QStringList Journal::listIn(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({"*.csv"}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+std::unique_ptr<QLockFile> Journal::claim(const QString &path)
+{
+    auto claimed = std::make_unique<QLockFile>(lockPath(path));
+    claimed->setStaleLockTime(0);
+    return claimed->tryLock(0) ? std::move(claimed) : nullptr;
+}
+
+std::optional<Journal::Contents> Journal::read(const QString &path, QString *error)
+{
+    QFile journal(path);
+    if (!journal.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QString("%1: %2").arg(path, journal.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = journal.readAll();
+    if (journal.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QString("%1: %2").arg(path, journal.errorString());
+        return std::nullopt;
+    }
+    Contents contents;
+    contents.text = RecordFormat::header;
+    int from = 0;
+    if (bytes.startsWith(RecordFormat::header))
+        from = RecordFormat::header.size();
+    while (from < bytes.size()) {
+        const int newline = bytes.indexOf('\n', from);
+        // What follows the last line end is a row cut mid-write.
+        const int end = newline < 0 ? bytes.size() : newline + 1;
+        const QByteArray line = bytes.mid(from, end - from);
+        from = end;
+        if (!RecordFormat::isRow(line)) {
+            ++contents.leftOut;
+            continue;
+        }
+        contents.text.append(line);
+        if (contents.rows == 0)
+            contents.firstTime = line.left(LocalClock::recordTimeLength);
+        contents.lastTime = line.left(LocalClock::recordTimeLength);
+        ++contents.rows;
+    }
+    return contents;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "localclock.h"
+
+#include <QByteArray>
+
+// The record file's text, shared by Save record and the journal: a header line, then one line a
+// row with the local time "MM/dd HH:mm:ss" and OUT1 and OUT2 with two decimals, CR LF ends,
+// ASCII. Numbers are written in the C locale's digits and decimal point whatever the desktop's
+// locale; a value that is not a finite number is an empty field.
+namespace RecordFormat {
+
+extern const QByteArray header;
+
+// value as the single-precision number the device sent; not a number when it is not finite or
+// lies beyond single precision, which no device value does.
+float asSingle(double value);
+
+// Appends "%.2f" of value (as the C locale writes it) to out, or nothing when value is not finite.
+void appendFixed2(QByteArray &out, double value);
+// Appends the shortest text that reads back as value (C locale, exponent where shorter), or
+// nothing when value is not finite.
+void appendShortest(QByteArray &out, float value);
+// Appends text as one CSV field: quoted, with its quotes doubled, when it holds a comma, a quote
+// or a line break.
+void appendField(QByteArray &out, const QByteArray &text);
+
+// Writes rows, looking up local time once a minute; the values as the single-precision numbers
+// the device sent (asSingle).
+class RowWriter
+{
+public:
+    void append(QByteArray &out, qint64 msecsSinceEpoch, double out1, double out2);
+
+private:
+    LocalClock clock;
+};
+
+// True when line (with its CR LF) is a row as RowWriter writes it.
+bool isRow(const QByteArray &line);
+
+} // namespace RecordFormat

@@ -1,0 +1,74 @@
+#include "linetext.h"
+
+#include "constant.h"
+#include "linesettings.h"
+#include "numbertext.h"
+
+#include <QStringList>
+
+namespace LineText {
+
+namespace {
+
+template <typename T> std::optional<T> fail(QString *error, const QString &message)
+{
+    *error = message;
+    return std::nullopt;
+}
+
+QString baudRates()
+{
+    QStringList rates;
+    for (const int rate : Constant::baudRate)
+        rates << QString::number(rate);
+    return rates.join(", ");
+}
+
+QString frameNames()
+{
+    QStringList names;
+    for (int i = 0; i < Constant::parity.size(); ++i)
+        names << frameName(i);
+    return names.join(", ");
+}
+
+} // namespace
+
+std::optional<int> parseId(const QString &text, QString *error)
+{
+    const auto id = NumberText::digits(text, 10, 247);
+    if (!id || *id < 1)
+        return fail<int>(error, QString("--id: \"%1\" is not a device ID from 1 to 247").arg(text));
+    return int(*id);
+}
+
+std::optional<int> parseBaudRate(const QString &text, QString *error)
+{
+    const auto rate = NumberText::digits(text, 10, quint32(Constant::baudRate.last()));
+    const int index = rate ? Constant::baudRate.indexOf(int(*rate)) : -1;
+    if (index < 0)
+        return fail<int>(error, QString("--baud: \"%1\" is not one of %2").arg(text, baudRates()));
+    return index;
+}
+
+QString frameName(int dataFrameIndex)
+{
+    if (dataFrameIndex < 0 || dataFrameIndex >= Constant::parity.size())
+        return {};
+    const QSerialPort::Parity parity = LineSettings::parityOf(dataFrameIndex);
+    const char letter = parity == QSerialPort::EvenParity ? 'E' : parity == QSerialPort::OddParity ? 'O' : 'N';
+    const char stopBits = LineSettings::stopBitsOf(dataFrameIndex) == QSerialPort::TwoStop ? '2' : '1';
+    return QString("%1%2%3").arg(letter).arg(8).arg(stopBits);
+}
+
+std::optional<int> parseFrame(const QString &text, QString *error)
+{
+    for (int i = 0; i < Constant::parity.size(); ++i)
+        if (text.compare(frameName(i), Qt::CaseInsensitive) == 0 || text == QString::number(i))
+            return i;
+    return fail<int>(error, QString("--frame: \"%1\" is not one of %2 or 0 to %3")
+                                .arg(text, frameNames())
+                                .arg(Constant::parity.size() - 1));
+}
+
+} // namespace LineText
