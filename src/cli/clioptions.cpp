@@ -1,6 +1,7 @@
 #include "clioptions.h"
 
 #include "constant.h"
+#include "linesettings.h"
 #include "numbertext.h"
 #include "payload.h"
 
@@ -113,11 +114,11 @@ std::optional<QVector<QSerialPort::Parity>> parseParities(const QString &text, Q
 std::optional<int> parseCount(const QString &text, QString *error)
 {
     constexpr int largest = 1000000000;
-    const auto count = plainNumber(text);
-    if (!count || *count < 1 || *count > largest)
+    const auto count = NumberText::digits(text, 10, largest);
+    if (!count || *count < 1)
         return fail<int>(error,
                          QString("--count: \"%1\" is not a number of readings from 1 to %2").arg(text).arg(largest));
-    return count;
+    return int(*count);
 }
 
 std::optional<int> parseInterval(const QString &text, QString *error)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Numbers as the device sent them, for people and files: C-locale digits whatever the locale.
 namespace FloatText {
 
+// Appends the shortest text that reads back as value (exponent where shorter) to out, or nothing
+// when value is not finite.
+void appendShortest(QByteArray &out, float value);
 // The shortest text that reads back as the same float: 12.7, not 12.699999809 ("nan", "inf" and
 // "-inf" for the values that are no numbers).
 QString shortest(float value);
