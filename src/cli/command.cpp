@@ -2,13 +2,14 @@
 
 #include "exitstatus.h"
 #include "infocommand.h"
+#include "logcommand.h"
 #include "output.h"
 #include "readcommand.h"
 #include "scancommand.h"
 
 const QVector<Command> &commands()
 {
-    static const QVector<Command> all{scanCommand(), infoCommand(), readCommand()};
+    static const QVector<Command> all{scanCommand(), infoCommand(), readCommand(), logCommand()};
     return all;
 }
 

@@ -8,6 +8,7 @@
 #include "payload.h"
 #include "porterror.h"
 #include "readingreport.h"
+#include "recordformat.h"
 #include "stopsignals.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,13 @@ int run(const QStringList &arguments)
     };
     std::optional<DeviceModel> model;
     int printed = 0;
-    QObject::connect(&poller, &LinePoller::connected, [&](int, const DeviceModel &connected) { model = connected; });
+    RecordFormat::FullRowWriter rows;
+    QObject::connect(&poller, &LinePoller::connected, [&](int, const DeviceModel &connected) {
+        model = connected;
+        if (format == Format::Csv)
+            Output::resultBytes(
+                RecordFormat::fullHeader(device->id, model->info.serialNo, ReadingReport::columns(*model)));
+    });
     QObject::connect(&poller, &LinePoller::reading, [&](int, const LiveReading &reading, const QDateTime &time) {
         switch (format) {
         case Format::Text:
@@ -98,8 +105,13 @@ int run(const QStringList &arguments)
             Output::result(
                 QString::fromUtf8(Mqtt::readingPayload(ReadingReport::mqttReading(device->id, *model, reading, time))));
             break;
-        case Format::Csv:
+        case Format::Csv: {
+            const QVector<float> values = ReadingReport::values(reading);
+            QByteArray row;
+            rows.append(row, time.toMSecsSinceEpoch(), values.constData(), std::size_t(values.size()));
+            Output::resultBytes(row);
             break;
+        }
         }
         if (count && ++printed >= *count)
             end(ExitStatus::success);

@@ -4,6 +4,7 @@
 #include "payload.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace ReadingReport {
 
@@ -34,6 +35,24 @@ Mqtt::Reading mqttReading(int id, const DeviceModel &device, const LiveReading &
     out.out1 = FloatText::asDecimal(reading.out1);
     out.out2 = FloatText::asDecimal(reading.out2);
     return out;
+}
+
+QStringList columns(const DeviceModel &device)
+{
+    QStringList names;
+    for (const QuantityLabel &label : LivePoll::measuredLabels(device))
+        names << QString("%1 [%2]").arg(label.name, label.unit);
+    for (const auto &[output, code] :
+         {std::pair{"OUT1", device.display.ch1Quantity}, {"OUT2", device.display.ch2Quantity}}) {
+        const auto label = LivePoll::outputLabel(device, code);
+        names << (label ? QString("%1 %2 [%3]").arg(output, label->name, label->unit) : QString(output));
+    }
+    return names;
+}
+
+QVector<float> values(const LiveReading &reading)
+{
+    return reading.measured + QVector<float>{reading.out1, reading.out2};
 }
 
 QString line(const DeviceModel &device, const LiveReading &reading, const QDateTime &time)

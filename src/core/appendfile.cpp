@@ -1,5 +1,7 @@
 #include "appendfile.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -19,6 +21,15 @@ bool fail(QString *reason, const QString &why)
 }
 
 } // namespace
+
+QString AppendFile::freePath(const QString &folder, const QString &base)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(base + ".csv");
+    for (int n = 2; QFile::exists(path) && n < 100; ++n)
+        path = dir.filePath(QString("%1-%2.csv").arg(base).arg(n));
+    return path;
+}
 
 AppendFile::~AppendFile()
 {

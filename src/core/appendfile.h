@@ -16,6 +16,10 @@ public:
     AppendFile(const AppendFile &) = delete;
     AppendFile &operator=(const AppendFile &) = delete;
 
+    // folder/base.csv, or when that exists the first of folder/base-2.csv, base-3.csv ... that
+    // does not (up to 99): for files named by a time to the second.
+    static QString freePath(const QString &folder, const QString &base);
+
     // Makes the file at path, which must not exist yet, writes head and syncs it. False with the
     // reason when any of that failed; a file it made is then removed.
     bool create(const QString &path, const QByteArray &head, QString *reason);

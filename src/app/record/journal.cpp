@@ -56,8 +56,7 @@ bool Journal::open(const QString &folder, const Name &name, QString *error)
     // Two connections to one device within a second: the second journal gets a number.
     QString base = fileName(name);
     base.chop(4);
-    for (int n = 2; QFile::exists(filePath) && n < 100; ++n)
-        filePath = QDir(folder).filePath(QString("%1-%2.csv").arg(base).arg(n));
+    filePath = AppendFile::freePath(folder, base);
     lock = claim(filePath);
     if (!lock)
         return fail(error, "it is locked by another program");
