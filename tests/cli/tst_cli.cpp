@@ -97,6 +97,8 @@ private slots:
     void portThatCannotBeOpened();
     void scanAsJson();
     void scanStopsOnSignal();
+    void scanOptions_data();
+    void scanOptions();
 };
 
 void TestCli::usageErrors_data()
@@ -111,6 +113,33 @@ void TestCli::usageErrors_data()
     QTest::newRow("port without value") << QStringList{"scan", "--port"} << "port";
     QTest::newRow("unknown option") << QStringList{"scan", "--port", "/dev/x", "--colour"} << "colour";
     QTest::newRow("stray argument") << QStringList{"scan", "--port", "/dev/x", "extra"} << "extra";
+    QTest::newRow("scan full with options")
+        << QStringList{"scan", "--port", "/dev/x", "--full", "--ids", "1-5"} << "--full takes no --ids";
+    QTest::newRow("scan bad id range") << QStringList{"scan", "--port", "/dev/x", "--ids", "9-2"} << "--ids";
+    QTest::newRow("scan bad baud list") << QStringList{"scan", "--port", "/dev/x", "--baud", "9600,1200"} << "1200";
+    QTest::newRow("info without id") << QStringList{"info", "--port", "/dev/x"} << "--id";
+    QTest::newRow("info bad frame") << QStringList{"info", "--port", "/dev/x", "--id", "1", "--frame", "N72"}
+                                    << "--frame";
+    QTest::newRow("read without port") << QStringList{"read", "--id", "1"} << "--port";
+    QTest::newRow("read bad count") << QStringList{"read", "--port", "/dev/x", "--id", "1", "--count", "0"}
+                                    << "--count";
+    QTest::newRow("read json and csv") << QStringList{"read", "--port", "/dev/x", "--id", "1", "--json", "--csv"}
+                                       << "--csv";
+    QTest::newRow("read comma interval") << QStringList{"read", "--port", "/dev/x", "--id", "1", "--interval", "0,5"}
+                                         << "--interval";
+    QTest::newRow("log without device") << QStringList{"log", "--port", "/dev/x", "--csv", "d"} << "--device";
+    QTest::newRow("log same device twice")
+        << QStringList{"log", "--port", "/dev/x", "--device", "id=3", "--device", "id=3,frame=E81", "--csv", "d"}
+        << "given twice";
+    QTest::newRow("log to nowhere") << QStringList{"log", "--port", "/dev/x", "--device", "id=1"} << "--mqtt";
+    QTest::newRow("log broker option without broker")
+        << QStringList{"log", "--port", "/dev/x", "--device", "id=1", "--csv", "d", "--mqtt-user", "u"}
+        << "--mqtt-user";
+    QTest::newRow("log bad broker") << QStringList{"log", "--port", "/dev/x", "--device", "id=1", "--mqtt", "h:0"}
+                                    << "--mqtt";
+    QTest::newRow("log password file missing")
+        << QStringList{"log", "--port", "/dev/x", "--device", "id=1", "--mqtt", "h", "--mqtt-password-file", "/no/such"}
+        << "/no/such";
 }
 
 void TestCli::usageErrors()
@@ -226,6 +255,36 @@ void TestCli::scanStopsOnSignal()
     QCOMPARE(lines.at(0).simplified(), QString("ID Baud Frame Model Serial"));
     QCOMPARE(lines.at(1).simplified(), QString("5 9600 N81 HTX-40 A-0005"));
     QVERIFY(QString::fromLocal8Bit(scan.readAllStandardError()).contains("1 transmitter(s) found."));
+}
+
+void TestCli::scanOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("found"); // "id baud frame"
+    QTest::newRow("IDs, baud rate and frame")
+        << QStringList{"--ids", "10-20", "--baud", "38400", "--frame", "E82"} << QStringList{"12 38400 E82"};
+    QTest::newRow("first found, first tried at 115200")
+        << QStringList{"--first", "--baud", "115200,9600"} << QStringList{"247 115200 O81"};
+    QTest::newRow("one ID at every line") << QStringList{"--ids", "5"} << QStringList{"5 9600 N81"};
+}
+
+void TestCli::scanOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, found);
+    ScanLine line;
+    QVERIFY(line.start());
+    const Run run = runCli(QStringList{"scan", "--port", line.port, "--json"} + options, scanTimeoutMs);
+    QCOMPARE(run.status, 0);
+    QStringList rows;
+    for (const QString &text : run.out.split('\n', Qt::SkipEmptyParts)) {
+        const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+        rows << QString("%1 %2 %3")
+                    .arg(o.value("id").toInt())
+                    .arg(o.value("baud").toInt())
+                    .arg(o.value("frame").toString());
+    }
+    QCOMPARE(rows, found);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
