@@ -8,9 +8,9 @@
 LogSinks::LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher, QObject *parent)
     : QObject(parent), folder(folder), publisher(std::move(publisher))
 {
-    connect(&syncTimer, &QTimer::timeout, this, &LogSinks::syncFiles);
+    connect(&syncCheck, &QTimer::timeout, this, &LogSinks::checkSyncs);
     if (!folder.isEmpty())
-        syncTimer.start(syncIntervalMs);
+        syncCheck.start(syncIntervalMs);
 }
 
 void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &model)
@@ -24,12 +24,12 @@ void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &
     // readings have other columns (its unit system was changed, say).
     if (folder.isEmpty() || device.file.fits(model))
         return;
+    closeFile(device);
     QString error;
-    if (device.file.isOpen() && !device.file.close(&error))
-        Output::message("ruvi-cli log: " + error);
-    if (device.file.open(folder, line.id, model, QDateTime::currentDateTime(), &error))
+    if (device.file.open(folder, line.id, model, QDateTime::currentDateTime(), &error)) {
+        syncs.add(device.file.handle(), device.file.path());
         Output::message(QString("ruvi-cli log: %1: writing %2").arg(deviceName(line), device.file.path()));
-    else
+    } else
         Output::message(QString("ruvi-cli log: %1: %2; its readings are not written").arg(deviceName(line), error));
 }
 
@@ -43,13 +43,20 @@ void LogSinks::reading(int index, const LiveReading &reading, const QDateTime &t
         fileFailed(device, error);
 }
 
-void LogSinks::syncFiles()
+void LogSinks::checkSyncs()
 {
-    for (auto &[index, device] : devices) {
-        QString error;
-        if (device.file.isOpen() && !device.file.sync(&error))
-            fileFailed(device, error);
-    }
+    for (const QString &failure : syncs.takeFailures())
+        Output::message(QString("ruvi-cli log: %1; the file is no longer synced").arg(failure));
+}
+
+void LogSinks::closeFile(Device &device)
+{
+    if (!device.file.isOpen())
+        return;
+    syncs.remove(device.file.handle());
+    QString error;
+    if (!device.file.close(&error))
+        Output::message("ruvi-cli log: " + error);
 }
 
 void LogSinks::fileFailed(Device &device, const QString &error)
@@ -61,12 +68,10 @@ void LogSinks::fileFailed(Device &device, const QString &error)
 
 void LogSinks::finish()
 {
-    syncTimer.stop();
-    for (auto &[index, device] : devices) {
-        QString error;
-        if (device.file.isOpen() && !device.file.close(&error))
-            Output::message("ruvi-cli log: " + error);
-    }
+    syncCheck.stop();
+    for (auto &[index, device] : devices)
+        closeFile(device);
+    checkSyncs();
     if (publisher)
         publisher->stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backgroundsync.h"
 #include "connectinfo.h"
 #include "devicemodel.h"
 #include "livereading.h"
@@ -14,8 +15,9 @@
 #include <memory>
 
 // Where the log's readings go: one record file per device in a folder, and an MQTT broker.
-// The files are synced every few seconds and when the log ends; a file that fails is said so
-// once and closed, and the device's later readings go to the broker only.
+// Each row is written as it comes; the files are synced to the disk every few seconds on a
+// thread of their own, and when the log ends. A file that fails is said so once and closed, and
+// the device's later readings go to the broker only.
 class LogSinks : public QObject
 {
     Q_OBJECT
@@ -39,12 +41,15 @@ private:
         DeviceModel model;
         RecordFile file;
     };
-    void syncFiles();
+    // Says why the syncs that failed did.
+    void checkSyncs();
     // Says why the file failed and closes it.
     void fileFailed(Device &device, const QString &error);
+    void closeFile(Device &device);
 
     QString folder;
     std::unique_ptr<Mqtt::Publisher> publisher;
     std::map<int, Device> devices; // by index, once connected
-    QTimer syncTimer;
+    BackgroundSync syncs{syncIntervalMs};
+    QTimer syncCheck;
 };

@@ -44,12 +44,6 @@ bool RecordFile::append(const LiveReading &reading, const QDateTime &time, QStri
     return file.append(row, &reason) || fail(error, reason);
 }
 
-bool RecordFile::sync(QString *error)
-{
-    QString reason;
-    return file.sync(&reason) || fail(error, reason);
-}
-
 bool RecordFile::close(QString *error)
 {
     QString reason;

@@ -12,8 +12,8 @@
 
 // One device's readings in the full record's text, as a file in a folder that grows row by row:
 // each row goes to the operating system as it comes, so a kill loses at most the row being
-// written, and to the disk at each sync. Named "ruvi-<serial>-id<N>-<yyyyMMdd-HHmmss>.csv" after
-// the device and the time it was opened.
+// written, and to the disk at each sync (here or on another thread, by its handle). Named
+// "ruvi-<serial>-id<N>-<yyyyMMdd-HHmmss>.csv" after the device and the time it was opened.
 class RecordFile
 {
 public:
@@ -22,11 +22,12 @@ public:
     bool open(const QString &folder, int id, const DeviceModel &device, const QDateTime &start, QString *error);
     bool isOpen() const { return file.isOpen(); }
     QString path() const { return filePath; }
+    // Its descriptor while open, for a sync on another thread.
+    int handle() const { return file.handle(); }
     // Whether the device's readings belong in this file: the same serial number and columns.
     bool fits(const DeviceModel &device) const;
 
     bool append(const LiveReading &reading, const QDateTime &time, QString *error);
-    bool sync(QString *error);
     bool close(QString *error);
 
 private:

@@ -50,7 +50,7 @@ bool AppendFile::create(const QString &path, const QByteArray &head, QString *re
         return fail(reason, why);
     }
     unsynced = true;
-    return sync(reason);
+    return true;
 }
 
 bool AppendFile::append(const QByteArray &bytes, QString *reason)

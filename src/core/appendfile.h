@@ -20,10 +20,12 @@ public:
     // does not (up to 99): for files named by a time to the second.
     static QString freePath(const QString &folder, const QString &base);
 
-    // Makes the file at path, which must not exist yet, writes head and syncs it. False with the
-    // reason when any of that failed; a file it made is then removed.
+    // Makes the file at path, which must not exist yet, and writes head. False with the reason
+    // when either failed; a file it made is then removed.
     bool create(const QString &path, const QByteArray &head, QString *reason);
     bool isOpen() const { return file.isOpen(); }
+    // The file's descriptor, for a sync on another thread while it is open; -1 when closed.
+    int handle() const { return file.handle(); }
     // Writes all of bytes; false with the reason when they could not all be written.
     bool append(const QByteArray &bytes, QString *reason);
     // Syncs what was written since the last sync to the disk.

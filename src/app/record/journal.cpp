@@ -65,7 +65,7 @@ bool Journal::open(const QString &folder, const Name &name, QString *error)
         lock.reset();
         return fail(error, reason);
     }
-    return true;
+    return sync(error);
 }
 
 bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
