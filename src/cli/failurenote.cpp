@@ -29,3 +29,9 @@ QString FailureNote::text() const
     const QString reply = FrameText::reply(last->request, last->reply, last->verdict);
     return FrameText::request(last->request) + ": " + (reply.isEmpty() ? FrameText::verdict(last->verdict) : reply);
 }
+
+QString failureText(ConnectionSequence::Failure failure)
+{
+    return failure == ConnectionSequence::Failure::NotUnlocked ? "did not take the unlock"
+                                                               : "stopped answering while it was read";
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connectionsequence.h"
 #include "linetap.h"
 
 #include <QMutex>
@@ -24,3 +25,7 @@ private:
     mutable QMutex mutex;
     std::optional<LineTap::Exchange> last;
 };
+
+// What a connection sequence that failed with a device's reply came to, for the messages:
+// "did not take the unlock" or "stopped answering while it was read".
+QString failureText(ConnectionSequence::Failure failure);

@@ -29,12 +29,6 @@ QString help()
            "does not answer (the message says which request failed and how); 2 for a usage error.";
 }
 
-QString failureText(ConnectionSequence::Failure failure)
-{
-    return failure == ConnectionSequence::Failure::NotUnlocked ? "did not take the unlock"
-                                                               : "stopped answering while it was read";
-}
-
 int run(const QStringList &arguments)
 {
     QCommandLineParser parser;

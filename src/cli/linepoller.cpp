@@ -101,10 +101,7 @@ void LinePoller::connectDevice(int index)
     if (outcome.failure != ConnectionSequence::Failure::None) {
         // A port that failed meanwhile is no fault of the device.
         if (portUp())
-            fail(index, (outcome.failure == ConnectionSequence::Failure::NotUnlocked
-                             ? "did not take the unlock: "
-                             : "stopped answering while it was read: ") +
-                            note.text());
+            fail(index, failureText(outcome.failure) + ": " + note.text());
         return;
     }
     d.model = outcome.device;
