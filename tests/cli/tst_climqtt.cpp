@@ -135,11 +135,14 @@ void TestCliMqtt::readingsInfoAndStatus()
     // A subscriber that comes later gets the info and status as retained messages.
     Subscriber late;
     QString error;
-    QVERIFY2(late.start(broker.port(), "ruvi/+/info", &error), qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(!late.last(Mqtt::infoTopic("ruvi", "M-5")).isNull() &&
-                                 !late.last(Mqtt::infoTopic("ruvi", "M-1")).isNull(),
-                             waitMs);
-    QVERIFY(late.messages(Mqtt::infoTopic("ruvi", "M-5")).first().retained);
+    QVERIFY2(late.start(broker.port(), "ruvi/#", &error), qPrintable(error));
+    for (const QString serial : {"M-1", "M-5"}) {
+        for (const QString &topic : {Mqtt::infoTopic("ruvi", serial), Mqtt::statusTopic("ruvi", serial)}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!late.messages(topic).isEmpty(), waitMs);
+            QVERIFY2(late.messages(topic).first().retained, qPrintable(topic));
+        }
+        QCOMPARE(late.last(Mqtt::statusTopic("ruvi", serial)), QByteArray("online"));
+    }
     const QJsonObject info = QJsonDocument::fromJson(late.last(Mqtt::infoTopic("ruvi", "M-5"))).object();
     QCOMPARE(info.value("serial").toString(), QString("M-5"));
     QCOMPARE(info.value("productType").toInt(), 9);
