@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
-# Usage: scripts/deps.sh [qt6]
+# Usage: scripts/deps.sh [qt6 | package]
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config
@@ -9,6 +9,11 @@ packages=(cmake g++ make pkg-config
   fonts-liberation xvfb xauth)
 if [ "${1:-}" = qt6 ]; then
   packages+=(qt6-base-dev qt6-serialport-dev libgl-dev)
+fi
+# The .deb's dependencies come from dpkg-shlibdeps; CI validates the installed launcher entry and
+# metadata.
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev file desktop-file-utils appstream)
 fi
 
 missing=()

@@ -103,6 +103,9 @@ Options:
                             mode        measurement mode 0 to 2 [2]
                             eeprom      0 or 1: the sensor has its own memory [1]
                             relay       0 or 1: the product has an alarm relay [1]
+                            switches    0 or 1: the Modbus connect command (0x0501) moves
+                                        it to its stored address and line settings; 0: it
+                                        takes the command and stays where it is [1]
                             ability     sensor type 0 to 3 [2 for dew-point types, else 0]
                             model, serial, firmware
                                         texts of up to 16 Latin-1 characters (no commas)

@@ -143,6 +143,8 @@ quint8 Device::command(quint16 word, quint16 parameter)
     if (!unlocked)
         return illegalFunction;
     if (word == Constant::modbusConnectCommand && parameter == 1) {
+        if (!cfg.switches)
+            return 0;
         activeId = map.word(Constant::address485);
         activeBaud = Constant::baudRate.value(map.word(Constant::address485 + 2));
         activeFrame = map.word(Constant::address485 + 4);

@@ -93,6 +93,12 @@ const QVector<Key> &keys()
                     const auto n = intIn(v, 0, 1);
                     return n ? std::optional<bool>(*n == 1) : std::nullopt;
                 })},
+        {"switches", "0 or 1",
+         setter(&DeviceConfig::switches,
+                [](const QString &v) {
+                    const auto n = intIn(v, 0, 1);
+                    return n ? std::optional<bool>(*n == 1) : std::nullopt;
+                })},
         {"ability", "0 to 3",
          setter(&DeviceConfig::ability,
                 [](const QString &v) {

@@ -43,6 +43,7 @@ struct DeviceConfig
     // Every measured value and both outputs read as this, whatever the air: for the master's
     // handling of values such as NaN, infinity or 1e38.
     std::optional<double> reading;
+    bool switches = true;            // 0x0501 moves it to its stored address and line settings
 };
 
 // The names of the data frames, as --device frame= takes them.

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Draws the program's five icons and writes them as Windows .ico files.
+"""Draws the program's five icons and writes them as Windows .ico files, and the logo as the
+PNGs of the desktop's hicolor icon theme.
 
-Each file holds one image stored as a 32-bit bitmap with alpha followed by its 1-bit AND mask
-(no PNG inside), so the byte size follows from the pixel size alone:
-22 + 40 + 4 w h + h * ceil(w / 32) * 4.
+Each .ico file holds one image stored as a 32-bit bitmap with alpha followed by its 1-bit AND
+mask (no PNG inside), so the byte size follows from the pixel size alone:
+22 + 40 + 4 w h + h * ceil(w / 32) * 4. The theme's PNGs are the logo at 16 to 256 pixels, each
+drawn from the same picture at its own size, as the icon theme specification lays them out:
+<size>x<size>/apps/<name>.png.
 
-Usage: tools/make_icons.py [output directory]   (default: src/app/icons next to this script)
+Usage: tools/make_icons.py [--ico DIR] [--hicolor DIR]
+  (defaults: src/app/icons and dist/icons/hicolor, from the top of the repository)
 Standard library only; the output is the same on every run.
 """
 
+import argparse
 import math
 import struct
-import sys
+import zlib
 from pathlib import Path
 
 SUPERSAMPLE = 4
@@ -194,14 +199,41 @@ ICONS = [
     ("error.ico", cross, 32),
 ]
 
+# The name the launcher entry and the AppStream metadata give the icon.
+THEME_ICON = "com.example.ruvi"
+THEME_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+
+
+def png_bytes(rows):
+    """An 8-bit RGBA PNG without ancillary chunks (no time stamp), each row unfiltered."""
+    size = len(rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "src/app/icons"
-    out.mkdir(parents=True, exist_ok=True)
+    top = Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser(description="Draws the program's icons.")
+    parser.add_argument("--ico", type=Path, default=top / "src/app/icons", help="folder of the .ico files")
+    parser.add_argument("--hicolor", type=Path, default=top / "dist/icons/hicolor", help="the hicolor theme's folder")
+    args = parser.parse_args()
+
+    args.ico.mkdir(parents=True, exist_ok=True)
     for name, picture, size in ICONS:
         data = ico_bytes(render(picture, size))
-        (out / name).write_bytes(data)
+        (args.ico / name).write_bytes(data)
         print(f"{name}: {size}x{size}, {len(data)} bytes")
+    for size in THEME_SIZES:
+        folder = args.hicolor / f"{size}x{size}" / "apps"
+        folder.mkdir(parents=True, exist_ok=True)
+        data = png_bytes(render(logo, size))
+        (folder / f"{THEME_ICON}.png").write_bytes(data)
+        print(f"{size}x{size}/apps/{THEME_ICON}.png: {len(data)} bytes")
 
 
 if __name__ == "__main__":

@@ -48,6 +48,17 @@ void LinkHealth::end()
     }
 }
 
+void LinkHealth::follow(const ConnectInfo &connection)
+{
+    info = connection;
+    showSummary();
+}
+
+QString LinkHealth::lineName(const ConnectInfo &info)
+{
+    return QString("%1 %2").arg(Constant::baudRate.value(info.baudRateIndex)).arg(frameName(info.dataFrameIndex));
+}
+
 void LinkHealth::take(const QVector<LineTap::Exchange> &batch)
 {
     bool changed = false;
@@ -118,16 +129,14 @@ QString LinkHealth::summary() const
         return QString();
     const QString roundTrip =
         count.lastRoundTripUs < 0 ? QString("-") : QString::number(count.lastRoundTripUs / 1000.0, 'f', 1) + " ms";
-    return QStringList{
-        info.portName, QString("ID %1").arg(info.id),
-        QString("%1 %2").arg(Constant::baudRate.value(info.baudRateIndex)).arg(frameName(info.dataFrameIndex)),
-        QString("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
-            .arg(count.requests)
-            .arg(count.valid)
-            .arg(count.noReply)
-            .arg(count.badFrames)
-            .arg(count.exceptions),
-        roundTrip}
+    return QStringList{info.portName, QString("ID %1").arg(info.id), lineName(info),
+                       QString("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
+                           .arg(count.requests)
+                           .arg(count.valid)
+                           .arg(count.noReply)
+                           .arg(count.badFrames)
+                           .arg(count.exceptions),
+                       roundTrip}
         .join(QString::fromUtf8(" · "));
 }
 

@@ -36,6 +36,11 @@ public:
     void begin(const ConnectInfo &info);
     // The connection ends: the exchanges until now still count, later ones (a scan) do not.
     void end();
+    // The device moved to new settings and the connection with it: the counts go on.
+    void follow(const ConnectInfo &connection);
+
+    // The baud rate and data frame of a connection: "9600 N81".
+    static QString lineName(const ConnectInfo &info);
 
     const Counters &counters() const { return count; }
     bool isStale() const { return stale; }

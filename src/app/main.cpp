@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    keepFormPixels();
+    followScreenScale();
     QApplication app(argc, argv);
     substituteFormFont();
 

@@ -5,14 +5,17 @@
 #include "connectionsequence.h"
 #include "devicemodel.h"
 #include "formsnapshot.h"
+#include "profile.h"
 #include "readfield.h"
 #include "readthread.h"
+#include "settingsline.h"
 #include "ui_MainWindow.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class About;
 class LineFeed;
@@ -31,8 +34,9 @@ class TimeChart;
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
 // (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
 // (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
-// record (mainrecord.cpp), the Apply buttons with their results (mainapply.cpp) and the line's
-// monitor, health and options (mainlink.cpp).
+// record (mainrecord.cpp), the Apply buttons with their results (mainapply.cpp), the line's
+// monitor, health and options (mainlink.cpp), the configuration profiles (mainprofile.cpp) and
+// following the device to new line settings (mainfollow.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
 class Main : public QMainWindow
@@ -41,6 +45,8 @@ class Main : public QMainWindow
 
 public:
     static constexpr const char *title = "RUVI_3.0.1";
+    // How long the device has to answer at its new settings after a "Modbus connect" Apply.
+    static constexpr int followAnswerMs = 3000;
 
     explicit Main(QWidget *parent = nullptr);
     // Stops the polling worker first: its thread must not outlive the window.
@@ -74,6 +80,8 @@ public:
     enum class RecordAnswer { Save, Discard, Cancel };
     using RecordQuestion = std::function<RecordAnswer(QWidget *parent, const QString &question)>;
     void setRecordQuestion(RecordQuestion question) { recordQuestion = std::move(question); }
+    // The same for the file a configuration profile is read from; the file dialog by default.
+    void setOpenFileQuery(FileNameQuery query) { openFileQuery = std::move(query); }
     // Tests shorten the worker's waits; production keeps the worker's own.
     void setWorkerTimings(const ReadThread::Timings &timings);
 
@@ -81,7 +89,11 @@ public:
     // as last loaded.
     const DeviceModel &deviceModel() const { return device; }
     // Tests shorten the connection sequence's waits; production keeps the sequence's own.
-    void setConnectionTimings(const RequestTimings &timings) { sequence->setTimings(timings); }
+    void setConnectionTimings(const RequestTimings &timings)
+    {
+        sequence->setTimings(timings);
+        connectionTimings = timings;
+    }
 
 public slots:
     // The connection sequence: opens the line info names, unlocks the device, reads its product
@@ -137,6 +149,8 @@ private slots:
     void on_btnApplyAnalogCalib_clicked();
     void on_MenuLineMonitor_triggered();
     void on_MenuLineOptions_triggered();
+    void on_MenuSaveConfiguration_triggered();
+    void on_MenuApplyConfiguration_triggered();
 
     // value: the position 0 to 4 of the chosen log-interval action.
     void timeInterval(int value);
@@ -146,7 +160,8 @@ private:
     void leaveConnectedState();
     // An Apply button's write command for the polling worker; nothing while not connected, and
     // nothing but a box that says why when one of the group's read fields must not be written.
-    void queueWriteCommand(int command, const QList<double> &dataList,
+    // True when queued.
+    bool queueWriteCommand(int command, const QList<double> &dataList,
                            std::initializer_list<const ReadField *> fields = {});
     // Hands the connection and the product to the polling worker and starts its thread.
     void startPolling(const ConnectInfo &info);
@@ -154,6 +169,18 @@ private:
     void threadStop();
     // The line monitor, the link health in the status bar and the line options (mainlink.cpp).
     void setUpLine();
+    // Configuration profiles (mainprofile.cpp): the settings pages read again on this thread,
+    // with the polling worker stopped; shown on the pages when they came.
+    std::optional<DeviceModel> readSettingsNow(SettingsLine &line, QString *error);
+    void showSettings(const DeviceModel &model);
+    // The profile's differences shown in a box; on Apply, written and read back.
+    void applyProfile(SettingsLine &line, const Profile::Contents &profile, const QString &path);
+    // Following the device to the settings of a "Modbus connect" Apply (mainfollow.cpp): the
+    // settings queued, the move once the device took them, and its end on leaving the connection.
+    void setUpFollow();
+    void noteModbusChange(const ConnectInfo &to);
+    void followDevice();
+    void stopFollowing();
 
     void hideMeasurementLabels();
     // Once the form is built: binds the read fields to their spin boxes and keeps the pages'
@@ -187,10 +214,23 @@ private:
     void showSensorMemory();
     void showDeviceInfo();
     void failConnection(const ConnectInfo &info, const ConnectionSequence::Outcome &outcome);
+    // Tooltips on the measurement titles: each quantity's full name and unit.
+    void explainQuantities();
+    // The legend's texts and tooltips and the chart's axis titles, from channelQuantity and
+    // shownUnits.
+    void showChannels();
 
     Ui_Main Window;
 
     bool connectFlag = false;
+    // The line and device polled now.
+    ConnectInfo connection;
+    // A "Modbus connect" Apply queued or carried out, and the check that the device answers at
+    // its new settings: the timer runs from the start of the polling run there until a reading.
+    std::optional<ConnectInfo> followTo;
+    ConnectInfo followedFrom;
+    bool followArming = false;
+    QTimer *followTimer = nullptr;
     int interval = 1;
     int saveCount = 0;
     ConnectionRecord record;
@@ -203,8 +243,14 @@ private:
     int channelCodes[2] = {999, 999};
     // The connected device; before any connection, one of an unknown type.
     DeviceModel device;
+    // The waits of the connection's requests.
+    RequestTimings connectionTimings = ConnectionSequence::defaultTimings();
     // The product mode in use, by the name the live view reads it under.
     const int &prodMode = device.product.prodMode;
+    // The measureName entries that OUT1 and OUT2 carry (-1: unknown), and the unit system shown
+    // (0: metric), for the legend and the chart.
+    QList<int> channelQuantity{-1, -1};
+    int shownUnits = 0;
 
     // Position i holds label number i + 1.
     QList<QLabel *> labelMeasureTitleArray;
@@ -258,4 +304,5 @@ private:
 
     FileNameQuery saveFileQuery;
     RecordQuestion recordQuestion;
+    FileNameQuery openFileQuery;
 };

@@ -20,19 +20,20 @@ double index(const QComboBox *combo)
 
 } // namespace
 
-void Main::queueWriteCommand(int command, const QList<double> &dataList,
+bool Main::queueWriteCommand(int command, const QList<double> &dataList,
                              std::initializer_list<const ReadField *> fields)
 {
     if (!connectFlag)
-        return;
+        return false;
     for (const ReadField *field : fields) {
         const QString refusal = field->refusal(WriteCommand::settingWord(command));
         if (!refusal.isEmpty()) {
             QMessageBox::warning(this, "Error", refusal);
-            return;
+            return false;
         }
     }
     readThread->setWriteCommand(command, dataList);
+    return true;
 }
 
 void Main::on_btnDisplayMode_clicked()
@@ -57,9 +58,12 @@ void Main::on_btnRelHumOffset_clicked()
 
 void Main::on_btnMobusConnect_clicked()
 {
-    queueWriteCommand(Constant::modbusConnectApply,
-                      {readFields->deviceId.value(), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)},
-                      {&readFields->deviceId});
+    const ConnectInfo to{int(readFields->deviceId.value()), connection.portName, Window.comBoxBaudRate->currentIndex(),
+                         Window.comBoxDataFrame->currentIndex()};
+    if (queueWriteCommand(Constant::modbusConnectApply,
+                          {readFields->deviceId.value(), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)},
+                          {&readFields->deviceId}))
+        noteModbusChange(to);
 }
 
 void Main::on_btnAlarm_clicked()
@@ -116,6 +120,8 @@ void Main::showStatus(int command, bool ok)
     if (command == Constant::unitApply)
         setUnit(Window.comBoxUnitSelection->currentIndex());
     statusBar()->showMessage("Setting " + setting + " Success");
+    if (command == Constant::modbusConnectApply)
+        followDevice();
 }
 
 void Main::setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM)

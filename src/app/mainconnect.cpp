@@ -52,6 +52,7 @@ void Main::connect(const ConnectInfo &info)
         return;
     }
     showDevice(outcome.device);
+    connection = info;
     setWindowTitle(QString("%1 Device ID %2*").arg(title).arg(info.id));
     startRecord(info.id);
     startPolling(info);
@@ -105,6 +106,7 @@ void Main::shapePages()
     }
     Window.groupBoxModbus->setVisible(device.hasModbusSettings());
     Window.groupBoxAlarm->setVisible(device.hasAlarm());
+    explainQuantities();
 
     for (QWidget *widget : qAsConst(displayArray))
         widget->setEnabled(device.hasAnalogOutputs());

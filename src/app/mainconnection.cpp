@@ -34,6 +34,7 @@ void Main::leaveConnectedState()
 {
     setWindowTitle(title);
     connectFlag = false;
+    stopFollowing();
     threadStop();
     linkHealth->end();
     endRecord();

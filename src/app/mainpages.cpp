@@ -1,11 +1,26 @@
 #include "constant.h"
 #include "main.h"
+#include "timechart.h"
+
+#include <QLabel>
 
 namespace {
 
 // The pages' names, as the refusals of their read fields name them.
 const QString configurationPage = "Configuration";
 const QString displayPage = "Display";
+
+const QStringList &unitsOf(int unitType)
+{
+    return unitType == 0 ? Constant::measureMetricUnit : Constant::measureImperialUnit;
+}
+
+// "FPTemp: frost point temperature (℃)"; quantity is a measureName entry.
+QString explained(const QString &name, int quantity, const QString &unit)
+{
+    const QString text = name + ": " + Constant::measureFullName.value(quantity);
+    return unit.isEmpty() ? text : text + " (" + unit + ")";
+}
 
 } // namespace
 
@@ -36,25 +51,60 @@ void Main::showStartState()
         field->clear();
     device = DeviceModel();
     setWindowTitle(title);
+    // The form's own legend stays; the chart's axes lose the earlier device's quantities.
+    channelQuantity = {-1, -1};
+    shownUnits = 0;
+    plot->setChannelTitles(QString(), QString());
 }
 
 void Main::setMeasurePhy(int ch1, int ch2)
 {
-    const auto legend = [this](int code) {
-        const int name = device.product.measureNameOfCode(code);
-        return name < 0 ? QString("?") : Constant::measureName.at(name);
-    };
-    Window.labelChannel1->setText("OUT1 " + legend(ch1));
-    Window.labelChannel2->setText("OUT2 " + legend(ch2));
+    channelQuantity = {device.product.measureNameOfCode(ch1), device.product.measureNameOfCode(ch2)};
+    showChannels();
 }
 
 void Main::setUnit(int unitType)
 {
-    const QStringList &units = unitType == 0 ? Constant::measureMetricUnit : Constant::measureImperialUnit;
+    shownUnits = unitType;
+    const QStringList &units = unitsOf(unitType);
     // Dew-point products show PPMv and PPMw on labels 5 and 6, and hide labels 7 to 9.
     const QStringList shown = device.product.dewPointSet ? units.mid(0, 4) + QStringList{"PPMv", "PPMw"} : units;
     for (int i = 0; i < shown.size() && i < labelMeasureUnitArray.size(); ++i)
         labelMeasureUnitArray.at(i)->setText(shown.at(i));
+    explainQuantities();
+    showChannels();
+}
+
+void Main::explainQuantities()
+{
+    for (int i = 0; i < labelMeasureTitleArray.size(); ++i) {
+        // Dew-point products show PPMv and PPMw on labels 5 and 6.
+        const int quantity = device.product.dewPointSet && (i == 4 || i == 5) ? i + 5 : i;
+        QLabel *title = labelMeasureTitleArray.at(i);
+        title->setToolTip(explained(title->text(), quantity, labelMeasureUnitArray.at(i)->text()));
+    }
+}
+
+void Main::showChannels()
+{
+    const QList<QLabel *> legends{Window.labelChannel1, Window.labelChannel2};
+    QStringList axisTitles;
+    for (int c = 0; c < legends.size(); ++c) {
+        const int quantity = channelQuantity.at(c);
+        const QString channel = QString("OUT%1").arg(c + 1);
+        if (quantity < 0) {
+            legends.at(c)->setText(channel + " ?");
+            legends.at(c)->setToolTip(QString());
+            axisTitles << channel;
+            continue;
+        }
+        const QString &name = Constant::measureName.at(quantity);
+        const QString unit = unitsOf(shownUnits).value(quantity);
+        legends.at(c)->setText(channel + " " + name);
+        legends.at(c)->setToolTip(explained(name, quantity, unit));
+        axisTitles << channel + " " + name + (unit.isEmpty() ? QString() : " [" + unit + "]");
+    }
+    plot->setChannelTitles(axisTitles.at(0), axisTitles.at(1));
 }
 
 void Main::setConfig(const ConfigurationValues &values)

@@ -83,12 +83,19 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     for (int i = 0; i < logIntervalArray.size(); ++i)
         connect(logIntervalArray[i], &QAction::triggered, this, [this, i] { timeInterval(i); });
     connect(Window.MenuExit, &QAction::triggered, this, &Main::allClose);
+    // The platform's own Save and Quit keys where it has them; else the form's (Windows has no
+    // Quit key).
+    for (const auto &[action, key] :
+         {std::pair{Window.menuSave_record, QKeySequence::Save}, {Window.MenuExit, QKeySequence::Quit}})
+        if (!QKeySequence::keyBindings(key).isEmpty())
+            action->setShortcuts(key);
 
     connect(SearchWindow, &Search::serialPortInfoSignal, this,
             static_cast<void (Main::*)(const ConnectInfo &)>(&Main::connect));
     // Before the worker's run is bound to the thread's start: run holds up the receivers of that
     // signal bound after it until the run ends.
     setUpLine();
+    setUpFollow();
     // The worker's signals come from the polling thread and are queued to this one.
     connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);
     connect(readThread.get(), &ReadThread::readSignal, this, &Main::showReading);
@@ -112,6 +119,7 @@ void Main::hideMeasurementLabels()
 
 void Main::allClose()
 {
+    stopFollowing();
     close();
 }
 

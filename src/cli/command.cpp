@@ -1,19 +1,23 @@
 #include "command.h"
 
+#include "configcommand.h"
 #include "exitstatus.h"
 #include "infocommand.h"
 #include "logcommand.h"
 #include "output.h"
 #include "readcommand.h"
 #include "scancommand.h"
+#include "setcommand.h"
 
 const QVector<Command> &commands()
 {
-    static const QVector<Command> all{scanCommand(), infoCommand(), readCommand(), logCommand()};
+    static const QVector<Command> all{scanCommand(), infoCommand(),   readCommand(),
+                                      setCommand(),  configCommand(), logCommand()};
     return all;
 }
 
-std::optional<int> parseArguments(QCommandLineParser &parser, const Command &command, const QStringList &arguments)
+std::optional<int> parseArguments(QCommandLineParser &parser, const Command &command, const QStringList &arguments,
+                                  bool takesArguments)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{"h", "help"});
@@ -24,7 +28,7 @@ std::optional<int> parseArguments(QCommandLineParser &parser, const Command &com
         Output::result(command.help());
         return ExitStatus::success;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (!takesArguments && !parser.positionalArguments().isEmpty())
         return usageError(command.name,
                           QString("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
     return std::nullopt;

@@ -20,6 +20,8 @@ const QVector<Command> &commands();
 
 // Parses a subcommand's arguments with its options (--help is added here). Nothing when the
 // command is to go on; otherwise the exit status, the help or the usage error already printed.
-std::optional<int> parseArguments(QCommandLineParser &parser, const Command &command, const QStringList &arguments);
+// Arguments besides the options are a usage error unless the command takes them.
+std::optional<int> parseArguments(QCommandLineParser &parser, const Command &command, const QStringList &arguments,
+                                  bool takesArguments = false);
 // Prints "ruvi-cli COMMAND: message" and the hint to --help; returns the usage error status.
 int usageError(const QString &command, const QString &message);

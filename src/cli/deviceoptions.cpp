@@ -39,9 +39,9 @@ std::optional<ConnectInfo> DeviceOptions::take(const QCommandLineParser &parser,
 QString DeviceOptions::help()
 {
     return "  --port PATH    the serial port, e.g. /dev/ttyUSB0\n"
-           "  --id N         the device ID, 1 to 247\n"
-           "  --baud RATE    9600, 19200, 38400, 57600 or 115200 [9600]\n"
-           "  --frame F      N81, N82, E81, E82, O81, O82 or 0 to 5 [N81]\n";
+           "  --id N         the transmitter's device ID, 1 to 247\n"
+           "  --baud RATE    its baud rate: 9600 (the default), 19200, 38400, 57600 or 115200\n"
+           "  --frame F      its data frame: N81 (the default), N82, E81, E82, O81, O82 or 0 to 5\n";
 }
 
 std::optional<quint16> accessCode(const QString &command)

@@ -3,6 +3,17 @@
 const QStringList Constant::measureName = {"Temp (T)",    "RelHum (RH)", "DPTemp (Td)", "FP/DPTemp (Tf/Td)",
                                            "WBTemp (Tw)", "WPress (E)",  "MRatio (R)",  "AbsHum (A)",
                                            "SpEnth (S)",  "PPMv",        "PPMw"};
+const QStringList Constant::measureFullName = {"temperature",
+                                               "relative humidity",
+                                               "dew point temperature",
+                                               "frost point temperature",
+                                               "wet bulb temperature",
+                                               "water vapour pressure",
+                                               "mixing ratio",
+                                               "absolute humidity",
+                                               "specific enthalpy",
+                                               "parts per million by volume",
+                                               "parts per million by weight"};
 const QStringList Constant::measureMetricUnit = {QString::fromUtf8("℃"),
                                                  "%",
                                                  QString::fromUtf8("℃"),

@@ -65,6 +65,8 @@ struct Constant
 
     // Measurement block: entry i sits at tempFloat + 4 i.
     static const QStringList measureName;
+    // What each measureName entry stands for, in words.
+    static const QStringList measureFullName;
     static const QStringList measureMetricUnit;
     static const QStringList measureImperialUnit;
 

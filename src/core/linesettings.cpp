@@ -14,6 +14,24 @@ QSerialPort::StopBits stopBitsOf(int dataFrameIndex)
     return dataFrameIndex % 2 == 1 ? QSerialPort::TwoStop : QSerialPort::OneStop;
 }
 
+QString frameName(int dataFrameIndex)
+{
+    if (dataFrameIndex < 0 || dataFrameIndex >= Constant::parity.size())
+        return {};
+    const QSerialPort::Parity parity = parityOf(dataFrameIndex);
+    const char letter = parity == QSerialPort::EvenParity ? 'E' : parity == QSerialPort::OddParity ? 'O' : 'N';
+    const char stopBits = stopBitsOf(dataFrameIndex) == QSerialPort::TwoStop ? '2' : '1';
+    return QString("%1%2%3").arg(letter).arg(8).arg(stopBits);
+}
+
+std::optional<int> frameIndex(const QString &text)
+{
+    for (int i = 0; i < Constant::parity.size(); ++i)
+        if (text.compare(frameName(i), Qt::CaseInsensitive) == 0 || text == QString::number(i))
+            return i;
+    return std::nullopt;
+}
+
 bool isValid(const ConnectInfo &info)
 {
     return info.baudRateIndex >= 0 && info.baudRateIndex < Constant::baudRate.size() && info.dataFrameIndex >= 0 &&

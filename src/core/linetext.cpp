@@ -53,19 +53,13 @@ std::optional<int> parseBaudRate(const QString &text, QString *error)
 
 QString frameName(int dataFrameIndex)
 {
-    if (dataFrameIndex < 0 || dataFrameIndex >= Constant::parity.size())
-        return {};
-    const QSerialPort::Parity parity = LineSettings::parityOf(dataFrameIndex);
-    const char letter = parity == QSerialPort::EvenParity ? 'E' : parity == QSerialPort::OddParity ? 'O' : 'N';
-    const char stopBits = LineSettings::stopBitsOf(dataFrameIndex) == QSerialPort::TwoStop ? '2' : '1';
-    return QString("%1%2%3").arg(letter).arg(8).arg(stopBits);
+    return LineSettings::frameName(dataFrameIndex);
 }
 
 std::optional<int> parseFrame(const QString &text, QString *error)
 {
-    for (int i = 0; i < Constant::parity.size(); ++i)
-        if (text.compare(frameName(i), Qt::CaseInsensitive) == 0 || text == QString::number(i))
-            return i;
+    if (const auto index = LineSettings::frameIndex(text))
+        return index;
     return fail<int>(error, QString("--frame: \"%1\" is not one of %2 or 0 to %3")
                                 .arg(text, frameNames())
                                 .arg(Constant::parity.size() - 1));

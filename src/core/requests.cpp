@@ -4,12 +4,6 @@
 #include "diagnostics.h"
 #include "frame.h"
 
-namespace {
-
-constexpr int textWords = 8;
-
-} // namespace
-
 Requests::Requests(Transaction &transaction, int id, const RequestTimings &timings)
     : transaction(&transaction), deviceId(id), timings(timings)
 {

@@ -28,6 +28,9 @@ struct RequestTimings
 class Requests
 {
 public:
+    // The words of a text.
+    static constexpr int textWords = 8;
+
     Requests(Transaction &transaction, int id, const RequestTimings &timings);
 
     int id() const { return deviceId; }
@@ -38,7 +41,7 @@ public:
     // count floats at reg in the given word order; nothing, with the diagnostic line
     // "readFloat Error", when they did not all come.
     std::optional<QVector<float>> floats(int reg, int count, Values::WordOrder order);
-    // The 8-word text at reg.
+    // The text of textWords words at reg.
     std::optional<QString> text(int reg);
 
     // Function 6 and function 16; true on the device's valid echo.

@@ -95,7 +95,7 @@ ScanPlan ScanPlan::quick(const QuickScanOptions &options, const ScanSetting &cur
 
 QByteArray ScanPlan::probe(int id)
 {
-    return Frame::readRequest(id, Constant::ch1_upperOutRange, 1);
+    return Frame::readRequest(id, probeRegister, 1);
 }
 
 int ScanPlan::probeCount() const
@@ -114,6 +114,17 @@ Timing ScanPlan::probeWait(const ScanSetting &setting) const
 Timing ScanPlan::infoWait(const ScanSetting &setting, const QByteArray &request) const
 {
     return fixedWaits ? fixedWaits->info : lineTimedWait(setting, request, turnaroundMs);
+}
+
+RequestTimings ScanPlan::probeTimings(const ScanSetting &setting) const
+{
+    return RequestTimings::allAlike(probeWait(setting));
+}
+
+RequestTimings ScanPlan::infoTimings(const ScanSetting &setting, int words) const
+{
+    // Every read of that many words takes the same time on the line, whatever its register.
+    return RequestTimings::allAlike(infoWait(setting, Frame::readRequest(firstId, probeRegister, words)));
 }
 
 qint64 ScanPlan::silentMs() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "constant.h"
+#include "requests.h"
 #include "transaction.h"
 
 #include <QByteArray>
@@ -81,6 +82,7 @@ public:
                           const std::optional<ScanSetting> &last);
 
     // The probe: one word that every transmitter holds.
+    static constexpr int probeRegister = Constant::ch1_upperOutRange;
     static QByteArray probe(int id);
 
     const QVector<ScanPass> &passes() const { return passList; }
@@ -88,6 +90,10 @@ public:
     int probeCount() const;
     Timing probeWait(const ScanSetting &setting) const;
     Timing infoWait(const ScanSetting &setting, const QByteArray &request) const;
+    // The same waits for the request layer: the probe's, and those of an information read of
+    // that many words.
+    RequestTimings probeTimings(const ScanSetting &setting) const;
+    RequestTimings infoTimings(const ScanSetting &setting, int words) const;
     // How long the plan takes when no ID answers: the waits of all its probes.
     qint64 silentMs() const;
 

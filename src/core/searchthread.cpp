@@ -2,9 +2,8 @@
 
 #include "constant.h"
 #include "diagnostics.h"
-#include "frame.h"
 #include "porterror.h"
-#include "values.h"
+#include "requests.h"
 
 #include <QSerialPort>
 
@@ -12,7 +11,13 @@ namespace {
 
 // address485 holds the device's address, baud-rate index and data-frame index.
 constexpr int settingsWords = 3;
-constexpr int textWords = 8;
+
+template <typename T> T noted(T value)
+{
+    if (!value)
+        diagnostic("search error");
+    return value;
+}
 
 } // namespace
 
@@ -53,14 +58,14 @@ void SearchThread::scan()
     for (const ScanPass &pass : plan.passes()) {
         port.setBaudRate(pass.setting.baudRate);
         port.setParity(pass.setting.parity);
-        const Timing wait = plan.probeWait(pass.setting);
+        const RequestTimings wait = plan.probeTimings(pass.setting);
         for (int id = pass.firstId; id <= pass.lastId; ++id) {
             if (closeFlag)
                 return;
             ++progressCount;
             emit statusSignal(ScanStatus{pass.setting, id, progressCount, probes, msLeft});
-            const bool answered = transaction.run(ScanPlan::probe(id), wait).has_value();
-            msLeft -= wait.totalMs();
+            const bool answered = Requests(transaction, id, wait).word(ScanPlan::probeRegister).has_value();
+            msLeft -= wait.words.totalMs();
             emit progressSignal(progressCount * 100 / probes);
             if (!answered)
                 continue;
@@ -75,19 +80,12 @@ void SearchThread::scan()
 
 std::optional<SearchResult> SearchThread::readDevice(int id, const ScanSetting &setting)
 {
-    // Every request is sent even after one has failed, so a device always costs three.
-    const auto info = [&](int reg, int words, auto parse) {
-        const QByteArray request = Frame::readRequest(id, reg, words);
-        const auto reply = transaction.run(request, plan.infoWait(setting, request));
-        const auto value = reply ? parse(*reply) : std::nullopt;
-        if (!value)
-            diagnostic("search error");
-        return value;
-    };
-    const auto settings = info(Constant::address485, settingsWords,
-                               [](const QByteArray &reply) { return Values::words(reply, settingsWords); });
-    const auto model = info(Constant::modelName, textWords, Values::text);
-    const auto serialNo = info(Constant::serialNo, textWords, Values::text);
+    // Each read waits as long as its own reply takes on the line. Every request is sent even
+    // after one has failed, so a device always costs three.
+    const auto device = [&](int words) { return Requests(transaction, id, plan.infoTimings(setting, words)); };
+    const auto settings = noted(device(settingsWords).words(Constant::address485, settingsWords));
+    const auto model = noted(device(Requests::textWords).text(Constant::modelName));
+    const auto serialNo = noted(device(Requests::textWords).text(Constant::serialNo));
     if (!settings || !model || !serialNo)
         return std::nullopt;
     return SearchResult{settings->at(0), settings->at(1), settings->at(2), *model, *serialNo};

@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 {
     if (argc < 3)
         return 2;
-    keepFormPixels();
+    followScreenScale();
     QApplication app(argc, argv);
     substituteFormFont();
     Main window;

@@ -1,5 +1,5 @@
 # The application shell: start-up, the main window's state and bindings, About and the icons.
-add_xtest(tst_main LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_main.cpp LIBS ruvi-app)
+add_xtest(tst_main LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_main.cpp LIBS ruvi-app ruvi-testwidgets)
 add_xtest(tst_about LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_about.cpp LIBS ruvi-app)
 add_xtest(tst_commandline LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_commandline.cpp LIBS ruvi-app)
 add_xtest(tst_entry LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_entry.cpp LIBS ruvi-core)

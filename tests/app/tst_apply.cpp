@@ -2,11 +2,14 @@
 // list of its group, which the device then holds; results go to the status bar or a box.
 
 #include "constant.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
+#include "modalboxes.h"
+#include "quiet.h"
 #include "values.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +30,8 @@ private slots:
     void unitRelabels();
     void failureShowsBox_data();
     void failureShowsBox();
+    void followsDeviceToItsNewSettings();
+    void deviceThatStaysShowsBox();
     void analogTable();
 };
 
@@ -65,6 +70,8 @@ struct ApplyCase
     std::function<void(Main &)> set;
     std::function<QVector<quint16>(const Simulator &, int id)> read;
     QVector<quint16> expected;
+    // The status once done; none: "Setting <word> Success".
+    const char *status = nullptr;
 };
 
 const QVector<ApplyCase> &applyCases()
@@ -119,7 +126,8 @@ const QVector<ApplyCase> &applyCases()
              const auto line = s.lineSettings(5).value_or(QPair<int, int>{0, 0});
              return held(s, 5, {{Constant::address485, 3}}) << quint16(line.first) << quint16(line.second);
          },
-         {5, 1, 2, 19200, 2}},
+         {5, 1, 2, 19200, 2},
+         "Device ID 5 at 19200 E81 answers"},
         {"Alarm: list order quantity, activation, setpoint, hysteresis, delay, latch", 3, "btnAlarm", "Alarm",
          [](Main &w) {
              setIndex(w, "comBoxPhyQuantity", 1);
@@ -218,9 +226,10 @@ void TestApply::applyWrites()
     Main &window = rig.window();
     c.set(window);
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    const QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, c.button)->click();
-        QTRY_COMPARE(window.statusBar()->currentMessage(), QString("Setting %1 Success").arg(c.word));
+        const QString status = c.status ? QString(c.status) : QString("Setting %1 Success").arg(c.word);
+        QTRY_COMPARE(window.statusBar()->currentMessage(), status);
     });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
     QCOMPARE(c.read(rig.simulator(), rig.id()), c.expected);
@@ -274,14 +283,87 @@ void TestApply::failureShowsBox()
     const int out3Type = rig.simulator().registerWord(rig.id(), Constant::out3Type).value_or(-1);
     window.statusBar()->showMessage("before");
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
-        child<QPushButton>(&window, qPrintable(button))->click();
-        // The box is closed as soon as it is seen; a second one would be noted too.
-        QTest::qWait(300);
-    });
-    QCOMPARE(boxes, QStringList{box});
+    const ModalBoxes boxes;
+    child<QPushButton>(&window, qPrintable(button))->click();
+    // The box is closed as soon as it is seen; a second one would be noted too.
+    QTRY_VERIFY(!boxes.seen().isEmpty());
+    QVERIFY(Quiet::staysFor([&] { return int(boxes.seen().size()); }));
+    QCOMPARE(boxes.seen(), QStringList{box});
     QCOMPARE(window.statusBar()->currentMessage(), QString("before"));
     QCOMPARE(rig.simulator().registerWord(rig.id(), Constant::out3Type).value_or(-1), out3Type);
+}
+
+namespace {
+
+// Sets the Modbus group to ID 7 at 19200 N81 and applies it.
+void applyModbusChange(Main &window)
+{
+    setValue(window, "spinBoxDeviceID", 7);
+    setIndex(window, "comBoxBaudRate", 1);
+    setIndex(window, "comBoxDataFrame", 0);
+    child<QPushButton>(&window, "btnMobusConnect")->click();
+}
+
+// The measurement reads to id at baud in frames.
+int pollsAt(const QList<LoggedFrame> &frames, int id, int baud)
+{
+    int count = 0;
+    for (const LoggedFrame &frame : frames)
+        if (frame.baud == baud && frame.rx && LiveRig::isReadAt(frame.bytes, id, Constant::tempFloat))
+            ++count;
+    return count;
+}
+
+} // namespace
+
+void TestApply::followsDeviceToItsNewSettings()
+{
+    LiveRig::Connected rig(LiveRig::device(3, 0));
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    Main &window = rig.window();
+    QTRY_VERIFY_WITH_TIMEOUT(window.recordSize() >= 2, 10000);
+
+    const QStringList boxes = ModalBoxes::openedBy([&] {
+        applyModbusChange(window);
+        QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(), QString("Device ID 7 at 19200 N81 answers"),
+                                  10000);
+        const int rows = window.recordSize();
+        QTRY_VERIFY_WITH_TIMEOUT(window.recordSize() >= rows + 3, 10000);
+    });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
+    QCOMPARE(window.windowTitle(), QString("RUVI_3.0.1 Device ID 7*"));
+    QVERIFY(window.isConnected());
+    QVERIFY(child<QLabel>(&window, "labelLinkHealth")->text().contains(QString::fromUtf8("ID 7 · 19200 N81")));
+    const QList<LoggedFrame> frames = rig.frames();
+    QVERIFY(pollsAt(frames, 7, 19200) >= 3);
+    // The record goes on: nothing of the readings before the change is lost.
+    QVERIFY(pollsAt(frames, 1, 9600) >= 2);
+    QVERIFY(window.recordSize() >= pollsAt(frames, 1, 9600));
+}
+
+void TestApply::deviceThatStaysShowsBox()
+{
+    DeviceConfig config = LiveRig::device(3, 0);
+    config.switches = false;
+    LiveRig::Connected rig(config);
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    Main &window = rig.window();
+
+    const ModalBoxes boxes;
+    QElapsedTimer clock;
+    clock.start();
+    applyModbusChange(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen().isEmpty(), 15000);
+    QCOMPARE(boxes.seen(),
+             QStringList{"Error: Device ID 7 at 19200 N81 does not answer on " + rig.simulator().portPath() +
+                         " after the Modbus connect change (before: ID 1 at 9600 N81). Polling goes on at "
+                         "the new settings. [OK]"});
+    // Not before the device has had its time.
+    QVERIFY(clock.elapsed() >= Main::followAnswerMs);
+    QCOMPARE(window.windowTitle(), QString("RUVI_3.0.1 Device ID 7*"));
+    QVERIFY(pollsAt(rig.frames(), 7, 19200) > 0);
 }
 
 void TestApply::analogTable()

@@ -1,8 +1,8 @@
 #include "accesscode.h"
+#include "connectrig.h"
 #include "constant.h"
 #include "search.h"
 #include "serialline.h"
-#include "tst_connect_rig.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <utility>
 
 using namespace ConnectRig;
 
@@ -301,7 +302,7 @@ void TestConnect::deviceInfo()
         // Offsets of -1.3 (temperature) and 2.5 (humidity), as another tool would have left them.
         SerialLine setter;
         QVERIFY(setter.open(line));
-        Requests device = setter.requests(5, shortTimings());
+        Requests device = setter.requests(5, TestTimings::requests());
         QVERIFY(device.unlock(AccessCode::defaultCode));
         QVERIFY(device.writeBlock(Constant::tempOffsetReal, {130, 0, 0, 250}));
     }
@@ -382,7 +383,7 @@ void TestConnect::labelsStayAligned()
         window.get(), type == Constant::pordM47OnlyRelHumVolt ? "labelMeasureValue_2" : "labelMeasureValue_1");
     // Where each label and group box shown on the Measurement and Device Info pages sits in the
     // window.
-    const auto positions = [&] {
+    const auto positionsNow = [&] {
         QStringList found;
         for (int page : {0, 3}) {
             tabs->setCurrentIndex(page);
@@ -401,6 +402,16 @@ void TestConnect::labelsStayAligned()
             }
         }
         tabs->setCurrentIndex(0);
+        return found;
+    };
+    // Once the layouts have settled: a slow build may still have a layout request pending.
+    const auto positions = [&] {
+        QStringList before;
+        QStringList found = positionsNow();
+        for (int i = 0; i < 50 && found != before; ++i) {
+            QTest::qWait(20);
+            before = std::exchange(found, positionsNow());
+        }
         return found;
     };
     const auto connectTo = [&](int id) {

@@ -1,8 +1,9 @@
 #include "accesscode.h"
+#include "connectrig.h"
 #include "constant.h"
 #include "factorysettings.h"
 #include "frame.h"
-#include "tst_connect_rig.h"
+#include "quiet.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -196,7 +197,8 @@ void TestConnectWire::unansweredRequest()
     QFETCH(int, silentAt);
     QFETCH(bool, connects);
 
-    RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)), silentAt);
+    RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)));
+    peer.silenceRequest(silentAt);
     auto window = ConnectRig::window();
     window->connect(lineOf(peer.port(), 1));
 
@@ -384,17 +386,19 @@ void TestConnectWire::pollingStopsOnDisconnectAndConnect()
         QTRY_VERIFY(peer.requests().size() > requests + int(largestSequence().size()));
     };
 
+    // Once stopped, the worker may still have one request on its way to the peer.
+    const auto requests = [&] { return int(peer.requests().size()); };
     pollsBegin();
     child<QAction>(window.get(), "MenuDisconnect")->trigger();
-    int stoppedAt = peer.requests().size();
-    QTest::qWait(300);
-    QCOMPARE(peer.requests().size(), stoppedAt);
+    int stoppedAt = requests();
+    QVERIFY(Quiet::fallsFor(requests));
+    QVERIFY(requests() <= stoppedAt + 1);
 
     pollsBegin();
     withModal([&] { child<QAction>(window.get(), "MenuConnect")->trigger(); },
-              [&](QWidget *) { stoppedAt = peer.requests().size(); });
-    QTest::qWait(300);
-    QCOMPARE(peer.requests().size(), stoppedAt);
+              [&](QWidget *) { stoppedAt = requests(); });
+    QVERIFY(Quiet::fallsFor(requests));
+    QVERIFY(requests() <= stoppedAt + 1);
     QVERIFY(!window->isConnected());
 }
 

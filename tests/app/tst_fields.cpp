@@ -7,9 +7,11 @@
 #include "connectionsequence.h"
 #include "constant.h"
 #include "frame.h"
+#include "liverig.h"
+#include "quiet.h"
 #include "serialline.h"
-#include "tst_live_rig.h"
 #include "values.h"
+#include "words.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -44,7 +46,7 @@ QList<QByteArray> writes(const LiveRig::Connected &rig)
 {
     QList<QByteArray> found;
     for (const QByteArray &request : rig.requests()) {
-        const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
+        const int reg = Words::registerOf(request);
         if (quint8(request.at(1)) != Frame::readHolding && reg != Constant::mainFunction)
             found << request;
     }
@@ -120,9 +122,9 @@ void TestFields::unreadFloatIsNeverWritten()
         QCOMPARE(box->toolTip(), QString("not read"));
     }
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    const QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
-        QTest::qWait(300);
+        QVERIFY(Quiet::staysFor([&] { return int(writes(rig).size()); }));
     });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(named) && boxes.first().contains("page again"), qPrintable(boxes.first()));
@@ -191,8 +193,7 @@ void TestFields::untouchedFieldWritesTheDevicesValue()
         quantity->setCurrentIndex(quantity->currentIndex() == 1 ? 2 : 1);
     if (typed != 0)
         spin->setValue(typed);
-    const QStringList boxes =
-        LiveRig::modalsOpenedBy([&] { child<QPushButton>(&window, qPrintable(button))->click(); });
+    const QStringList boxes = ModalBoxes::openedBy([&] { child<QPushButton>(&window, qPrintable(button))->click(); });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
     const int otherReg = alarm ? Constant::delay : Constant::ch1_phyQuantity;
     const int otherValue = alarm ? delay->value() : quantity->currentIndex();
@@ -264,9 +265,9 @@ void TestFields::valueBeyondItsFieldIsNotWritten()
     QVERIFY2(field->text().startsWith(QString::fromUtf8("⚠")), qPrintable(field->text()));
     QVERIFY2(field->toolTip().contains(readText), qPrintable(field->toolTip()));
     const int writesBefore = writes(rig).size();
-    QStringList boxes = LiveRig::modalsOpenedBy([&] {
+    QStringList boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
-        QTest::qWait(300);
+        QVERIFY(Quiet::staysFor([&] { return int(writes(rig).size()); }));
     });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(readText) && boxes.first().contains("Change the field"), qPrintable(boxes.first()));
@@ -275,7 +276,7 @@ void TestFields::valueBeyondItsFieldIsNotWritten()
     // Changed by the user, the field loses its mark and the group goes out.
     field->setProperty("value", typed);
     QVERIFY(!field->text().startsWith(QString::fromUtf8("⚠")));
-    boxes = LiveRig::modalsOpenedBy([&] {
+    boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
         QTRY_COMPARE(window.statusBar()->currentMessage(), "Setting " + setting + " Success");
     });

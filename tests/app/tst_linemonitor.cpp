@@ -5,8 +5,8 @@
 #include "frame.h"
 #include "linefeed.h"
 #include "linemonitor.h"
+#include "liverig.h"
 #include "search.h"
-#include "tst_live_rig.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -248,13 +248,13 @@ void TestLineMonitor::saveFailureSaysSo()
     QTemporaryDir dir;
     const QString path = dir.filePath("no-such-folder/frames.txt");
     monitor.setSaveFileQuery([&](QWidget *) { return path; });
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] { monitor.save(); });
+    const QStringList boxes = ModalBoxes::openedBy([&] { monitor.save(); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().startsWith("Error: The frames were not saved to " + path + ": "), qPrintable(boxes.first()));
     QVERIFY(!QFile::exists(path));
     // A cancelled dialog saves nothing and says nothing.
     monitor.setSaveFileQuery([](QWidget *) { return QString(); });
-    QVERIFY(LiveRig::modalsOpenedBy([&] { monitor.save(); }).isEmpty());
+    QVERIFY(ModalBoxes::openedBy([&] { monitor.save(); }).isEmpty());
 }
 
 void TestLineMonitor::feedDeliversInBatches()

@@ -4,7 +4,7 @@
 #include "frame.h"
 #include "linefeed.h"
 #include "linkhealth.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include <QAction>
 #include <QLabel>
@@ -54,7 +54,7 @@ QString counts(const LinkHealth::Counters &c)
 // Waits long enough that a reply on a loaded machine is never taken for a missing one.
 ReadThread::Timings patientTimings()
 {
-    ReadThread::Timings timings = LiveRig::quickTimings();
+    ReadThread::Timings timings = TestTimings::worker();
     for (Timing *t : {&timings.read, &timings.write, &timings.writeMultiple, &timings.readFloat})
         *t = {10, 0, 400};
     return timings;

@@ -2,8 +2,8 @@
 // record's file, its failures and the worker's restart.
 
 #include "constant.h"
+#include "liverig.h"
 #include "timechart.h"
-#include "tst_live_rig.h"
 
 #include <QAction>
 #include <QDir>
@@ -287,7 +287,7 @@ void TestLive::saveFailure()
     window.setSaveFileQuery(files.query());
     window.showReading({20, 50}, {12, -4.25});
 
-    const QStringList boxes = LiveRig::modalsOpenedBy([&] { child<QAction>(&window, "menuSave_record")->trigger(); });
+    const QStringList boxes = ModalBoxes::openedBy([&] { child<QAction>(&window, "menuSave_record")->trigger(); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("Error: ") && boxes[0].contains(files.answer + ": "), qPrintable(boxes[0]));
     QVERIFY(window.recordSize() >= 1);
@@ -309,7 +309,7 @@ void TestLive::cancelledSave()
     FileQuery files;
     rig.window().setSaveFileQuery(files.query());
     const QStringList boxes =
-        LiveRig::modalsOpenedBy([&] { child<QAction>(&rig.window(), "menuSave_record")->trigger(); });
+        ModalBoxes::openedBy([&] { child<QAction>(&rig.window(), "menuSave_record")->trigger(); });
     QCOMPARE(files.calls, 1);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
     QVERIFY(readingsArrive(rig.window()));

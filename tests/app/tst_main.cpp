@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "main.h"
+#include "modalboxes.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -43,7 +44,6 @@ private slots:
 private:
     template <typename T> T *child(const char *name) const;
     // Runs action; any modal window that it opens is noted and closed so the test cannot hang.
-    QStringList modalsOpenedBy(const std::function<void()> &action);
 
     std::unique_ptr<Main> window;
     QStringList messages;
@@ -80,6 +80,8 @@ const Binding bindings[] = {
     {"MenuAbout", "triggered()", "on_MenuAbout_triggered()"},
     {"MenuLineMonitor", "triggered()", "on_MenuLineMonitor_triggered()"},
     {"MenuLineOptions", "triggered()", "on_MenuLineOptions_triggered()"},
+    {"MenuSaveConfiguration", "triggered()", "on_MenuSaveConfiguration_triggered()"},
+    {"MenuApplyConfiguration", "triggered()", "on_MenuApplyConfiguration_triggered()"},
     {"menuSave_record", "triggered()", "on_menuSave_record_triggered()"},
     {"menuExport_full_record", "triggered()", "on_menuExport_full_record_triggered()"},
     {"tabWidget", "currentChanged(int)", "on_tabWidget_currentChanged(int)"},
@@ -116,21 +118,6 @@ template <typename T> T *TestMain::child(const char *name) const
     if (!object)
         qFatal("no child %s", name);
     return object;
-}
-
-QStringList TestMain::modalsOpenedBy(const std::function<void()> &action)
-{
-    QStringList opened;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened << modal->windowTitle();
-            modal->close();
-        }
-    });
-    closer.start(20);
-    action();
-    return opened;
 }
 
 void TestMain::init()
@@ -242,6 +229,8 @@ void TestMain::guardedHandlerDoesNothing_data()
     QTest::newRow("Device > Disconnect") << "MenuDisconnect";
     QTest::newRow("Function > Save record") << "menuSave_record";
     QTest::newRow("Function > Export full record...") << "menuExport_full_record";
+    QTest::newRow("Device > Save configuration") << "MenuSaveConfiguration";
+    QTest::newRow("Device > Apply configuration") << "MenuApplyConfiguration";
     QTest::newRow("page change") << "tabWidget";
     for (const Binding &b : bindings)
         if (QByteArray(b.sender).startsWith("btn"))
@@ -256,7 +245,7 @@ void TestMain::guardedHandlerDoesNothing()
     QObject *object = window->findChild<QObject *>(sender);
     QVERIFY(object);
 
-    const QStringList opened = modalsOpenedBy([&] {
+    const QStringList opened = ModalBoxes::openedBy([&] {
         if (auto action = qobject_cast<QAction *>(object))
             action->trigger();
         else if (auto button = qobject_cast<QAbstractButton *>(object))
@@ -372,7 +361,7 @@ void TestMain::exitClosesWindow()
 
 void TestMain::helpAboutShowsDialog()
 {
-    const QStringList opened = modalsOpenedBy([&] { child<QAction>("MenuAbout")->trigger(); });
+    const QStringList opened = ModalBoxes::openedBy([&] { child<QAction>("MenuAbout")->trigger(); });
     QCOMPARE(opened, QStringList{"About RUVI UI"});
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,5 +1,5 @@
+#include "connectrig.h"
 #include "constant.h"
-#include "tst_connect_rig.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -3,6 +3,7 @@
 #include "summarygraph.h"
 #include "timeaxisitem.h"
 #include "timechart.h"
+#include "timefunctions.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -123,11 +124,16 @@ void TestPlotChart::setUp()
     QVERIFY(dynamic_cast<TimeAxisItem *>(plot->xAxis->ticker().data()));
     QCOMPARE(plot->xAxis->tickLabelPadding(), 17);
     QCOMPARE(plot->yAxis->tickLabelPadding(), 10);
+    QCOMPARE(plot->yAxis2->tickLabelPadding(), 10);
+    QVERIFY(plot->yAxis2->visible());
+    QCOMPARE(plot->yAxis2->tickLabelColor(), QColor(0, 0, 0));
     for (QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
         QVERIFY(axis->grid()->visible());
         QCOMPARE(axis->grid()->pen().color().alpha(), 255);
     }
-    QCOMPARE(plot->contextMenuPolicy(), Qt::NoContextMenu);
+    QCOMPARE(chart->curve1()->valueAxis(), plot->yAxis);
+    QCOMPARE(chart->curve2()->valueAxis(), plot->yAxis2);
+    QCOMPARE(plot->contextMenuPolicy(), Qt::CustomContextMenu);
     QVERIFY(plot->interactions().testFlag(QCP::iRangeDrag));
     QVERIFY(plot->interactions().testFlag(QCP::iRangeZoom));
     QCOMPARE(chart->curve1()->pen(), QPen(QColor(255, 0, 0), 1.5));
@@ -226,7 +232,8 @@ void TestPlotChart::following()
     plot->replot();
     QVERIFY(chart->isFollowing());
     QVERIFY(plot->xAxis->range().contains(start) && plot->xAxis->range().contains(start + 50));
-    QVERIFY(plot->yAxis->range().contains(-7) && plot->yAxis->range().contains(31));
+    QVERIFY(plot->yAxis->range().contains(-7) && plot->yAxis->range().contains(20.1));
+    QVERIFY(plot->yAxis2->range().contains(29.9) && plot->yAxis2->range().contains(31));
 
     const QPointF at = centre();
     if (gesture == "wheel") {
@@ -248,14 +255,17 @@ void TestPlotChart::following()
     QVERIFY(!chart->isFollowing());
     const QCPRange keys = plot->xAxis->range();
     const QCPRange values = plot->yAxis->range();
+    const QCPRange values2 = plot->yAxis2->range();
     fill(100, 50, 60);
     QCOMPARE(plot->xAxis->range(), keys);
     QCOMPARE(plot->yAxis->range(), values);
+    QCOMPARE(plot->yAxis2->range(), values2);
 
     QTest::mouseDClick(plot.get(), Qt::LeftButton, Qt::NoModifier, centre());
     QVERIFY(chart->isFollowing());
     QVERIFY(plot->xAxis->range().contains(start + 150));
-    QVERIFY(plot->yAxis->range().contains(60));
+    QVERIFY(plot->yAxis->range().contains(50));
+    QVERIFY(plot->yAxis2->range().contains(60));
 }
 
 void TestPlotChart::clearStartsOver()
@@ -264,10 +274,15 @@ void TestPlotChart::clearStartsOver()
     QWheelEvent wheel(centre(), plot->mapToGlobal(centre()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(plot.get(), &wheel);
+    const double before = nowTimestamp();
     chart->clear();
+    const double after = nowTimestamp();
     QCOMPARE(chart->size(), std::size_t(0));
     QVERIFY(chart->isFollowing());
-    QCOMPARE(plot->xAxis->range(), QCPRange(0, 5));
+    // The minute up to now.
+    const QCPRange keys = plot->xAxis->range();
+    QVERIFY(keys.upper >= before && keys.upper <= after);
+    QCOMPARE(keys.size(), 60.0);
     QVERIFY(drawn(0).runs.empty());
 }
 
@@ -318,7 +333,9 @@ void TestPlotChart::clockStepBackKeepsChart()
     QCOMPARE(runs[11].low, 5.0);
     QCOMPARE(lowest(runs), 1.0);
 
-    // Both pieces are on the picture: the red line at 5 over the second piece's times.
+    // Both pieces are on the picture: the red line at 5 over the second piece's times. OUT2,
+    // fitted to its own axis, tops out at the same height, so it is taken off the picture.
+    chart->curve2()->setVisible(false);
     const QImage image = plot->toPixmap().toImage();
     const int x = int(plot->xAxis->coordToPixel(stepped + 2.5));
     const int y = int(plot->yAxis->coordToPixel(5));

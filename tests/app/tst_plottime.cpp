@@ -21,8 +21,10 @@ private slots:
     void labels();
     void belowFiveHundredIsNow_data();
     void belowFiveHundredIsNow();
-    void axisAtStartShowsNow();
+    void axisAtStartShowsTheLastMinute();
     void labelsDifferOverAFewSeconds();
+    void ticksOnTheClock_data();
+    void ticksOnTheClock();
     void nowTimestampIsNow();
 
 private:
@@ -77,19 +79,21 @@ void TestPlotTime::belowFiveHundredIsNow()
     QVERIFY2(text == before || text == after, qPrintable(text));
 }
 
-// Before the first reading the axis spans values near 0.
-void TestPlotTime::axisAtStartShowsNow()
+// Before the first reading the axis shows the minute up to now: distinct times, the last of
+// them no later than now.
+void TestPlotTime::axisAtStartShowsTheLastMinute()
 {
     QCustomPlot plot;
     plot.resize(820, 400);
     new TimeChart(&plot);
-    const QString before = nowLabel();
     plot.replot();
-    const QString after = nowLabel();
-    const QVector<QString> texts = plot.xAxis->tickVectorLabels();
-    QVERIFY(!texts.isEmpty());
-    for (const QString &text : texts)
-        QVERIFY2(text == before || text == after, qPrintable(text));
+    const double now = nowTimestamp();
+    const QVector<double> ticks = plot.xAxis->tickVector();
+    QVERIFY(ticks.size() >= 2);
+    QVERIFY(ticks.first() >= now - 61 && ticks.last() <= now);
+    QVector<QString> texts = plot.xAxis->tickVectorLabels();
+    std::sort(texts.begin(), texts.end());
+    QVERIFY(std::adjacent_find(texts.begin(), texts.end()) == texts.end());
 }
 
 // The first readings span a second or two; no two ticks may then show the same time.
@@ -105,6 +109,37 @@ void TestPlotTime::labelsDifferOverAFewSeconds()
     QVERIFY(texts.size() >= 2);
     std::sort(texts.begin(), texts.end());
     QVERIFY(std::adjacent_find(texts.begin(), texts.end()) == texts.end());
+}
+
+void TestPlotTime::ticksOnTheClock_data()
+{
+    QTest::addColumn<double>("span");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("labelEnd");
+    // A numeric axis would step by 2.5 s, 25 s, 25 min and 2.5 h here.
+    QTest::newRow("10 s") << 10.0 << 2.0 << "";
+    QTest::newRow("100 s") << 100.0 << 30.0 << "0";
+    QTest::newRow("100 min") << 6000.0 << 1800.0 << "0:00";
+    QTest::newRow("10 h") << 36000.0 << 10800.0 << ":00:00";
+    QTest::newRow("a week") << 604800.0 << 172800.0 << " 00:00:00";
+}
+
+// Whole steps of the local clock, in a zone whose hours start at half past the hours of UTC.
+void TestPlotTime::ticksOnTheClock()
+{
+    QFETCH(double, span);
+    QFETCH(double, step);
+    QFETCH(QString, labelEnd);
+    QCustomPlot plot;
+    plot.resize(820, 400);
+    new TimeChart(&plot);
+    plot.xAxis->setRange(1776706889.3, 1776706889.3 + span);
+    plot.replot();
+    const QVector<double> ticks = plot.xAxis->tickVector();
+    QVERIFY(ticks.size() >= 2);
+    QCOMPARE(ticks[1] - ticks[0], step);
+    for (const QString &text : plot.xAxis->tickVectorLabels())
+        QVERIFY2(text.endsWith(labelEnd), qPrintable(text));
 }
 
 void TestPlotTime::nowTimestampIsNow()

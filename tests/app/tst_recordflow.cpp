@@ -5,7 +5,7 @@
 #include "commalocale.h"
 #include "fulldisk.h"
 #include "journal.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include <QAction>
 #include <QApplication>

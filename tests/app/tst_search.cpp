@@ -1,9 +1,11 @@
 #include "constant.h"
 #include "framelog.h"
+#include "modalboxes.h"
 #include "portlist.h"
 #include "scriptedpeer.h"
 #include "search.h"
 #include "simulator.h"
+#include "words.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,11 +32,6 @@ namespace {
 // times the information replies' 50 ms delay among them. A silent ID costs the whole probe wait.
 constexpr ScanTimings loadTolerantTimings{{10, 0, 100}, {10, 0, 500}};
 
-int registerOf(const QByteArray &request)
-{
-    return (quint8(request.at(2)) << 8) | quint8(request.at(3));
-}
-
 // Transmitters at the given IDs, each storing its ID with 38400 baud and "O, 8, 1"; each reply to
 // an information request after delayMs, so that a test can act while a device is read.
 ScriptedPeer::Script devicesAt(QVector<int> ids, int delayMs = 0)
@@ -43,7 +40,7 @@ ScriptedPeer::Script devicesAt(QVector<int> ids, int delayMs = 0)
         const int id = quint8(request.at(0));
         if (!ids.contains(id))
             return {};
-        switch (registerOf(request)) {
+        switch (Words::registerOf(request)) {
         case Constant::address485:
             return {{delayMs, ScriptedPeer::readReply(
                                   id, QByteArray::fromHex("000000020004").replace(1, 1, QByteArray(1, char(id))))}};
@@ -173,31 +170,6 @@ DeviceConfig simulated(int id, int baud, const char *frame, const QString &seria
     config.serial = serial;
     return config;
 }
-
-// Closes the next message box once it is up, keeping its title and text.
-struct BoxWatcher
-{
-    BoxWatcher()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            buttons = box->standardButtons();
-            box->button(QMessageBox::Ok)->click();
-            timer.stop();
-        });
-        timer.start();
-    }
-
-    QTimer timer;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-};
 
 } // namespace
 
@@ -429,13 +401,11 @@ void TestSearch::unopenablePortShowsErrorThenIdle()
 {
     Dialog d;
     {
-        BoxWatcher box;
+        const ModalBoxes boxes;
         d.scan("/dev/ruvi-no-such-port");
-        QTRY_VERIFY(!box.text.isEmpty());
-        QCOMPARE(box.title, QString("Error"));
-        QCOMPARE(box.text,
-                 QString("/dev/ruvi-no-such-port can't open: No such file or directory. Is the adapter plugged in?"));
-        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QTRY_VERIFY(!boxes.seen().isEmpty());
+        QCOMPARE(boxes.seen(), QStringList{"Error: /dev/ruvi-no-such-port can't open: No such file or directory. Is "
+                                           "the adapter plugged in? [OK]"});
     }
     QTRY_VERIFY(d.isIdle());
     QCOMPARE(d.table()->rowCount(), 0);
@@ -536,7 +506,8 @@ void TestSearch::quickScanBeginsAtDialogThenLastConnection()
     for (const int baud : passes)
         for (int id = 1; id <= 3; ++id)
             expected.append(QString("%1 %2").arg(baud).arg(id));
-    QCOMPARE(probesOnLine(options.logPath), expected);
+    // The simulator logs a probe when its thread gets to it, which may be after the scan's wait.
+    QTRY_COMPARE(probesOnLine(options.logPath), expected);
     QCOMPARE(d.table()->rowCount(), 0);
     QCOMPARE(d.progress()->value(), 100);
 
@@ -544,8 +515,8 @@ void TestSearch::quickScanBeginsAtDialogThenLastConnection()
     d.search.setLastConnection(ConnectInfo{1, simulator.portPath(), 4, 5});
     d.searchButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 60000);
+    QTRY_COMPARE(probesOnLine(options.logPath).size(), 2 * expected.size());
     const QStringList again = probesOnLine(options.logPath).mid(expected.size());
-    QCOMPARE(again.size(), expected.size());
     QCOMPARE(again.mid(0, 6), (QStringList{"38400 1", "38400 2", "38400 3", "115200 1", "115200 2", "115200 3"}));
 }
 

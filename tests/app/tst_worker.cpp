@@ -2,7 +2,8 @@
 // change queues that page's read.
 
 #include "constant.h"
-#include "tst_live_rig.h"
+#include "liverig.h"
+#include "quiet.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -31,19 +32,19 @@ namespace {
 // would take about a second, one that ends it takes about a transaction (about 50 ms here).
 ReadThread::Timings longPause()
 {
-    ReadThread::Timings timings = LiveRig::quickTimings();
+    ReadThread::Timings timings = TestTimings::worker();
     timings.delayTime = 1000;
     return timings;
 }
 
 constexpr qint64 stopBoundMs = 600;
 
-// Requests stop coming: none within a time well beyond a polling pass.
-bool quietAfter(const LiveRig::Connected &rig)
+// Requests stop coming: the frame log falls still for longer than a polling pass with its
+// pause, with at most the one request that was on its way when the worker stopped.
+bool quietAfter(const LiveRig::Connected &rig, int stoppedAt)
 {
-    const int before = rig.requests().size();
-    QTest::qWait(300);
-    return rig.requests().size() == before;
+    const auto requests = [&rig] { return int(rig.requests().size()); };
+    return Quiet::fallsFor(requests, 1500) && requests() <= stoppedAt + 1;
 }
 
 } // namespace
@@ -73,6 +74,7 @@ void TestWorker::stopIsPrompt()
     const QStringList boxes =
         LiveRig::modalsOpenedBy([&] { child<QAction>(&window, qPrintable(action))->trigger(); }, "Discard");
     const qint64 elapsed = clock.elapsed();
+    const int stoppedAt = rig.requests().size();
     QVERIFY2(elapsed < stopBoundMs, qPrintable(QString("%1 ms").arg(elapsed)));
     if (action == "MenuDisconnect") {
         QVERIFY(!window.isConnected());
@@ -83,7 +85,7 @@ void TestWorker::stopIsPrompt()
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].startsWith("Unsaved record: "), qPrintable(boxes[0]));
     }
-    QVERIFY(quietAfter(rig));
+    QVERIFY(quietAfter(rig, stoppedAt));
     // Nothing is cleared.
     QCOMPARE(temperature->text(), QString("21.50"));
     QVERIFY(!temperature->isHidden());
@@ -97,12 +99,13 @@ void TestWorker::secondStopReturnsAtOnce()
     rig.window().show();
     LiveRig::modalsOpenedBy([&] { child<QAction>(&rig.window(), "MenuExit")->trigger(); }, "Discard");
     QVERIFY(!rig.window().isVisible());
+    const int stoppedAt = rig.requests().size();
     // As from the application's aboutToQuit after Exit.
     QElapsedTimer clock;
     clock.start();
     rig.window().allClose();
     QVERIFY2(clock.elapsed() < 100, qPrintable(QString("%1 ms").arg(clock.elapsed())));
-    QVERIFY(quietAfter(rig));
+    QVERIFY(quietAfter(rig, stoppedAt));
 }
 
 void TestWorker::pageChangeReadsThePage_data()
@@ -145,8 +148,9 @@ void TestWorker::pageChangeReadsThePage()
 void TestWorker::quickSwitchesReadTheLastPage()
 {
     // A silent device keeps the worker in its transactions, so both switches come while the
-    // first is still pending.
-    ReadThread::Timings timings = LiveRig::quickTimings();
+    // first is still pending: a poll's transactions last a second each, a page read's are short.
+    ReadThread::Timings timings = TestTimings::worker();
+    timings.readFloat.dataWaitMs = 1000;
     timings.failurePauseMs = 0;
     LiveRig::Connected rig(LiveRig::device(3, 0), timings);
     QString error;

@@ -10,9 +10,10 @@
 
 namespace CliRig {
 
-Run run(const QStringList &arguments, int timeoutMs)
+Run run(const QStringList &arguments, int timeoutMs, const QProcessEnvironment &environment)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(RUVI_CLI_PATH, arguments);
     Run result;
     if (!process.waitForFinished(timeoutMs)) {
@@ -80,21 +81,25 @@ QString Running::err()
     return errText;
 }
 
-Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs) : devices(devices), turnaroundMs(turnaroundMs) {}
-
-bool Line::start()
+Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay)
 {
     SimulatorOptions options;
     options.turnaroundMs = turnaroundMs;
+    options.lineDelay = lineDelay;
     options.accessCode = AccessCode::defaultCode;
     options.logPath = dir.filePath("frames.log");
     sim = std::make_unique<Simulator>(devices, options);
-    QString error;
-    if (!dir.isValid() || !sim->start(&error)) {
-        qWarning("simulator: %s", qPrintable(error));
-        return false;
-    }
-    return true;
+}
+
+bool Line::start(QString *error)
+{
+    QString why = "no temporary directory";
+    if (dir.isValid() && sim->start(&why))
+        return true;
+    qWarning("simulator: %s", qPrintable(why));
+    if (error)
+        *error = why;
+    return false;
 }
 
 DeviceConfig device(const QString &text)

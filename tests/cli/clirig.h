@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,7 +25,8 @@ struct Run
     QString err;
 };
 // Runs ruvi-cli with arguments to its end.
-Run run(const QStringList &arguments, int timeoutMs = 60000);
+Run run(const QStringList &arguments, int timeoutMs = 60000,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 // Each line of text parsed as a JSON object; a line that is not one fails the test that asks
 // (ok false).
@@ -51,22 +53,22 @@ private:
     QString errText;
 };
 
-// The simulator in this process, on a line with transmission time, its frame log in a temporary
-// directory; its faults can be changed while it runs.
+// The simulator in this process, by default on a line with transmission time, its frame log in a
+// temporary directory; its faults can be changed while it runs.
 class Line
 {
 public:
-    explicit Line(const QVector<DeviceConfig> &devices, int turnaroundMs = 5);
-    // False with a message in the test log when it could not start.
-    bool start();
+    explicit Line(const QVector<DeviceConfig> &devices, int turnaroundMs = 5, bool lineDelay = true);
+    // False, with the reason (also in the test log), when it could not start.
+    bool start(QString *error = nullptr);
     QString port() const { return sim->portPath(); }
     Simulator &simulator() { return *sim; }
     QList<LoggedFrame> frames() const { return readFrameLog(dir.filePath("frames.log")); }
+    // A file of that name in the line's temporary directory.
+    QString filePath(const QString &name) const { return dir.filePath(name); }
 
 private:
-    QVector<DeviceConfig> devices;
-    int turnaroundMs;
-    QTemporaryDir dir;
+    QTemporaryDir dir; // outlives the simulator, which logs into it
     std::unique_ptr<Simulator> sim;
 };
 

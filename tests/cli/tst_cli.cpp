@@ -1,4 +1,5 @@
 // ruvi-cli as a program: its exit statuses, --help on every command, and scan against ruvi-sim.
+#include "clirig.h"
 #include "command.h"
 #include "constant.h"
 
@@ -13,29 +14,6 @@ namespace {
 constexpr int startTimeoutMs = 5000;
 // A whole scan of a line where every ID answers at once takes seconds; a loaded machine slows it.
 constexpr int scanTimeoutMs = 300000;
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &arguments, int timeoutMs = 30000)
-{
-    QProcess process;
-    process.start(RUVI_CLI_PATH, arguments);
-    Run run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 // ruvi-sim with three transmitters, one whose replies are often corrupt (it is never listed and
 // makes the scan print its diagnostic lines), and at every other ID and baud rate a device that
@@ -146,7 +124,7 @@ void TestCli::usageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
-    const Run run = runCli(arguments);
+    const CliRig::Run run = CliRig::run(arguments);
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(named) && run.err.contains("--help"), qPrintable(run.err));
     QCOMPARE(run.out, QString());
@@ -168,7 +146,7 @@ void TestCli::help()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, starts);
-    const Run run = runCli(arguments);
+    const CliRig::Run run = CliRig::run(arguments);
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.startsWith(starts), qPrintable(run.out));
     QCOMPARE(run.err, QString());
@@ -176,10 +154,10 @@ void TestCli::help()
 
 void TestCli::helpOnEveryCommand()
 {
-    const Run overview = runCli({"--help"});
+    const CliRig::Run overview = CliRig::run({"--help"});
     for (const Command &command : commands()) {
         QVERIFY2(overview.out.contains(command.name + " "), qPrintable(command.name));
-        const Run run = runCli({command.name, "--help"});
+        const CliRig::Run run = CliRig::run({command.name, "--help"});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.startsWith("Usage: ruvi-cli " + command.name) && run.out.contains("Exit status"),
                  qPrintable(run.out));
@@ -188,14 +166,14 @@ void TestCli::helpOnEveryCommand()
 
 void TestCli::version()
 {
-    const Run run = runCli({"--version"});
+    const CliRig::Run run = CliRig::run({"--version"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out.trimmed(), QString("ruvi-cli " RUVI_VERSION));
 }
 
 void TestCli::portThatCannotBeOpened()
 {
-    const Run run = runCli({"scan", "--port", "/dev/ruvi-no-such-port", "--json"});
+    const CliRig::Run run = CliRig::run({"scan", "--port", "/dev/ruvi-no-such-port", "--json"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains("/dev/ruvi-no-such-port") && run.err.contains("No such file"), qPrintable(run.err));
     QCOMPARE(run.out, QString());
@@ -205,7 +183,7 @@ void TestCli::scanAsJson()
 {
     ScanLine line;
     QVERIFY(line.start());
-    const Run run = runCli({"scan", "--port", line.port, "--json"}, scanTimeoutMs);
+    const CliRig::Run run = CliRig::run({"scan", "--port", line.port, "--json"}, scanTimeoutMs);
     QCOMPARE(run.status, 0);
 
     // Standard output holds the finds only, one JSON object a line; the pseudo-terminal lets
@@ -274,7 +252,7 @@ void TestCli::scanOptions()
     QFETCH(QStringList, found);
     ScanLine line;
     QVERIFY(line.start());
-    const Run run = runCli(QStringList{"scan", "--port", line.port, "--json"} + options, scanTimeoutMs);
+    const CliRig::Run run = CliRig::run(QStringList{"scan", "--port", line.port, "--json"} + options, scanTimeoutMs);
     QCOMPARE(run.status, 0);
     QStringList rows;
     for (const QString &text : run.out.split('\n', Qt::SkipEmptyParts)) {

@@ -7,6 +7,7 @@
 #include "constant.h"
 #include "factorysettings.h"
 #include "simulator.h"
+#include "testtimings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,8 +23,6 @@ SimulatorOptions quickLine()
     options.lineDelay = false;
     return options;
 }
-
-const RequestTimings quickTimings = RequestTimings::allAlike({5, 10, 40});
 
 } // namespace
 
@@ -67,7 +66,7 @@ void TestConnectionSequence::modelHoldsTheRegisters()
     const auto floatAt = [&map](int reg) { return std::optional<float>(map.floatAt(reg, Values::WordOrder::CDAB)); };
 
     ConnectionSequence sequence(AccessCode::defaultCode);
-    sequence.setTimings(quickTimings);
+    sequence.setTimings(TestTimings::requests());
     const ConnectionSequence::Outcome outcome = sequence.run({5, sim.portPath(), 0, 0});
     QCOMPARE(outcome.failure, ConnectionSequence::Failure::None);
     const DeviceModel &device = outcome.device;
@@ -145,7 +144,7 @@ void TestConnectionSequence::failures()
     const QString path = port.isEmpty() ? sim.portPath() : dir.filePath(port);
 
     ConnectionSequence sequence(code);
-    sequence.setTimings(quickTimings);
+    sequence.setTimings(TestTimings::requests());
     QCOMPARE(sequence.run({1, path, baudIndex, 0}).failure, failure);
 }
 

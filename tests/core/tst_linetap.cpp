@@ -9,6 +9,7 @@
 #include "searchthread.h"
 #include "serialline.h"
 #include "simulator.h"
+#include "words.h"
 
 #include <QMutex>
 #include <QSerialPort>
@@ -196,8 +197,7 @@ void TestLineTap::everyOwnerReports()
     const QList<LineTap::Exchange> seen = recorder.exchanges();
     const auto count = [&](int function, int reg) {
         return std::count_if(seen.begin(), seen.end(), [&](const LineTap::Exchange &e) {
-            return quint8(e.request.at(1)) == function &&
-                   ((quint8(e.request.at(2)) << 8) | quint8(e.request.at(3))) == reg;
+            return quint8(e.request.at(1)) == function && Words::registerOf(e.request) == reg;
         });
     };
     QCOMPARE(count(Frame::writeMultiple, Constant::mainFunction), 1);     // the unlock

@@ -3,7 +3,8 @@
 
 #include "constant.h"
 #include "frame.h"
-#include "tst_readthread_rig.h"
+#include "words.h"
+#include "workerrig.h"
 
 #include <QtTest>
 #include <atomic>
@@ -19,7 +20,7 @@ QByteArray request(const char *hexWithoutCrc)
 }
 
 // The measurement block 1024 ... (ABCD) with PPMv and PPMw at 1060, and OUT1, OUT2 at 0 (CDAB).
-void fillReadings(FakeTransmitter &device)
+void fillReadings(RegisterPeer &device)
 {
     device.setFloats(Constant::tempFloat, {21.5f, 45.25f, 9.75f, 8.5f, 14.0f, 12.125f, 7.5f, 9.0f, 40.0f},
                      WordOrder::ABCD);
@@ -80,16 +81,16 @@ void TestReadThread::pollsByMode()
     QFETCH(int, mode);
     QFETCH(QList<QByteArray>, requests);
     QFETCH(QString, reading);
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig;
-    fillReadings(line.device);
-    rig.start(line.info(), mode);
+    fillReadings(line);
+    rig.start(fastLine(line), mode);
     QTRY_VERIFY_WITH_TIMEOUT(rig.events.size() >= 2, 5000);
     rig.stop();
     QCOMPARE(rig.events.at(0), reading);
     QCOMPARE(rig.events.at(1), reading);
-    QCOMPARE(line.device.requests().mid(0, requests.size()), requests);
-    QCOMPARE(line.device.requests().mid(requests.size(), requests.size()), requests);
+    QCOMPARE(line.requests().mid(0, requests.size()), requests);
+    QCOMPARE(line.requests().mid(requests.size(), requests.size()), requests);
 }
 
 void TestReadThread::failedPollEmitsNothing_data()
@@ -106,18 +107,18 @@ void TestReadThread::failedPollEmitsNothing()
     QFETCH(int, failing);
     QFETCH(bool, silent);
     StdoutCapture output;
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig;
-    fillReadings(line.device);
-    silent ? line.device.silence(failing) : line.device.refuse(failing);
-    rig.start(line.info(), Constant::normalMode);
+    fillReadings(line);
+    silent ? line.silence(failing) : line.refuse(failing);
+    rig.start(fastLine(line), Constant::normalMode);
     // Two passes of two reads each.
-    QTRY_VERIFY_WITH_TIMEOUT(line.device.log().size() >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(line.log().size() >= 3, 5000);
     rig.stop();
     QCoreApplication::processEvents();
     QCOMPARE(rig.events, QStringList());
     QCOMPARE(output.diagnostics().mid(0, 2), (QStringList{"readFloat Error", "No emit"}));
-    const auto log = line.device.log();
+    const auto log = line.log();
     const qint64 pause = log.at(2).ms - log.at(1).ms;
     QVERIFY2(pause >= 490 && pause < 5000, qPrintable(QString::number(pause)));
 }
@@ -125,29 +126,29 @@ void TestReadThread::failedPollEmitsNothing()
 void TestReadThread::lastPageOnly()
 {
     // Both queued before the worker reaches its page read; a write command marks the pass's end.
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig;
     rig.worker.readStart(false);
     rig.worker.setPage(Constant::configurationPage);
     rig.worker.setPage(Constant::measurementPage);
     rig.worker.setWriteCommand(Constant::filterApply, {1});
-    rig.start(line.info(), Constant::normalMode);
+    rig.start(fastLine(line), Constant::normalMode);
     QTRY_VERIFY_WITH_TIMEOUT(rig.events.size() >= 2, 5000);
     rig.stop();
     QCOMPARE(rig.events, (QStringList{"measSignal(0, 0)", "writeSignal(Filter, true)"}));
-    QCOMPARE(line.device.requests(), (QList<QByteArray>{Frame::readRequest(1, Constant::ch1_phyQuantity, 1),
-                                                        Frame::readRequest(1, Constant::ch2_phyQuantity, 1),
-                                                        Frame::writeSingleRequest(1, Constant::ch1_responseLevel, 1)}));
+    QCOMPARE(line.requests(), (QList<QByteArray>{Frame::readRequest(1, Constant::ch1_phyQuantity, 1),
+                                                 Frame::readRequest(1, Constant::ch2_phyQuantity, 1),
+                                                 Frame::writeSingleRequest(1, Constant::ch1_responseLevel, 1)}));
 }
 
 void TestReadThread::commandAndDataNeverTear()
 {
     // Display mode commands carry values below 1000 and filter commands values from 1000 on;
     // a command that left with the other one's data would show on the line.
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig;
     rig.worker.readStart(false);
-    rig.start(line.info(), Constant::normalMode);
+    rig.start(fastLine(line), Constant::normalMode);
     std::atomic<bool> going{true};
     auto queue = [&](int command, int base) {
         for (int i = 0; going; ++i)
@@ -162,9 +163,9 @@ void TestReadThread::commandAndDataNeverTear()
     rig.stop();
 
     int writes = 0;
-    for (const QByteArray &frame : line.device.requests()) {
-        const int reg = (quint8(frame.at(2)) << 8) | quint8(frame.at(3));
-        const int value = (quint8(frame.at(4)) << 8) | quint8(frame.at(5));
+    for (const QByteArray &frame : line.requests()) {
+        const int reg = Words::registerOf(frame);
+        const int value = Words::at(frame, 4);
         QVERIFY2(reg == Constant::displayMode ? value < 1000 : reg == Constant::ch1_responseLevel && value >= 1000,
                  frame.toHex(' ').constData());
         ++writes;
@@ -175,17 +176,17 @@ void TestReadThread::commandAndDataNeverTear()
 void TestReadThread::requestEndsThePause()
 {
     // With a pause far longer than the bound, only an early end of the pause meets it.
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig(withPauses(ReadThread::Timings(), 20000));
-    fillReadings(line.device);
-    rig.start(line.info(), Constant::normalMode);
+    fillReadings(line);
+    rig.start(fastLine(line), Constant::normalMode);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.events.isEmpty(), 5000);
     QTest::qWait(50);
-    const qint64 queued = line.device.now();
+    const qint64 queued = line.now();
     rig.worker.setWriteCommand(Constant::displayModeApply, {1});
-    QTRY_VERIFY_WITH_TIMEOUT(line.device.requests().size() >= 3, 5000);
-    const qint64 latency = line.device.log().at(2).ms - queued;
-    QCOMPARE(line.device.requests().at(2), Frame::writeSingleRequest(1, Constant::displayMode, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(line.requests().size() >= 3, 5000);
+    const qint64 latency = line.log().at(2).ms - queued;
+    QCOMPARE(line.requests().at(2), Frame::writeSingleRequest(1, Constant::displayMode, 1));
     QVERIFY2(latency < 2000, qPrintable(QString::number(latency)));
 }
 
@@ -193,11 +194,11 @@ void TestReadThread::stopRightAfterStartIsKept()
 {
     // A close that came before run() began used to be overwritten by run() setting its run
     // flag, and the stop then waited forever.
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig(withPauses(ReadThread::Timings(), 20000));
-    fillReadings(line.device);
+    fillReadings(line);
     for (int i = 0; i < 20; ++i) {
-        rig.start(line.info(), Constant::normalMode);
+        rig.start(fastLine(line), Constant::normalMode);
         rig.worker.close();
         rig.thread.quit();
         QVERIFY(rig.thread.wait(5000));
@@ -214,20 +215,20 @@ void TestReadThread::stopIsPrompt_data()
 void TestReadThread::stopIsPrompt()
 {
     QFETCH(bool, deviceAnswers);
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig(withPauses(ReadThread::Timings(), 20000));
-    fillReadings(line.device);
+    fillReadings(line);
     if (!deviceAnswers)
-        line.device.silence(Constant::tempFloat);
-    rig.start(line.info(), Constant::normalMode);
-    QTRY_VERIFY_WITH_TIMEOUT(deviceAnswers ? !rig.events.isEmpty() : !line.device.log().isEmpty(), 5000);
+        line.silence(Constant::tempFloat);
+    rig.start(fastLine(line), Constant::normalMode);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceAnswers ? !rig.events.isEmpty() : !line.log().isEmpty(), 5000);
     QTest::qWait(20);
     QElapsedTimer clock;
     clock.start();
     rig.stop();
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     // A stop in the middle of a poll leaves its remaining reads unmade.
-    QCOMPARE(line.device.requests().size(), 2 - int(!deviceAnswers));
+    QCOMPARE(line.requests().size(), 2 - int(!deviceAnswers));
 }
 
 QTEST_GUILESS_MAIN(TestReadThread)

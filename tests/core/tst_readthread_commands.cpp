@@ -3,7 +3,7 @@
 
 #include "constant.h"
 #include "frame.h"
-#include "tst_readthread_rig.h"
+#include "workerrig.h"
 
 #include <QtTest>
 
@@ -32,7 +32,7 @@ QByteArray writeBlock(int reg, const QVector<quint16> &words)
 }
 
 // A product's registers as the page reads find them.
-void fillSettings(FakeTransmitter &device)
+void fillSettings(RegisterPeer &device)
 {
     device.setWords(Constant::ch1_phyQuantity, {2});
     device.setWords(Constant::ch2_phyQuantity, {1});
@@ -144,19 +144,19 @@ void TestReadCommands::pageReads()
     QFETCH(QString, signal);
     QFETCH(QStringList, printed);
     StdoutCapture output;
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig;
-    fillSettings(line.device);
-    line.device.refuse(refused);
+    fillSettings(line);
+    line.refuse(refused);
     rig.worker.readStart(false);
     rig.worker.setPage(page);
     // The write command follows the page read in the same pass, so its result marks the end.
     rig.worker.setWriteCommand(Constant::filterApply, {0});
-    rig.start(line.info(), Constant::normalMode, Constant::prodVolt, modbus, alarm, analog);
+    rig.start(fastLine(line), Constant::normalMode, Constant::prodVolt, modbus, alarm, analog);
     QTRY_VERIFY_WITH_TIMEOUT(rig.events.contains(endMark), 5000);
     rig.stop();
     QCOMPARE(rig.events, (signal.isEmpty() ? QStringList{endMark} : QStringList{signal, endMark}));
-    QCOMPARE(line.device.requests(), requests + QList<QByteArray>{endMarkRequest});
+    QCOMPARE(line.requests(), requests + QList<QByteArray>{endMarkRequest});
     QCOMPARE(output.diagnostics(), printed);
 }
 
@@ -279,13 +279,13 @@ void TestReadCommands::writeCommands()
     QFETCH(int, silent);
     QFETCH(QList<QByteArray>, requests);
     QFETCH(QString, result);
-    FakeLine line;
+    RegisterPeer line;
     WorkerRig rig;
-    line.device.refuse(refused);
-    line.device.silence(silent);
+    line.refuse(refused);
+    line.silence(silent);
     rig.worker.readStart(false);
     rig.worker.setWriteCommand(command, data);
-    rig.start(line.info(), Constant::normalMode, type, true, true, analog);
+    rig.start(fastLine(line), Constant::normalMode, type, true, true, analog);
     if (result.isEmpty()) {
         // Nothing to wait for: give the worker a few passes to carry the command out.
         QTest::qWait(200);
@@ -294,7 +294,7 @@ void TestReadCommands::writeCommands()
     }
     rig.stop();
     QCOMPARE(rig.events, (result.isEmpty() ? QStringList() : QStringList{result}));
-    QCOMPARE(line.device.requests(), requests);
+    QCOMPARE(line.requests(), requests);
 }
 
 QTEST_GUILESS_MAIN(TestReadCommands)

@@ -7,7 +7,7 @@
 #include "productshape.h"
 #include "serialline.h"
 #include "simulator.h"
-#include "tst_readthread_rig.h"
+#include "workerrig.h"
 
 #include <QtTest>
 

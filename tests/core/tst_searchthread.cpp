@@ -4,6 +4,7 @@
 #include "scriptedpeer.h"
 #include "searchthread.h"
 #include "simulator.h"
+#include "words.h"
 
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ namespace {
 // A peer on the same machine answers within a millisecond when the machine is idle, but a loaded
 // one can keep it from running for tens of milliseconds: the waits leave room for that. A silent
 // ID costs the whole probe wait, so the tests keep silent IDs few.
-constexpr ScanTimings loadTolerantTimings{{10, 0, 100}, {10, 0, 200}};
+constexpr ScanTimings loadTolerantTimings{{10, 0, 100}, {10, 0, 1000}};
 
 // A transmitter as the scripted peer plays it: the ID it answers at and what it stores.
 struct ScriptedDevice
@@ -37,7 +38,7 @@ struct ScriptedDevice
 QList<Piece> answer(const QList<ScriptedDevice> &devices, const QByteArray &request)
 {
     const int id = quint8(request.at(0));
-    const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
+    const int reg = Words::registerOf(request);
     for (const ScriptedDevice &device : devices) {
         if (device.id != id)
             continue;

@@ -3,10 +3,12 @@
 #include "frame.h"
 #include "scriptedpeer.h"
 #include "serialline.h"
+#include "testtimings.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QtTest>
+#include <atomic>
 
 using Piece = ScriptedPeer::Piece;
 
@@ -141,19 +143,22 @@ void TestTransaction::keepsInterFrameSilence()
 
 void TestTransaction::unlockSendsAccessCode()
 {
-    QByteArray replyToSend;
-    ScriptedPeer peer([&](const QByteArray &) { return QList<Piece>{{5, replyToSend}}; });
-    Line line;
+    // The echo, the echo with its CRC broken, an exception: one to each unlock, in turn, so that
+    // the peer's thread reads nothing the test changes.
+    const QByteArray echo = ScriptedPeer::withCrc(hex("011003000002"));
+    QByteArray broken = echo;
+    broken[7] = char(broken[7] ^ 0xFF);
+    const QList<QByteArray> replies{echo, broken, ScriptedPeer::withCrc(hex("019001"))};
+    std::atomic<int> next{0};
+    ScriptedPeer peer([&](const QByteArray &) { return QList<Piece>{{5, replies.value(next++)}}; });
+    Line line(TestTimings::requests());
     QVERIFY(line.open(peer.port()));
 
-    replyToSend = ScriptedPeer::withCrc(hex("011003000002"));
     QVERIFY(line.device.unlock(0xBEEF));
     QCOMPARE(peer.requests().value(0), ScriptedPeer::withCrc(hex("011003000002040101BEEF")));
-
-    replyToSend[7] = char(replyToSend[7] ^ 0xFF);
     QVERIFY(!line.device.unlock(0xBEEF));
-    replyToSend = ScriptedPeer::withCrc(hex("019001"));
     QVERIFY(!line.device.unlock(0xBEEF));
+    QCOMPARE(peer.requests().size(), 3);
 }
 
 void TestTransaction::readsTextsAndFloats()

@@ -2,6 +2,7 @@
 
 #include "constant.h"
 #include "frame.h"
+#include "modalboxes.h"
 #include "psychrometrics.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,6 @@ namespace E2e {
 namespace {
 
 constexpr int startTimeoutMs = 5000;
-constexpr int modalPollMs = 10;
 } // namespace
 
 bool SimProcess::start(const QStringList &arguments, QString *error)
@@ -159,34 +159,6 @@ ReadThread::Timings briskPolling()
     return timings;
 }
 
-void whenModal(const std::function<void(QWidget *)> &act)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        // Stopped before acting: act may spin the event loop itself.
-        poll->stop();
-        poll->deleteLater();
-        act(modal);
-    });
-    poll->start(modalPollMs);
-}
-
-MessageBoxes::MessageBoxes()
-{
-    auto *poll = new QTimer(this);
-    QObject::connect(poll, &QTimer::timeout, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen << box->windowTitle() + ": " + box->text();
-        box->buttons().first()->click();
-    });
-    poll->start(modalPollMs);
-}
-
 void typeInto(QWidget *widget, const QString &text)
 {
     widget->setFocus();
@@ -208,7 +180,7 @@ void clickTab(Main &window, int index)
 
 void connectThroughDialog(Main &window, const QString &port, int id, int baudIndex, int frameIndex)
 {
-    whenModal([=](QWidget *dialog) {
+    const ModalBoxes dialog([=](QWidget *dialog) {
         typeInto(child<QComboBox>(dialog, "ComboBox_port")->lineEdit(), port);
         typeInto(child<QSpinBox>(dialog, "spinBox_deviceID"), QString::number(id));
         child<QComboBox>(dialog, "ComboBox_baudRate")->setCurrentIndex(baudIndex);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "framelog.h"
+#include "liverig.h"
 #include "main.h"
+#include "modalboxes.h"
 #include "simulator.h"
-#include "tst_live_rig.h"
 
 #include <QList>
 #include <QObject>
@@ -75,18 +76,6 @@ QStringList shownValues(const Main &window);
 // The worker's transaction waits as in production, but a poll every 100 ms (and 100 ms after a
 // failed one) instead of every second, where the test does not measure time.
 ReadThread::Timings briskPolling();
-
-// Runs act on the first modal window that opens after the call, from the event loop that shows
-// it, then leaves it to act (or to the window) to close it.
-void whenModal(const std::function<void(QWidget *)> &act);
-
-// Notes and closes the message boxes that open while it lives: "title: text" each.
-class MessageBoxes : public QObject
-{
-public:
-    MessageBoxes();
-    QStringList seen;
-};
 
 // Device > Connect, then as a user in the dialog: the port typed, ID typed, baud rate and data
 // frame picked, Connect pressed.

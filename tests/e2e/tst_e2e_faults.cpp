@@ -1,5 +1,6 @@
 #include "constant.h"
 #include "e2e_rig.h"
+#include "quiet.h"
 #include "timechart.h"
 
 #include <QElapsedTimer>
@@ -245,7 +246,7 @@ void TestE2eFaults::exceptionToEveryWrite()
                                                       {"btnApplyOut2", "Output2"},
                                                       {"btnApplyOut3", "Output3"}};
     auto *tabs = child<QTabWidget>(&window, "tabWidget");
-    MessageBoxes boxes;
+    const ModalBoxes boxes;
     QStringList expected;
     for (const auto &apply : applies) {
         auto *button = child<QPushButton>(&window, apply.first);
@@ -257,11 +258,11 @@ void TestE2eFaults::exceptionToEveryWrite()
         clickTab(window, page);
         QVERIFY2(button->isVisible(), apply.first);
         click(button);
-        expected << "Error: Setting " + apply.second + " Failure";
-        QVERIFY2(QTest::qWaitFor([&] { return boxes.seen.size() == expected.size(); }, waitMs), apply.first);
+        expected << "Error: Setting " + apply.second + " Failure [Yes]";
+        QVERIFY2(QTest::qWaitFor([&] { return boxes.seen().size() == expected.size(); }, waitMs), apply.first);
     }
-    QTest::qWait(300);
-    QCOMPARE(boxes.seen, expected);
+    QVERIFY(Quiet::staysFor([&] { return int(boxes.seen().size()); }));
+    QCOMPARE(boxes.seen(), expected);
     QVERIFY(!window.statusBar()->currentMessage().contains("Success"));
 }
 

@@ -4,6 +4,7 @@
 #include "constant.h"
 #include "e2e_rig.h"
 #include "linkhealth.h"
+#include "words.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -30,7 +31,7 @@ int unlocksIn(const QList<LoggedFrame> &frames)
     int unlocks = 0;
     for (const LoggedFrame &frame : frames)
         if (frame.rx && frame.bytes.size() > 3 && quint8(frame.bytes.at(1)) == Frame::writeMultiple &&
-            ((quint8(frame.bytes.at(2)) << 8) | quint8(frame.bytes.at(3))) == Constant::mainFunction)
+            Words::registerOf(frame.bytes) == Constant::mainFunction)
             ++unlocks;
     return unlocks;
 }

@@ -111,8 +111,10 @@ void TestE2eSession::technicianSession()
 
     // Device > Connect; the link's path typed, Search, the device's row taken, Connect.
     ScanSeen scan;
-    whenModal([&](QWidget *dialog) { scanAndConnect(dialog, sim.link(), &scan); });
-    child<QAction>(&window, "MenuConnect")->trigger();
+    {
+        const ModalBoxes dialog([&](QWidget *dialog) { scanAndConnect(dialog, sim.link(), &scan); });
+        child<QAction>(&window, "MenuConnect")->trigger();
+    }
     QVERIFY(scan.found);
     QVERIFY(scan.stopped);
     QCOMPARE(scan.row, (QStringList{"7", "9600", "E, 8, 1", "HTX-E2E", "SN-E2E-7"}));
@@ -211,7 +213,7 @@ void TestE2eSession::technicianSession()
     // Exit: the rows since the save are not saved yet, so it asks first; Save writes the whole
     // record again, then the window closes (outside a test, the program ends with its last window).
     QString asked;
-    whenModal([&](QWidget *modal) {
+    const ModalBoxes question([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         asked = box ? box->windowTitle() + ": " + box->text() : modal->windowTitle();
         if (box)

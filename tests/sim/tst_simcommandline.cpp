@@ -63,6 +63,7 @@ void TestSimCommandLine::badOptions_data()
     QTest::newRow("type 15") << QStringList{"--device", "type=15"} << "type";
     QTest::newRow("mode 3") << QStringList{"--device", "mode=3"} << "mode";
     QTest::newRow("eeprom 2") << QStringList{"--device", "eeprom=2"} << "eeprom";
+    QTest::newRow("switches 2") << QStringList{"--device", "switches=2"} << "switches";
     QTest::newRow("ability 4") << QStringList{"--device", "ability=4"} << "ability";
     QTest::newRow("model of 17 characters") << QStringList{"--device", "model=ABCDEFGHIJKLMNOPQ"} << "model";
     QTest::newRow("caldate 2024-02-30") << QStringList{"--device", "caldate=2024-02-30"} << "caldate";

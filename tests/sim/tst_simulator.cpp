@@ -72,6 +72,7 @@ private slots:
     void liveValuesFollowSettings();
     void valuesDrift();
     void addressChangeTakesEffectAfter0x0501();
+    void deviceThatDoesNotSwitchStays();
     void entersAnalogCalibration();
     void answersOnlyAtItsBaudRate();
     void faults_data();
@@ -288,6 +289,19 @@ void TestSimulator::addressChangeTakesEffectAfter0x0501()
     const QPair<int, int> changed{19200, 2};
     QCOMPARE(simulator->lineSettings(7).value_or(QPair<int, int>()), changed);
     QVERIFY(!simulator->registerWord(1, Constant::prodType));
+}
+
+void TestSimulator::deviceThatDoesNotSwitchStays()
+{
+    const auto simulator = startSimulator({"id=1,type=4,switches=0"});
+    Master before(simulator->portPath(), 9600, 1);
+    QCOMPARE(before.unlock(code), 0);
+    QCOMPARE(before.write(Constant::address485, QVector<quint16>{7, 1, 2}), 0);
+    QCOMPARE(before.write(Constant::mainFunction, QVector<quint16>{0x0501, 1}), 0);
+    QCOMPARE(before.read(Constant::address485, 3).words, (QVector<quint16>{7, 1, 2}));
+    const QPair<int, int> unchanged{9600, 0};
+    QCOMPARE(simulator->lineSettings(1).value_or(QPair<int, int>()), unchanged);
+    QVERIFY(!simulator->registerWord(7, Constant::prodType));
 }
 
 void TestSimulator::entersAnalogCalibration()

@@ -1,22 +1,32 @@
 // Takes the README's screenshots: the real windows against simulated transmitters, driven as a
-// technician would (Device > Connect, the port typed, Search, a row taken, Connect, each page).
-// Run under Xvfb from the build tree:
+// technician would (Device > Connect, the port typed, Search, a row taken, Connect, each page,
+// the pointer resting on the chart). Run under Xvfb from the build tree:
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/screenshots/ruvi-screenshots docs
+// --dark takes the Measurement and Configuration pages under Fusion with a dark palette
+// (dark-*.png); --scaled takes the Measurement page alone (scaled-measurement.png), to be run at
+// a scale factor on a screen large enough for it, for example with QT_SCALE_FACTOR=2 and
+// -screen 0 2560x2048x24.
+#include "darkpalette.h"
 #include "formdisplay.h"
 #include "main.h"
 #include "search.h"
 #include "simulator.h"
+#include "timechart.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <qcustomplot.h>
 
 namespace {
 
@@ -40,14 +50,34 @@ bool save(QWidget *widget, const QString &path)
     return ok;
 }
 
+// The pointer resting on the chart at three quarters of its width.
+void restOnChart(QCustomPlot *chart)
+{
+    const QRect area = chart->axisRect()->rect();
+    const QPointF at(area.left() + area.width() * 0.75, area.top() + area.height() * 0.3);
+    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at.toPoint()), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    keepFormPixels();
+    followScreenScale();
     QApplication app(argc, argv);
     substituteFormFont();
-    const QDir out(argc > 1 ? argv[1] : "docs");
+    const QStringList arguments = app.arguments().mid(1);
+    const bool dark = arguments.contains("--dark");
+    const bool scaled = arguments.contains("--scaled");
+    const QStringList folders = arguments.filter(QRegularExpression("^[^-]"));
+    const QDir out(folders.isEmpty() ? "docs" : folders.first());
+    if (dark) {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setPalette(darkPalette());
+    }
+    const QString prefix = dark ? "dark-" : scaled ? "scaled-" : "";
+    const bool everything = prefix.isEmpty();
 
     QVector<DeviceConfig> devices;
     for (const char *text :
@@ -86,7 +116,8 @@ int main(int argc, char *argv[])
         auto *progress = dialog->findChild<QProgressBar *>("progressBar");
         waitFor([&] { return progress->value() >= 100; }, 120000);
         settle(300);
-        ok = save(dialog, out.filePath("device-scan.png")) && ok;
+        if (everything)
+            ok = save(dialog, out.filePath("device-scan.png")) && ok;
         table->selectRow(0);
         dialog->findChild<QPushButton *>("pushButton_connect")->click();
     });
@@ -94,12 +125,20 @@ int main(int argc, char *argv[])
 
     auto *tabs = window.findChild<QTabWidget *>("tabWidget");
     settle(40000);
-    ok = save(&window, out.filePath("measurement.png")) && ok;
-    const QStringList pages{"configuration.png", "display.png", "device-info.png"};
+    ok = save(&window, out.filePath(prefix + "measurement.png")) && ok;
+    if (everything) {
+        QCustomPlot *chart = window.chart().widget();
+        restOnChart(chart);
+        settle(300);
+        ok = save(chart, out.filePath("chart-readout.png")) && ok;
+    }
+    const QStringList pages = everything ? QStringList{"configuration.png", "display.png", "device-info.png"}
+                              : dark     ? QStringList{"configuration.png"}
+                                         : QStringList();
     for (int i = 0; i < pages.size(); ++i) {
         tabs->setCurrentIndex(i + 1);
         settle(2500);
-        ok = save(&window, out.filePath(pages[i])) && ok;
+        ok = save(&window, out.filePath(prefix + pages[i])) && ok;
     }
     window.allClose();
     return ok ? 0 : 1;

@@ -124,6 +124,11 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
     showCount();
 }
 
+LineMonitor::~LineMonitor()
+{
+    table->verticalScrollBar()->disconnect(this);
+}
+
 void LineMonitor::showBeside(const QWidget *beside)
 {
     if (!placed && beside) {

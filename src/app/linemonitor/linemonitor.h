@@ -21,6 +21,9 @@ class LineMonitor : public QWidget
 
 public:
     explicit LineMonitor(QWidget *parent = nullptr);
+    // QWidget's destructor hides the table, whose scroll bar then signals a monitor that is no
+    // longer one: its handlers go first.
+    ~LineMonitor() override;
 
     // Shows the window, the first time to the right of beside.
     void showBeside(const QWidget *beside);

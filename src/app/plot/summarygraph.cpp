@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 SummaryGraph::SummaryGraph(QCPAxis *keyAxis, QCPAxis *valueAxis, const ReadingSeries &series, int channel)
     : QCPGraph(keyAxis, valueAxis), series(series), channel(channel)
@@ -41,53 +40,46 @@ void SummaryGraph::drawLine(QCPPainter *painter)
     drawPoints();
 }
 
-// Each stretch without a gap is filled along the highs and back along the lows, widened by half
-// the pen on each side as the line's stroke would be. Vertices are kept within a margin around
-// the plot, which changes nothing visible, since the raster engine misdraws coordinates far
-// outside it.
+// Each run is a column of whole pixels from its highest to its lowest value, widened by half the
+// pen on each side as the line's stroke would be, and reaching the run before it, so that the
+// band does not break where the values jump. Whole-pixel rectangles without antialiasing fill
+// many times as fast as antialiased polygons of the same band, whose cost grows with its height
+// (each channel fills the height of its own axis), and at a pixel or two a run they look the
+// same. The columns are kept within a pixel
+// around the plot, which the painter clips to anyway.
 void SummaryGraph::drawBand(QCPPainter *painter)
 {
     data()->clear();
     const double halfPen = std::max(pen().widthF(), 1.0) / 2;
-    const QRectF area = clipRect();
-    const QRectF limit = area.adjusted(-area.width(), -area.height(), area.width(), area.height());
-    const auto clamped = [&limit](double x, double y) {
-        return QPointF(std::clamp(x, limit.left(), limit.right()), std::clamp(y, limit.top(), limit.bottom()));
-    };
-
-    applyDefaultAntialiasingHint(painter);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(pen().color());
-    // Polygons of a few runs each: the raster engine fills many small polygons much faster than
-    // one long one. Each overlaps the last run of the one before, so no seam shows between them.
-    constexpr int runsPerPolygon = 16;
-    QPolygonF highs;
-    QPolygonF lows;
-    const auto drawPolygon = [&] {
-        QPolygonF polygon = highs;
-        std::reverse_copy(lows.begin(), lows.end(), std::back_inserter(polygon));
-        painter->drawPolygon(polygon);
-    };
+    const QRectF area = clipRect().adjusted(-1, -1, 1, 1);
+    columns.clear();
+    double aboveTop = 0;
+    double aboveBottom = 0;
+    bool joined = false;
     for (const ReadingSeries::Run &run : view.runs) {
         if (std::isnan(run.low)) {
-            if (!highs.isEmpty())
-                drawPolygon();
-            highs.clear();
-            lows.clear();
+            joined = false;
             continue;
         }
-        const double begin = keyAxis()->coordToPixel(run.begin);
-        const double end = keyAxis()->coordToPixel(run.end);
-        const double high = valueAxis()->coordToPixel(run.high) - halfPen;
-        const double low = valueAxis()->coordToPixel(run.low) + halfPen;
-        highs << clamped(begin, high) << clamped(end, high);
-        lows << clamped(begin, low) << clamped(end, low);
-        if (highs.size() >= 2 * runsPerPolygon) {
-            drawPolygon();
-            highs.remove(0, highs.size() - 2);
-            lows.remove(0, lows.size() - 2);
-        }
+        const double top = valueAxis()->coordToPixel(run.high) - halfPen;
+        const double bottom = valueAxis()->coordToPixel(run.low) + halfPen;
+        const double reachedTop = joined ? std::min(top, aboveBottom) : top;
+        const double reachedBottom = joined ? std::max(bottom, aboveTop) : bottom;
+        aboveTop = top;
+        aboveBottom = bottom;
+        joined = true;
+        const double left = std::floor(std::max(keyAxis()->coordToPixel(run.begin), area.left()));
+        const double right = std::ceil(std::min(keyAxis()->coordToPixel(run.end), area.right()));
+        const double upper = std::floor(std::clamp(reachedTop, area.top(), area.bottom()));
+        const double lower = std::ceil(std::clamp(reachedBottom, area.top(), area.bottom()));
+        columns.append(QRect(int(left), int(upper), std::max(int(right - left), 1), std::max(int(lower - upper), 1)));
     }
-    if (!highs.isEmpty())
-        drawPolygon();
+    // Every hint off: the plot also sets the high-quality antialiasing hint, which the raster
+    // engine takes for antialiasing as well, and which would send each rectangle down the slow
+    // path of a polygon.
+    painter->setAntialiasing(false);
+    painter->setRenderHints(painter->renderHints(), false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(pen().color());
+    painter->drawRects(columns);
 }

@@ -27,4 +27,6 @@ private:
     const ReadingSeries &series;
     const int channel;
     ReadingSeries::View view;
+    // Reused for each band, so that a draw allocates nothing.
+    QVector<QRect> columns;
 };

@@ -2,8 +2,9 @@
 
 #include <qcustomplot.h>
 
-// The bottom axis's ticker: tick positions as on any numeric axis, each labelled with the
-// local time int2dt(value) as "MM/dd HH:mm:ss".
+// The bottom axis's ticker: ticks on whole seconds, minutes, hours or days of the local clock,
+// about as many as on a numeric axis, each labelled with the local time int2dt(value) as
+// "MM/dd HH:mm:ss".
 class TimeAxisItem : public QCPAxisTicker
 {
 public:

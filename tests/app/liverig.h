@@ -5,7 +5,9 @@
 #include "deviceconfig.h"
 #include "framelog.h"
 #include "main.h"
+#include "modalboxes.h"
 #include "simulator.h"
+#include "testtimings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,10 +18,9 @@
 #include <memory>
 
 // Shared by the live view, worker control and Apply tests: a window connected to one simulated
-// transmitter on a line without transmission time, every wait short, the frame log at hand.
+// transmitter on a line without transmission time, the tests' waits (TestTimings), the frame log
+// at hand.
 namespace LiveRig {
-
-ReadThread::Timings quickTimings();
 
 DeviceConfig device(int type, int mode);
 
@@ -30,10 +31,11 @@ bool isReadAt(const QByteArray &request, int id, int reg);
 // The function 3 requests to id among frames that read at reg.
 int readsAt(const QList<LoggedFrame> &frames, int id, int reg);
 
-// Runs action; each modal window that opens meanwhile is noted and closed, so that a test cannot
-// hang on it. A message box is noted as "title: text [its buttons]" and closed by its button
-// named press, else by its first button.
-QStringList modalsOpenedBy(const std::function<void()> &action, const QString &press = QString());
+// Runs action; each modal window that opens meanwhile is noted and closed (ModalBoxes).
+inline QStringList modalsOpenedBy(const std::function<void()> &action, const QString &press = QString())
+{
+    return ModalBoxes::openedBy(action, press);
+}
 
 // The arguments the window asked the save-file dialog with, and the name it was given.
 struct FileQuery
@@ -60,7 +62,8 @@ bool readingsArrive(Main &window);
 class Connected
 {
 public:
-    explicit Connected(const DeviceConfig &config = device(3, 0), const ReadThread::Timings &timings = quickTimings());
+    explicit Connected(const DeviceConfig &config = device(3, 0),
+                       const ReadThread::Timings &timings = TestTimings::worker());
     ~Connected();
 
     // Runs the connection sequence (the first time, after starting the simulator); false, with a

@@ -2,7 +2,8 @@
 
 #include "constant.h"
 #include "readthread.h"
-#include "scriptedpeer.h"
+#include "registerpeer.h"
+#include "testtimings.h"
 #include "values.h"
 
 #include <QElapsedTimer>
@@ -14,50 +15,12 @@
 #include <QTemporaryFile>
 #include <QThread>
 
-// A transmitter behind a scripted peer: words by register address (a word takes 2 address
-// units), answered at once; it can refuse a register with an exception reply or leave it
-// unanswered. Logs every request with its arrival time on a clock the test shares.
-class FakeTransmitter
+// The line to a register peer that the worker tests use: 115200 baud, the shortest silence
+// between requests.
+inline ConnectInfo fastLine(const RegisterPeer &peer)
 {
-public:
-    struct Arrival
-    {
-        qint64 ms;
-        QByteArray request;
-    };
-
-    FakeTransmitter();
-
-    void setWords(int reg, const QVector<quint16> &words);
-    void setFloats(int reg, const QList<float> &values, Values::WordOrder order);
-    void refuse(int reg);
-    void silence(int reg);
-
-    QList<Arrival> log() const;
-    QList<QByteArray> requests() const;
-    qint64 now() const { return clock.elapsed(); }
-
-    ScriptedPeer::Script script();
-
-private:
-    QList<ScriptedPeer::Piece> answer(const QByteArray &request);
-
-    mutable QMutex mutex;
-    QElapsedTimer clock;
-    QMap<int, quint16> words;
-    QSet<int> refused;
-    QSet<int> silent;
-    QList<Arrival> arrivals;
-};
-
-// A FakeTransmitter on its own pseudo-terminal.
-struct FakeLine
-{
-    FakeTransmitter device;
-    ScriptedPeer peer{device.script()};
-
-    ConnectInfo info() const { return ConnectInfo{1, peer.port(), 4, 0}; }
-};
+    return peer.info(4);
+}
 
 // A worker on its thread, with its signals recorded as text: "measSignal(2, 1)",
 // "configSignal(mode unit offsets; Modbus settings; alarm with setpoint and hysteresis)",
@@ -66,9 +29,8 @@ struct FakeLine
 class WorkerRig
 {
 public:
-    static ReadThread::Timings quickTimings();
-
-    explicit WorkerRig(const ReadThread::Timings &timings = quickTimings());
+    // By default a poll every 20 ms, and 500 ms of rest after a failed one.
+    explicit WorkerRig(const ReadThread::Timings &timings = TestTimings::worker(20, 500));
     ~WorkerRig();
 
     void start(const ConnectInfo &info, int prodMode, int prodType = Constant::prodVolt, bool modbus = true,

@@ -1,18 +1,14 @@
-#include "tst_readthread_rig.h"
+#include "workerrig.h"
 
 #include "constant.h"
 #include "frame.h"
+#include "words.h"
 #include "writecommand.h"
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-int wordAt(const QByteArray &frame, int at)
-{
-    return (quint8(frame.at(at)) << 8) | quint8(frame.at(at + 1));
-}
 
 const QStringList knownDiagnostics{"readFloat Error", "No emit", "Error from close function"};
 
@@ -70,95 +66,6 @@ QString display(const DisplayValues &v)
 }
 
 } // namespace
-
-FakeTransmitter::FakeTransmitter()
-{
-    clock.start();
-}
-
-void FakeTransmitter::setWords(int reg, const QVector<quint16> &values)
-{
-    QMutexLocker lock(&mutex);
-    for (int k = 0; k < values.size(); ++k)
-        words[reg + 2 * k] = values.at(k);
-}
-
-void FakeTransmitter::setFloats(int reg, const QList<float> &values, Values::WordOrder order)
-{
-    QVector<quint16> all;
-    for (float v : values)
-        all += Values::floatToWords(v, order);
-    setWords(reg, all);
-}
-
-void FakeTransmitter::refuse(int reg)
-{
-    QMutexLocker lock(&mutex);
-    refused.insert(reg);
-}
-
-void FakeTransmitter::silence(int reg)
-{
-    QMutexLocker lock(&mutex);
-    silent.insert(reg);
-}
-
-QList<FakeTransmitter::Arrival> FakeTransmitter::log() const
-{
-    QMutexLocker lock(&mutex);
-    return arrivals;
-}
-
-QList<QByteArray> FakeTransmitter::requests() const
-{
-    QList<QByteArray> result;
-    for (const Arrival &a : log())
-        result << a.request;
-    return result;
-}
-
-ScriptedPeer::Script FakeTransmitter::script()
-{
-    return [this](const QByteArray &request) { return answer(request); };
-}
-
-QList<ScriptedPeer::Piece> FakeTransmitter::answer(const QByteArray &request)
-{
-    QMutexLocker lock(&mutex);
-    arrivals.append({clock.elapsed(), request});
-    const int reg = wordAt(request, 2);
-    const char function = request.at(1);
-    if (silent.contains(reg))
-        return {};
-    if (refused.contains(reg))
-        return {{1, ScriptedPeer::withCrc(request.left(1) + char(function | Frame::exceptionBit) + char(2))}};
-    QByteArray reply = request.left(2);
-    if (function == Frame::readHolding) {
-        const int count = wordAt(request, 4);
-        reply.append(char(2 * count));
-        for (int k = 0; k < count; ++k) {
-            const quint16 w = words.value(reg + 2 * k);
-            reply.append(char(w >> 8)).append(char(w & 0xFF));
-        }
-    } else {
-        const int count = function == Frame::writeSingle ? 1 : wordAt(request, 4);
-        const int first = function == Frame::writeSingle ? 4 : 7;
-        for (int k = 0; k < count; ++k)
-            words[reg + 2 * k] = quint16(wordAt(request, first + 2 * k));
-        reply = request.left(6);
-    }
-    return {{1, ScriptedPeer::withCrc(reply)}};
-}
-
-ReadThread::Timings WorkerRig::quickTimings()
-{
-    ReadThread::Timings t;
-    t.read = t.write = t.writeMultiple = t.readFloat = Timing{5, 20, 20};
-    t.delayTime = 20;
-    t.failurePauseMs = 500;
-    t.suspendedPassMs = 10;
-    return t;
-}
 
 WorkerRig::WorkerRig(const ReadThread::Timings &timings) : worker(port)
 {

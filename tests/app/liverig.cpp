@@ -1,7 +1,8 @@
-#include "tst_live_rig.h"
+#include "liverig.h"
 
 #include "constant.h"
 #include "frame.h"
+#include "words.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,19 +13,6 @@
 #include <QtTest>
 
 namespace LiveRig {
-
-ReadThread::Timings quickTimings()
-{
-    ReadThread::Timings timings;
-    timings.read = {2, 20, 30};
-    timings.write = {2, 20, 30};
-    timings.writeMultiple = {2, 20, 30};
-    timings.readFloat = {2, 20, 30};
-    timings.delayTime = 100;
-    timings.failurePauseMs = 50;
-    timings.suspendedPassMs = 10;
-    return timings;
-}
 
 DeviceConfig device(int type, int mode)
 {
@@ -39,7 +27,7 @@ DeviceConfig device(int type, int mode)
 bool isReadAt(const QByteArray &request, int id, int reg)
 {
     return request.size() == 8 && quint8(request.at(0)) == id && quint8(request.at(1)) == Frame::readHolding &&
-           ((quint8(request.at(2)) << 8) | quint8(request.at(3))) == reg;
+           Words::registerOf(request) == reg;
 }
 
 int readsAt(const QList<LoggedFrame> &frames, int id, int reg)
@@ -49,34 +37,6 @@ int readsAt(const QList<LoggedFrame> &frames, int id, int reg)
         if (frame.rx && isReadAt(frame.bytes, id, reg))
             ++count;
     return count;
-}
-
-QStringList modalsOpenedBy(const std::function<void()> &action, const QString &press)
-{
-    QStringList opened;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (auto box = qobject_cast<QMessageBox *>(modal)) {
-            QStringList buttons;
-            QAbstractButton *chosen = box->buttons().first();
-            for (QAbstractButton *button : box->buttons()) {
-                buttons << button->text().remove('&');
-                if (buttons.last() == press)
-                    chosen = button;
-            }
-            opened << QString("%1: %2 [%3]").arg(box->windowTitle(), box->text(), buttons.join(", "));
-            chosen->click();
-        } else {
-            opened << modal->windowTitle();
-            modal->close();
-        }
-    });
-    closer.start(10);
-    action();
-    return opened;
 }
 
 Main::FileNameQuery FileQuery::query()
@@ -133,7 +93,7 @@ Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timi
     sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
     main = std::make_unique<Main>();
     main->setJournalFolder(journalFolder());
-    main->setConnectionTimings(RequestTimings::allAlike({5, 10, 40}));
+    main->setConnectionTimings(TestTimings::requests());
     main->setWorkerTimings(timings);
 }
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "command.h"
+
+// ruvi-cli set: writable settings of one transmitter changed by key, then read back.
+Command setCommand();

@@ -1,0 +1,53 @@
+#include "connectrig.h"
+
+#include "constant.h"
+#include "frame.h"
+#include "modalboxes.h"
+#include "words.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+namespace ConnectRig {
+
+SimulatorOptions fastLine()
+{
+    SimulatorOptions options;
+    options.turnaroundMs = 1;
+    options.lineDelay = false;
+    return options;
+}
+
+std::unique_ptr<Main> window()
+{
+    auto main = std::make_unique<Main>();
+    main->setConnectionTimings(TestTimings::requests());
+    // These tests connect again and again; what a reconnect asks of the record is tried elsewhere.
+    main->setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
+    return main;
+}
+
+ConnectInfo lineOf(const QString &port, int id, int baud, int frame)
+{
+    return ConnectInfo{id, port, int(Constant::baudRate.indexOf(baud)), frame};
+}
+
+DeviceConfig device(int type, int mode, bool relay, bool eeprom)
+{
+    DeviceConfig config;
+    config.type = type;
+    config.mode = mode;
+    config.relay = relay;
+    config.eeprom = eeprom;
+    return config;
+}
+
+void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act)
+{
+    const ModalBoxes modals(act);
+    trigger();
+    QVERIFY(!modals.seen().isEmpty());
+}
+
+} // namespace ConnectRig

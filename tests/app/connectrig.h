@@ -1,0 +1,34 @@
+#pragma once
+
+#include "child.h"
+#include "connectinfo.h"
+#include "deviceconfig.h"
+#include "main.h"
+#include "registermap.h"
+#include "registerpeer.h"
+#include "simulator.h"
+#include "testtimings.h"
+
+#include <QList>
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// Shared by the connection and page-loader tests: short waits everywhere, a window ready to
+// connect, and a scripted device that serves any register contents.
+namespace ConnectRig {
+
+SimulatorOptions fastLine();
+
+std::unique_ptr<Main> window();
+
+ConnectInfo lineOf(const QString &port, int id, int baud = 9600, int frame = 0);
+
+DeviceConfig device(int type, int mode, bool relay = true, bool eeprom = true);
+
+// Runs trigger; the first modal window shown goes to act, and whatever is still open is closed
+// (ModalBoxes).
+void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act);
+
+} // namespace ConnectRig
