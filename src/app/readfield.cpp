@@ -1,10 +1,11 @@
 #include "readfield.h"
 
+#include "floattext.h"
+
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -12,14 +13,6 @@ namespace {
 // Shown in the box instead of its lowest value while the value is not read.
 const QString blank = " ";
 const QString warningMark = QString::fromUtf8("⚠ ");
-
-// The shortest text that reads back as the same float: 12.7, not 12.699999809.
-QString floatText(float value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return QString::fromLatin1(text, int(end - text));
-}
 
 } // namespace
 
@@ -53,7 +46,7 @@ void ReadField::load(std::optional<float> value)
     else if (std::isnan(*value))
         loadNothing(tr("not a number"), tr("read from the device is not a number"));
     else
-        loadValue(*value, floatText(*value));
+        loadValue(*value, FloatText::shortest(*value));
 }
 
 void ReadField::load(double value)

@@ -1,6 +1,7 @@
 #include "clioptions.h"
 
 #include "constant.h"
+#include "linesettings.h"
 #include "numbertext.h"
 #include "payload.h"
 
@@ -69,6 +70,55 @@ std::optional<QVector<ConnectInfo>> parseDevices(const QStringList &texts, QStri
         devices.append(*device);
     }
     return devices;
+}
+
+std::optional<std::pair<int, int>> parseIdRange(const QString &text, QString *error)
+{
+    const QStringList ends = text.split('-');
+    QString why;
+    const auto first = ends.size() <= 2 ? parseId(ends.first(), &why) : std::nullopt;
+    const auto last = first ? parseId(ends.last(), &why) : std::nullopt;
+    if (!last || *first > *last)
+        return fail<std::pair<int, int>>(
+            error, QString("--ids: \"%1\" is not A-B, from device ID A to B (1 to 247, A not above B)").arg(text));
+    return std::pair{*first, *last};
+}
+
+std::optional<QVector<int>> parseBaudRates(const QString &text, QString *error)
+{
+    QVector<int> rates;
+    for (const QString &item : text.split(',')) {
+        const auto index = parseBaudRate(item.trimmed(), error);
+        if (!index)
+            return std::nullopt;
+        if (!rates.contains(Constant::baudRate.at(*index)))
+            rates.append(Constant::baudRate.at(*index));
+    }
+    return rates;
+}
+
+std::optional<QVector<QSerialPort::Parity>> parseParities(const QString &text, QString *error)
+{
+    QVector<QSerialPort::Parity> parities;
+    for (const QString &item : text.split(',')) {
+        const auto index = parseFrame(item.trimmed(), error);
+        if (!index)
+            return std::nullopt;
+        const QSerialPort::Parity parity = LineSettings::parityOf(*index);
+        if (!parities.contains(parity))
+            parities.append(parity);
+    }
+    return parities;
+}
+
+std::optional<int> parseCount(const QString &text, QString *error)
+{
+    constexpr int largest = 1000000000;
+    const auto count = NumberText::digits(text, 10, largest);
+    if (!count || *count < 1)
+        return fail<int>(error,
+                         QString("--count: \"%1\" is not a number of readings from 1 to %2").arg(text).arg(largest));
+    return int(*count);
 }
 
 std::optional<int> parseInterval(const QString &text, QString *error)

@@ -2,13 +2,17 @@
 
 #include "configcommand.h"
 #include "exitstatus.h"
+#include "infocommand.h"
+#include "logcommand.h"
 #include "output.h"
+#include "readcommand.h"
 #include "scancommand.h"
 #include "setcommand.h"
 
 const QVector<Command> &commands()
 {
-    static const QVector<Command> all{scanCommand(), setCommand(), configCommand()};
+    static const QVector<Command> all{scanCommand(), infoCommand(),   readCommand(),
+                                      setCommand(),  configCommand(), logCommand()};
     return all;
 }
 

@@ -29,7 +29,7 @@ QString help()
            "       written and each setting that does not fit is named. Settings the profile lacks\n"
            "       stay as they are.\n\n"
            "Options:\n" +
-           DeviceTarget::optionsHelp() +
+           DeviceOptions::help() +
            "  --dry-run      apply: print the differences and write nothing (not even the unlock)\n"
            "  --with-modbus  apply: also the profile's modbus_id, baud and frame; without it the\n"
            "                 device keeps its own (and the profile fits a device without them)\n"

@@ -1,57 +1,31 @@
 #include "devicetarget.h"
 
-#include "accesscode.h"
-#include "clioptions.h"
 #include "command.h"
-#include "constant.h"
 #include "output.h"
 
 DeviceTarget::DeviceTarget(const QString &command) : command(command) {}
 
 void DeviceTarget::addOptions(QCommandLineParser &parser) const
 {
-    parser.addOptions({port, id, baud, frame});
-}
-
-QString DeviceTarget::optionsHelp()
-{
-    return "  --port PATH  the serial port, e.g. /dev/ttyUSB0\n"
-           "  --id N       the transmitter's device ID, 1 to 247\n"
-           "  --baud RATE  its baud rate: 9600 (the default), 19200, 38400, 57600 or 115200\n"
-           "  --frame F    its data frame: N81 (the default), N82, E81, E82, O81, O82 or 0 to 5\n";
+    options.addTo(parser);
 }
 
 std::optional<int> DeviceTarget::take(const QCommandLineParser &parser)
 {
-    info.portName = parser.value(port);
-    if (info.portName.isEmpty())
-        return usageError(command, "--port PATH is required");
-    if (!parser.isSet(id))
-        return usageError(command, "--id N is required");
-    QString error;
-    const auto deviceId = CliOptions::parseId(parser.value(id), &error);
-    const auto baudIndex = deviceId ? CliOptions::parseBaudRate(parser.value(baud), &error) : std::nullopt;
-    const auto frameIndex = baudIndex ? CliOptions::parseFrame(parser.value(frame), &error) : std::nullopt;
-    if (!frameIndex)
-        return usageError(command, error);
-    info.id = *deviceId;
-    info.baudRateIndex = *baudIndex;
-    info.dataFrameIndex = *frameIndex;
-    const auto accessCode = AccessCode::fromEnvironment(&error);
-    if (!accessCode)
-        return usageError(command, error);
-    settingsLine = std::make_unique<SettingsLine>(*accessCode);
+    const auto device = options.take(parser, command);
+    if (!device)
+        return ExitStatus::usageError;
+    info = *device;
+    const auto code = accessCode(command);
+    if (!code)
+        return ExitStatus::usageError;
+    settingsLine = std::make_unique<SettingsLine>(*code);
     return std::nullopt;
 }
 
 QString DeviceTarget::name() const
 {
-    const ConnectInfo &now = settingsLine ? settingsLine->info() : info;
-    return QString("device %1 on %2 (%3 %4)")
-        .arg(now.id)
-        .arg(now.portName)
-        .arg(Constant::baudRate.value(now.baudRateIndex))
-        .arg(CliOptions::frameName(now.dataFrameIndex));
+    return deviceName(settingsLine ? settingsLine->info() : info);
 }
 
 std::optional<DeviceModel> DeviceTarget::open()

@@ -2,10 +2,10 @@
 
 #include "connectinfo.h"
 #include "devicemodel.h"
+#include "deviceoptions.h"
 #include "exitstatus.h"
 #include "settingsline.h"
 
-#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
 #include <memory>
@@ -20,8 +20,6 @@ public:
     explicit DeviceTarget(const QString &command);
 
     void addOptions(QCommandLineParser &parser) const;
-    // The options' help lines.
-    static QString optionsHelp();
     // Takes the options and the access code; nothing when they are good, otherwise the usage
     // error status, its message printed.
     std::optional<int> take(const QCommandLineParser &parser);
@@ -41,10 +39,7 @@ public:
 
 private:
     QString command;
-    QCommandLineOption port{"port", "", "path"};
-    QCommandLineOption id{"id", "", "n"};
-    QCommandLineOption baud{"baud", "", "rate", "9600"};
-    QCommandLineOption frame{"frame", "", "f", "N81"};
+    DeviceOptions options;
     ConnectInfo info;
     std::unique_ptr<SettingsLine> settingsLine;
 };

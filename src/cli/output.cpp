@@ -19,14 +19,15 @@ void drawProgress(const QByteArray &text)
     std::fflush(stderr);
 }
 
-void write(FILE *stream, const QByteArray &line)
+void write(FILE *stream, const QByteArray &text, bool newline = true)
 {
     // Results and messages share the terminal with the progress line: it makes way for them
     // and comes back below.
     if (!shownProgress.isEmpty())
         drawProgress({});
-    std::fwrite(line.constData(), 1, size_t(line.size()), stream);
-    std::fputc('\n', stream);
+    std::fwrite(text.constData(), 1, size_t(text.size()), stream);
+    if (newline)
+        std::fputc('\n', stream);
     std::fflush(stream);
     if (!shownProgress.isEmpty())
         drawProgress(shownProgress);
@@ -53,6 +54,11 @@ void result(const QString &line)
 void result(const QJsonObject &object)
 {
     write(results, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void resultBytes(const QByteArray &bytes)
+{
+    write(results, bytes, false);
 }
 
 void message(const QString &line)

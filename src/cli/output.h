@@ -13,6 +13,8 @@ void separateDiagnostics();
 
 void result(const QString &line);
 void result(const QJsonObject &object);
+// Bytes to standard output as they are, line ends included (CSV's CR LF).
+void resultBytes(const QByteArray &bytes);
 // A line on standard error.
 void message(const QString &line);
 // The progress of a long command, on standard error and only when that is a terminal; one line

@@ -1,8 +1,8 @@
 #include "scancommand.h"
 
+#include "clioptions.h"
 #include "constant.h"
 #include "exitstatus.h"
-#include "clioptions.h"
 #include "output.h"
 #include "searchthread.h"
 #include "stopsignals.h"
@@ -11,28 +11,43 @@
 #include <QJsonObject>
 #include <QSerialPort>
 #include <QThread>
+#include <tuple>
 
 namespace {
 
 QString help()
 {
-    return QString::fromUtf8(R"(Usage: ruvi-cli scan --port PATH [--json]
+    return QString::fromUtf8(R"(Usage: ruvi-cli scan --port PATH [--ids A-B] [--baud LIST] [--frame LIST] [--first]
+                     [--json]
+       ruvi-cli scan --port PATH --full [--json]
 
-Searches the line on PATH for transmitters as the program's Device Scan does: every device ID
-from 1 to 247 at 9600, 19200, 38400, 57600 and 115200 baud, each with no, even and odd parity.
+Searches the line on PATH for transmitters, as the program's Device Scan does. The quick scan,
+the default, tries the first baud rate and frame given (9600 N81 unless given), then 9600 N81,
+then every other combination of the baud rates and parities allowed, each ID of the range in
+turn; a probe waits only as long as its request and reply take on the line plus 20 ms for the
+device's turnaround. --full runs the fixed sweep instead: every ID from 1 to 247 at 9600, 19200,
+38400, 57600 and 115200 baud, each with no, even and odd parity, 140 ms a probe, about nine
+minutes.
+
 Each transmitter is printed as soon as it is found, with the device ID, baud rate and data frame
 it has stored, its model and its serial number; one found again in a later pass is printed once.
-A line where nothing answers takes about nine minutes. SIGINT (Ctrl+C) or SIGTERM ends the scan
-after the request in progress, keeping what was found.
+On a terminal, standard error shows the progress. SIGINT (Ctrl+C) or SIGTERM ends the scan after
+the request in progress, keeping what was found.
 
 Options:
-  --port PATH  the serial port, e.g. /dev/ttyUSB0
-  --json       one JSON object a line:
-                 {"baud":19200,"baudIndex":1,"frame":"E81","frameIndex":2,"id":5,
-                  "model":"HTX-40","serial":"A-0005"}
-               (a baud rate or frame the device stores outside the tables is null, its index
-               as stored)
-  -h, --help   this text
+  --port PATH   the serial port, e.g. /dev/ttyUSB0
+  --ids A-B     the device IDs to try, 1 to 247, or one ID N [1-247]
+  --baud LIST   the baud rates to try, separated by commas, e.g. 9600,19200 [all five]
+  --frame LIST  the data frames whose parities to try, e.g. N81,E81 (N81, N82, E81, E82, O81,
+                O82 or 0 to 5; the stop bits do not matter to a scan) [all three parities]
+  --first       stop at the first transmitter found
+  --full        the fixed sweep of every combination, which takes none of the options above
+  --json        one JSON object a line:
+                  {"baud":19200,"baudIndex":1,"frame":"E81","frameIndex":2,"id":5,
+                   "model":"HTX-40","serial":"A-0005"}
+                (a baud rate or frame the device stores outside the tables is null, its index
+                as stored)
+  -h, --help    this text
 
 Exit status: 0 when the scan ran, whether or not it found a transmitter; 1 when the port cannot
 be opened; 2 for a usage error.)");
@@ -74,17 +89,86 @@ bool sameDevice(const SearchResult &a, const SearchResult &b)
            a.model == b.model && a.serialNo == b.serialNo;
 }
 
+// The scan's plan from the options; nothing, with the usage error printed, when they do not go
+// together.
+std::optional<ScanPlan> planOf(const QCommandLineParser &parser, const QCommandLineOption &full,
+                               const QCommandLineOption &ids, const QCommandLineOption &bauds,
+                               const QCommandLineOption &frames, const QCommandLineOption &first)
+{
+    if (parser.isSet(full)) {
+        for (const QCommandLineOption *option : {&ids, &bauds, &frames, &first})
+            if (parser.isSet(*option)) {
+                usageError("scan", QString("--full takes no --%1").arg(option->names().first()));
+                return std::nullopt;
+            }
+        return ScanPlan::full();
+    }
+    QuickScanOptions options;
+    QString error;
+    if (parser.isSet(ids)) {
+        const auto range = CliOptions::parseIdRange(parser.value(ids), &error);
+        if (!range) {
+            usageError("scan", error);
+            return std::nullopt;
+        }
+        std::tie(options.firstId, options.lastId) = *range;
+    }
+    if (parser.isSet(bauds)) {
+        const auto rates = CliOptions::parseBaudRates(parser.value(bauds), &error);
+        if (!rates) {
+            usageError("scan", error);
+            return std::nullopt;
+        }
+        options.baudRates = *rates;
+    }
+    if (parser.isSet(frames)) {
+        const auto parities = CliOptions::parseParities(parser.value(frames), &error);
+        if (!parities) {
+            usageError("scan", error);
+            return std::nullopt;
+        }
+        options.parities = *parities;
+    }
+    options.stopAtFirst = parser.isSet(first);
+    // The first rate and frame given are the ones the technician expects most.
+    const ScanSetting current{options.baudRates.first(), options.parities.first()};
+    return ScanPlan::quick(options, current, std::nullopt);
+}
+
+QString statusText(const ScanStatus &status, int found)
+{
+    const char parity = status.setting.parity == QSerialPort::EvenParity  ? 'E'
+                        : status.setting.parity == QSerialPort::OddParity ? 'O'
+                                                                          : 'N';
+    const qint64 seconds = (status.msLeft + 999) / 1000;
+    return QString("Scanning %1 %2, ID %3: %4 found, %5:%6 left")
+        .arg(status.setting.baudRate)
+        .arg(parity)
+        .arg(status.id)
+        .arg(found)
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
 int run(const QStringList &arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption portOption("port", {}, "path");
+    const QCommandLineOption fullOption("full");
+    const QCommandLineOption idsOption("ids", {}, "a-b");
+    const QCommandLineOption baudOption("baud", {}, "list");
+    const QCommandLineOption frameOption("frame", {}, "list");
+    const QCommandLineOption firstOption("first");
     const QCommandLineOption jsonOption("json");
-    parser.addOptions({portOption, jsonOption});
+    parser.addOptions({portOption, fullOption, idsOption, baudOption, frameOption, firstOption, jsonOption});
     if (const auto status = parseArguments(parser, scanCommand(), arguments))
         return *status;
     const QString portName = parser.value(portOption);
     if (portName.isEmpty())
         return usageError("scan", "--port PATH is required");
+    const auto plan = planOf(parser, fullOption, idsOption, baudOption, frameOption, firstOption);
+    if (!plan)
+        return ExitStatus::usageError;
     const bool asJson = parser.isSet(jsonOption);
 
     QSerialPort port;
@@ -92,6 +176,7 @@ int run(const QStringList &arguments)
     port.setDataBits(QSerialPort::Data8);
     port.setStopBits(QSerialPort::OneStop);
     SearchThread worker(port);
+    worker.setPlan(*plan);
     QThread thread;
     // From opening to closing only the scan thread uses the port.
     port.moveToThread(&thread);
@@ -115,8 +200,8 @@ int run(const QStringList &arguments)
             Output::result(row(QString::number(record.address), baudText(record.baudRateIndex),
                                frameText(record.dataFrameIndex), record.model, record.serialNo));
     });
-    QObject::connect(&worker, &SearchThread::progressSignal, qApp,
-                     [](int percent) { Output::progress(QString("Scanning: %1 %").arg(percent)); });
+    QObject::connect(&worker, &SearchThread::statusSignal, qApp,
+                     [&](const ScanStatus &status) { Output::progress(statusText(status, int(found.size()))); });
     QObject::connect(&worker, &SearchThread::errorSignal, qApp, [&] { openFailed = true; });
     StopSignals stop;
     QObject::connect(&stop, &StopSignals::stopRequested, qApp, [&] { worker.close(); });

@@ -43,8 +43,8 @@ QString help()
            "After a change of modbus_id, baud or frame the device answers at the new ones; connect\n"
            "to it with them.\n\n"
            "Options:\n" +
-           DeviceTarget::optionsHelp() +
-           "  -h, --help   this text\n\n"
+           DeviceOptions::help() +
+           "  -h, --help     this text\n\n"
            "Example:\n"
            "  ruvi-cli set --port /dev/ttyUSB0 --id 1 alarm_setpoint=30 alarm_hysteresis=2 unit=Imperial\n\n"
            "Exit status: 0 when every setting was written and reads back as given; 1 when the port\n"

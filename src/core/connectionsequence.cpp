@@ -65,21 +65,27 @@ ConnectionSequence::ConnectionSequence(quint16 accessCode) : accessCode(accessCo
 
 ConnectionSequence::Outcome ConnectionSequence::run(const ConnectInfo &info)
 {
-    Outcome outcome;
     if (!line.open(info)) {
+        Outcome outcome;
         outcome.failure = Failure::PortNotOpened;
         outcome.portError = PortError::openFailure(line.port());
         return outcome;
     }
     Requests device = line.requests(info.id, requestTimings);
-    if (!device.unlock(accessCode)) {
-        outcome.failure = Failure::NotUnlocked;
-    } else if (const auto model = readDevice(device)) {
-        outcome.device = *model;
-    } else {
-        outcome.failure = Failure::NoReply;
-    }
+    const Outcome outcome = runOn(device, accessCode);
     line.close();
+    return outcome;
+}
+
+ConnectionSequence::Outcome ConnectionSequence::runOn(Requests &device, quint16 accessCode)
+{
+    Outcome outcome;
+    if (!device.unlock(accessCode))
+        outcome.failure = Failure::NotUnlocked;
+    else if (const auto model = readDevice(device))
+        outcome.device = *model;
+    else
+        outcome.failure = Failure::NoReply;
     return outcome;
 }
 

@@ -42,6 +42,9 @@ public:
     // The whole sequence on info's line, which is closed again when it returns.
     Outcome run(const ConnectInfo &info);
 
+    // The unlock and the reads after it, on a line the caller keeps open (one with several
+    // devices on it, say); never PortNotOpened.
+    static Outcome runOn(Requests &device, quint16 accessCode);
     // The reads after the unlock, on a line the caller keeps open; nothing when a word or
     // text read got no usable reply.
     static std::optional<DeviceModel> readDevice(Requests &device);

@@ -49,6 +49,12 @@ const QStringList Constant::sensorType = {QT_TRANSLATE_NOOP("Constant", "RH"),
                                           QString::fromUtf8(QT_TRANSLATE_NOOP("Constant", "Dew point : -40 ℃")),
                                           QString::fromUtf8(QT_TRANSLATE_NOOP("Constant", "Dew point : -60 ℃"))};
 
+const QStringList Constant::displayModeName = {"Large", "Standard", "3-Line"};
+const QStringList Constant::unitName = {"Metric", "Imperial"};
+const QStringList Constant::activationName = {"Increasing(Hi)", "Decreasing(Lo)"};
+const QStringList Constant::latchName = {"Off", "On"};
+const QStringList Constant::filterName = {"Off", "Light", "Middle", "Heavy"};
+
 const QStringList Constant::message = {QT_TRANSLATE_NOOP("Constant", "Display Mode"),
                                        QT_TRANSLATE_NOOP("Constant", "Unit"),
                                        QT_TRANSLATE_NOOP("Constant", "Temperature Offset"),

@@ -102,10 +102,19 @@ struct Constant
     static const QStringList currRange;
     static const QStringList voltRange;
     static const QVector<int> upperVolt;
+    // The upper range word of a current output (4 to 20 mA).
+    static constexpr int upperCurr = 20;
     // Sum of the two words at chN_upperOutRange (0 to 10) to a voltage range index.
     static const QVector<int> outputSelection;
 
     static const QStringList sensorType;
+
+    // The names of the settings' codes, as the settings pages list them.
+    static const QStringList displayModeName; // displayMode
+    static const QStringList unitName;        // phyUnit
+    static const QStringList activationName;  // the alarm's activation
+    static const QStringList latchName;       // the alarm's latch
+    static const QStringList filterName;      // ch1_responseLevel
 
     // Pages, numbered from 1 (tab index + 1).
     static constexpr int measurementPage = 1;

@@ -3,12 +3,12 @@
 #include "constant.h"
 #include "diagnostics.h"
 #include "linesettings.h"
-#include "porterror.h"
+#include "livereading.h"
+#include "portwatch.h"
 #include "values.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSerialPort>
 #include <QThread>
 #include <utility>
@@ -19,36 +19,11 @@ constexpr int largestDeviceId = 247;
 // How often a lost port is tried again.
 constexpr int reopenIntervalMs = 1000;
 
-struct FloatRead
-{
-    int reg;
-    int count;
-};
-
-// The reads of the measured values of a mode, all in word order ABCD; nothing for a mode
-// outside 0 to 5.
-QVector<FloatRead> measurementReads(int prodMode)
-{
-    switch (prodMode) {
-    case Constant::normalMode:
-    case Constant::dpMode:
-    case Constant::advanceMode:
-        return {{Constant::tempFloat, Constant::measureNumber.at(prodMode)}};
-    case 3:
-        return {{Constant::tempFloat, Constant::measureNumber.at(3)}, {Constant::ppmvFloat, 2}};
-    case 4:
-        return {{Constant::tempFloat, 1}};
-    case 5:
-        return {{Constant::relHumFloat, 1}};
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 ReadThread::ReadThread(QSerialPort &port, QObject *parent)
-    : QObject(parent), serialConnect(port), transaction(port), device(transaction, 999, requestTimings(Timings()))
+    : QObject(parent), serialConnect(port), transaction(port), watch(port),
+      device(transaction, 999, requestTimings(Timings()))
 {
     qRegisterMetaType<QList<double>>();
     qRegisterMetaType<QList<int>>();
@@ -162,12 +137,7 @@ void ReadThread::run()
     device = Requests(transaction, setup.info.id, requestTimings(setup.timings));
     // A run without a valid line opens no port: every request then fails, as with a silent device.
     lineValid = LineSettings::isValid(setup.info) && device.id() >= 1 && device.id() <= largestDeviceId;
-    portFailed = false;
-    portLost = false;
-    const QMetaObject::Connection failures = connect(
-        &serialConnect, &QSerialPort::errorOccurred, this,
-        [this](QSerialPort::SerialPortError error) { portFailed = portFailed || PortError::isFailure(error); },
-        Qt::DirectConnection);
+    watch.reset();
     if (lineValid) {
         LineSettings::apply(serialConnect, setup.info);
         serialConnect.open(QIODevice::ReadWrite);
@@ -188,7 +158,6 @@ void ReadThread::run()
         if (!running())
             break;
     }
-    disconnect(failures);
     serialConnect.close();
 }
 
@@ -196,48 +165,30 @@ bool ReadThread::portUp()
 {
     if (!lineValid)
         return true;
-    if (serialConnect.isOpen() && !portFailed && QFileInfo::exists(PortError::location(serialConnect)))
-        return true;
-    if (serialConnect.isOpen()) {
-        const QString reason = portFailed ? serialConnect.errorString() + "." : tr("The device is gone.");
-        serialConnect.close();
-        portFailed = false;
-        if (!std::exchange(portLost, true))
-            emit portLostSignal(reason);
-        return false;
-    }
-    // Requests queued meanwhile fail at once on the closed port, as they would on a silent line.
-    if (!serialConnect.open(QIODevice::ReadWrite)) {
-        if (!std::exchange(portLost, true))
-            emit portLostSignal(PortError::openFailure(serialConnect));
-        return false;
-    }
-    portFailed = false;
-    if (std::exchange(portLost, false))
+    const PortWatch::State state = watch.check();
+    if (state.change == PortWatch::Change::Lost)
+        emit portLostSignal(state.reason);
+    else if (state.change == PortWatch::Change::Back)
         emit portBackSignal();
-    return true;
+    return state.up;
 }
 
 void ReadThread::poll()
 {
-    const QVector<FloatRead> reads = measurementReads(setup.prodMode);
-    QList<double> measured;
-    // Every read is made, also after one has failed; only a stop cuts the poll short.
-    bool ok = !reads.isEmpty();
-    for (const FloatRead &r : reads) {
-        if (!running())
-            return;
-        const auto values = device.floats(r.reg, r.count, Values::WordOrder::ABCD);
-        ok = values && ok;
-        for (float value : values.value_or(QVector<float>()))
-            measured.append(value);
-    }
-    if (!running())
+    // Only a stop cuts the poll short; it then shows nothing.
+    bool cut = false;
+    const auto goOn = [&] {
+        cut = !running();
+        return !cut;
+    };
+    const auto reading = LivePoll::poll(device, setup.prodMode, goOn);
+    if (cut)
         return;
-    const auto channels = device.floats(Constant::output1, 2, Values::WordOrder::CDAB);
-    ok = channels && ok;
-    if (ok) {
-        emit readSignal(measured, {channels->at(0), channels->at(1)});
+    if (reading) {
+        QList<double> measured;
+        for (const float value : reading->measured)
+            measured.append(value);
+        emit readSignal(measured, {reading->out1, reading->out2});
         pause(setup.timings.delayTime);
     } else {
         diagnostic("No emit");

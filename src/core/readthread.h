@@ -2,6 +2,7 @@
 
 #include "connectinfo.h"
 #include "devicemodel.h"
+#include "portwatch.h"
 #include "productshape.h"
 #include "requests.h"
 #include "transaction.h"
@@ -123,6 +124,7 @@ private:
 
     QSerialPort &serialConnect;
     Transaction transaction;
+    PortWatch watch;
 
     // Shared with the window's thread: everything here is guarded by mutex.
     QMutex mutex;
@@ -138,6 +140,4 @@ private:
     ProductShape product;
     Requests device;
     bool lineValid = false;
-    bool portFailed = false; // set by the port's error signal, on this thread
-    bool portLost = false;   // reported lost, not yet back
 };

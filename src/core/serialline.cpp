@@ -16,3 +16,13 @@ void SerialLine::close()
 {
     serialPort.close();
 }
+
+bool SerialLine::setLine(const ConnectInfo &info)
+{
+    if (!LineSettings::isValid(info))
+        return false;
+    ConnectInfo named = info;
+    named.portName = serialPort.portName();
+    LineSettings::apply(serialPort, named);
+    return true;
+}

@@ -20,8 +20,13 @@ public:
     // outside the tables or the port cannot be opened.
     bool open(const ConnectInfo &info);
     void close();
+    // Puts info's baud rate and data frame on the port (an open port takes them at once) and
+    // keeps its name; false when an index lies outside the tables. For a line shared by devices
+    // at different settings.
+    bool setLine(const ConnectInfo &info);
     // The port, for the reason an open failed and for its settings.
     const QSerialPort &port() const { return serialPort; }
+    QSerialPort &port() { return serialPort; }
 
     // The requests to device id over this line; valid while the line lives.
     Requests requests(int id, const RequestTimings &timings) { return Requests(transaction, id, timings); }

@@ -24,15 +24,8 @@ struct Entry
     NamesOf names;
 };
 
-const QStringList displayModes{"Large", "Standard", "3-Line"};
-const QStringList units{"Metric", "Imperial"};
-const QStringList activations{"Increasing(Hi)", "Decreasing(Lo)"};
-const QStringList latches{"Off", "On"};
-const QStringList filters{"Off", "Light", "Middle", "Heavy"};
-
 constexpr int maxModbusId = 247;
 constexpr int maxAlarmDelay = 3600;
-constexpr int currentUpperRange = 20;
 
 Held value(double v)
 {
@@ -74,10 +67,8 @@ Held rangeHeld(const std::optional<AnalogOutput> &out, const ProductShape &produ
 {
     if (!out)
         return none("was not read from the device");
-    const int index = product.analogType == Constant::curr ? (out->upperRange == currentUpperRange ? 0 : -1)
-                                                           : Constant::upperVolt.indexOf(out->upperRange);
-    if (index >= 0 && out->lowerRange == 0)
-        return value(index);
+    if (const auto index = out->exactRangeIndex(product.analogType))
+        return value(*index);
     return none(QString("reads the range words %1, %2, which name no range of this output")
                     .arg(out->upperRange)
                     .arg(out->lowerRange));
@@ -147,11 +138,11 @@ const QVector<Entry> &entries()
     static const QVector<Entry> table = [] {
         QVector<Entry> t{
             {{"display_mode", Constant::displayModeApply, 0, Kind::Choice, Needs::Nothing},
-             [](const DeviceModel &d) { return choiceHeld(d.configuration.displayMode, displayModes); },
-             fixed(displayModes)},
+             [](const DeviceModel &d) { return choiceHeld(d.configuration.displayMode, Constant::displayModeName); },
+             fixed(Constant::displayModeName)},
             {{"unit", Constant::unitApply, 0, Kind::Choice, Needs::Nothing},
-             [](const DeviceModel &d) { return choiceHeld(d.configuration.unit, units); },
-             fixed(units)},
+             [](const DeviceModel &d) { return choiceHeld(d.configuration.unit, Constant::unitName); },
+             fixed(Constant::unitName)},
             {{"temp_offset", Constant::tempOffsetApply, 0, Kind::Offset, Needs::Nothing},
              [](const DeviceModel &d) { return value(d.configuration.tempOffset); },
              {}},
@@ -181,8 +172,8 @@ const QVector<Entry> &entries()
              [](const DeviceModel &d) { return quantityHeld(alarm(d).quantityCode, d.product); },
              quantityNames},
             {{"alarm_activation", Constant::alarmApply, 1, Kind::Choice, Needs::AlarmRelay},
-             [](const DeviceModel &d) { return choiceHeld(alarm(d).activation, activations); },
-             fixed(activations)},
+             [](const DeviceModel &d) { return choiceHeld(alarm(d).activation, Constant::activationName); },
+             fixed(Constant::activationName)},
             {{"alarm_setpoint", Constant::alarmApply, 2, Kind::Real, Needs::AlarmRelay},
              [](const DeviceModel &d) { return floatHeld(alarm(d).setpoint); },
              {}},
@@ -198,8 +189,8 @@ const QVector<Entry> &entries()
              },
              {}},
             {{"alarm_latch", Constant::alarmApply, 5, Kind::Choice, Needs::AlarmRelay},
-             [](const DeviceModel &d) { return choiceHeld(alarm(d).latch, latches); },
-             fixed(latches)},
+             [](const DeviceModel &d) { return choiceHeld(alarm(d).latch, Constant::latchName); },
+             fixed(Constant::latchName)},
         };
         t += outputEntries(1, Constant::out1Apply);
         t += outputEntries(2, Constant::out2Apply);
@@ -207,8 +198,8 @@ const QVector<Entry> &entries()
                [](const DeviceModel &d) { return quantityHeld(d.display.line3Quantity, d.product); },
                quantityNames},
               {{"filter", Constant::filterApply, 0, Kind::Choice, Needs::Nothing},
-               [](const DeviceModel &d) { return choiceHeld(d.display.filter, filters); },
-               fixed(filters)}};
+               [](const DeviceModel &d) { return choiceHeld(d.display.filter, Constant::filterName); },
+               fixed(Constant::filterName)}};
         return t;
     }();
     return table;

@@ -11,7 +11,6 @@ namespace WriteCommand {
 namespace {
 
 constexpr quint16 commandParameter = 1;
-constexpr quint16 currentRangeWord = 20;
 constexpr double largestPairMagnitude = 65535.0;
 
 // Turns data entries into register words, remembering whether any of them could not be carried.
@@ -57,7 +56,7 @@ public:
         const quint16 index = word(entry);
         if (index >= Constant::upperVolt.size())
             return {fail(), 0};
-        const int upper = product.analogType == Constant::curr ? currentRangeWord : Constant::upperVolt.at(index);
+        const int upper = product.analogType == Constant::curr ? Constant::upperCurr : Constant::upperVolt.at(index);
         return {quint16(upper), 0};
     }
 

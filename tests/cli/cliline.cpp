@@ -2,10 +2,8 @@
 
 #include "accesscode.h"
 #include "frame.h"
-#include "framelog.h"
 #include "settingsline.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -32,48 +30,20 @@ DeviceConfig faulty(int id, Fault fault, int reg, int every)
     return config;
 }
 
-CliLine::CliLine(const QVector<DeviceConfig> &devices)
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 1;
-    options.lineDelay = false;
-    options.logPath = dir.filePath("frames.log");
-    sim = std::make_unique<Simulator>(devices, options);
-}
-
-CliLine::~CliLine()
-{
-    sim->stop();
-}
-
-bool CliLine::start(QString *error)
-{
-    return sim->start(error);
-}
+// No transmission time and a short turnaround: the commands' requests, not the line, are tested.
+CliLine::CliLine(const QVector<DeviceConfig> &devices) : Line(devices, 1, false) {}
 
 CliLine::Run CliLine::run(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QStringList withPort = arguments;
     withPort.replaceInStrings(QRegularExpression("^PORT$"), port());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(RUVI_CLI_PATH, withPort);
-    Run result;
-    if (!process.waitForFinished(runTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
+    return CliRig::run(withPort, runTimeoutMs, environment);
 }
 
 int CliLine::requests() const
 {
     int count = 0;
-    for (const LoggedFrame &frame : readFrameLog(dir.filePath("frames.log")))
+    for (const LoggedFrame &frame : frames())
         count += frame.rx ? 1 : 0;
     return count;
 }
@@ -81,7 +51,7 @@ int CliLine::requests() const
 QList<QByteArray> CliLine::writesTo(int id) const
 {
     QList<QByteArray> writes;
-    for (const LoggedFrame &frame : readFrameLog(dir.filePath("frames.log"))) {
+    for (const LoggedFrame &frame : frames()) {
         if (!frame.rx || frame.bytes.size() < 2 || quint8(frame.bytes.at(0)) != id)
             continue;
         const quint8 function = quint8(frame.bytes.at(1));

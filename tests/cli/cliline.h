@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clirig.h"
 #include "deviceconfig.h"
-#include "simulator.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,28 +9,15 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <memory>
 
 // Simulated transmitters on one line for ruvi-cli run as a program, with the frame log and the
 // devices' writable settings as the core reads them, to see what a command changed.
-class CliLine
+class CliLine : public CliRig::Line
 {
 public:
-    struct Run
-    {
-        int status = -1; // -1: did not end normally in time
-        QString out;
-        QString err;
-    };
+    using Run = CliRig::Run;
 
     explicit CliLine(const QVector<DeviceConfig> &devices);
-    ~CliLine();
-
-    bool start(QString *error);
-    QString port() const { return sim->portPath(); }
-    Simulator &simulator() { return *sim; }
-    QString filePath(const QString &name) const { return dir.filePath(name); }
 
     // ruvi-cli with the arguments; "PORT" among them stands for the line's port.
     Run run(const QStringList &arguments,
@@ -42,10 +29,6 @@ public:
     // Each writable setting the device at id (at baud and frame) offers, as text; empty when it
     // did not answer.
     QMap<QString, QString> settingsOf(int id, int baudIndex = 0, int frame = 0) const;
-
-private:
-    QTemporaryDir dir;
-    std::unique_ptr<Simulator> sim;
 };
 
 // A device of the simulator's: ID, product type, alarm relay.

@@ -1,4 +1,5 @@
 // ruvi-cli as a program: its exit statuses, --help on every command, and scan against ruvi-sim.
+#include "clirig.h"
 #include "command.h"
 #include "constant.h"
 
@@ -13,29 +14,6 @@ namespace {
 constexpr int startTimeoutMs = 5000;
 // A whole scan of a line where every ID answers at once takes seconds; a loaded machine slows it.
 constexpr int scanTimeoutMs = 300000;
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &arguments, int timeoutMs = 30000)
-{
-    QProcess process;
-    process.start(RUVI_CLI_PATH, arguments);
-    Run run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 // ruvi-sim with three transmitters, one whose replies are often corrupt (it is never listed and
 // makes the scan print its diagnostic lines), and at every other ID and baud rate a device that
@@ -97,6 +75,8 @@ private slots:
     void portThatCannotBeOpened();
     void scanAsJson();
     void scanStopsOnSignal();
+    void scanOptions_data();
+    void scanOptions();
 };
 
 void TestCli::usageErrors_data()
@@ -111,13 +91,40 @@ void TestCli::usageErrors_data()
     QTest::newRow("port without value") << QStringList{"scan", "--port"} << "port";
     QTest::newRow("unknown option") << QStringList{"scan", "--port", "/dev/x", "--colour"} << "colour";
     QTest::newRow("stray argument") << QStringList{"scan", "--port", "/dev/x", "extra"} << "extra";
+    QTest::newRow("scan full with options")
+        << QStringList{"scan", "--port", "/dev/x", "--full", "--ids", "1-5"} << "--full takes no --ids";
+    QTest::newRow("scan bad id range") << QStringList{"scan", "--port", "/dev/x", "--ids", "9-2"} << "--ids";
+    QTest::newRow("scan bad baud list") << QStringList{"scan", "--port", "/dev/x", "--baud", "9600,1200"} << "1200";
+    QTest::newRow("info without id") << QStringList{"info", "--port", "/dev/x"} << "--id";
+    QTest::newRow("info bad frame") << QStringList{"info", "--port", "/dev/x", "--id", "1", "--frame", "N72"}
+                                    << "--frame";
+    QTest::newRow("read without port") << QStringList{"read", "--id", "1"} << "--port";
+    QTest::newRow("read bad count") << QStringList{"read", "--port", "/dev/x", "--id", "1", "--count", "0"}
+                                    << "--count";
+    QTest::newRow("read json and csv") << QStringList{"read", "--port", "/dev/x", "--id", "1", "--json", "--csv"}
+                                       << "--csv";
+    QTest::newRow("read comma interval") << QStringList{"read", "--port", "/dev/x", "--id", "1", "--interval", "0,5"}
+                                         << "--interval";
+    QTest::newRow("log without device") << QStringList{"log", "--port", "/dev/x", "--csv", "d"} << "--device";
+    QTest::newRow("log same device twice")
+        << QStringList{"log", "--port", "/dev/x", "--device", "id=3", "--device", "id=3,frame=E81", "--csv", "d"}
+        << "given twice";
+    QTest::newRow("log to nowhere") << QStringList{"log", "--port", "/dev/x", "--device", "id=1"} << "--mqtt";
+    QTest::newRow("log broker option without broker")
+        << QStringList{"log", "--port", "/dev/x", "--device", "id=1", "--csv", "d", "--mqtt-user", "u"}
+        << "--mqtt-user";
+    QTest::newRow("log bad broker") << QStringList{"log", "--port", "/dev/x", "--device", "id=1", "--mqtt", "h:0"}
+                                    << "--mqtt";
+    QTest::newRow("log password file missing")
+        << QStringList{"log", "--port", "/dev/x", "--device", "id=1", "--mqtt", "h", "--mqtt-password-file", "/no/such"}
+        << "/no/such";
 }
 
 void TestCli::usageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
-    const Run run = runCli(arguments);
+    const CliRig::Run run = CliRig::run(arguments);
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(named) && run.err.contains("--help"), qPrintable(run.err));
     QCOMPARE(run.out, QString());
@@ -139,7 +146,7 @@ void TestCli::help()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, starts);
-    const Run run = runCli(arguments);
+    const CliRig::Run run = CliRig::run(arguments);
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.startsWith(starts), qPrintable(run.out));
     QCOMPARE(run.err, QString());
@@ -147,10 +154,10 @@ void TestCli::help()
 
 void TestCli::helpOnEveryCommand()
 {
-    const Run overview = runCli({"--help"});
+    const CliRig::Run overview = CliRig::run({"--help"});
     for (const Command &command : commands()) {
         QVERIFY2(overview.out.contains(command.name + " "), qPrintable(command.name));
-        const Run run = runCli({command.name, "--help"});
+        const CliRig::Run run = CliRig::run({command.name, "--help"});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.startsWith("Usage: ruvi-cli " + command.name) && run.out.contains("Exit status"),
                  qPrintable(run.out));
@@ -159,14 +166,14 @@ void TestCli::helpOnEveryCommand()
 
 void TestCli::version()
 {
-    const Run run = runCli({"--version"});
+    const CliRig::Run run = CliRig::run({"--version"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out.trimmed(), QString("ruvi-cli " RUVI_VERSION));
 }
 
 void TestCli::portThatCannotBeOpened()
 {
-    const Run run = runCli({"scan", "--port", "/dev/ruvi-no-such-port", "--json"});
+    const CliRig::Run run = CliRig::run({"scan", "--port", "/dev/ruvi-no-such-port", "--json"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains("/dev/ruvi-no-such-port") && run.err.contains("No such file"), qPrintable(run.err));
     QCOMPARE(run.out, QString());
@@ -176,7 +183,7 @@ void TestCli::scanAsJson()
 {
     ScanLine line;
     QVERIFY(line.start());
-    const Run run = runCli({"scan", "--port", line.port, "--json"}, scanTimeoutMs);
+    const CliRig::Run run = CliRig::run({"scan", "--port", line.port, "--json"}, scanTimeoutMs);
     QCOMPARE(run.status, 0);
 
     // Standard output holds the finds only, one JSON object a line; the pseudo-terminal lets
@@ -226,6 +233,36 @@ void TestCli::scanStopsOnSignal()
     QCOMPARE(lines.at(0).simplified(), QString("ID Baud Frame Model Serial"));
     QCOMPARE(lines.at(1).simplified(), QString("5 9600 N81 HTX-40 A-0005"));
     QVERIFY(QString::fromLocal8Bit(scan.readAllStandardError()).contains("1 transmitter(s) found."));
+}
+
+void TestCli::scanOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("found"); // "id baud frame"
+    QTest::newRow("IDs, baud rate and frame")
+        << QStringList{"--ids", "10-20", "--baud", "38400", "--frame", "E82"} << QStringList{"12 38400 E82"};
+    QTest::newRow("first found, first tried at 115200")
+        << QStringList{"--first", "--baud", "115200,9600"} << QStringList{"247 115200 O81"};
+    QTest::newRow("one ID at every line") << QStringList{"--ids", "5"} << QStringList{"5 9600 N81"};
+}
+
+void TestCli::scanOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, found);
+    ScanLine line;
+    QVERIFY(line.start());
+    const CliRig::Run run = CliRig::run(QStringList{"scan", "--port", line.port, "--json"} + options, scanTimeoutMs);
+    QCOMPARE(run.status, 0);
+    QStringList rows;
+    for (const QString &text : run.out.split('\n', Qt::SkipEmptyParts)) {
+        const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+        rows << QString("%1 %2 %3")
+                    .arg(o.value("id").toInt())
+                    .arg(o.value("baud").toInt())
+                    .arg(o.value("frame").toString());
+    }
+    QCOMPARE(rows, found);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

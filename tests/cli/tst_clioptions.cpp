@@ -1,7 +1,7 @@
 // The parsers of the command line's device, line and broker options.
+#include "clioptions.h"
 #include "commalocale.h"
 #include "constant.h"
-#include "clioptions.h"
 
 #include <QtTest>
 
@@ -23,6 +23,10 @@ private slots:
     void device();
     void devices_data();
     void devices();
+    void scanLists_data();
+    void scanLists();
+    void count_data();
+    void count();
     void interval_data();
     void interval();
     void intervalUnderCommaLocale();
@@ -191,6 +195,118 @@ void TestCliOptions::devices()
     const auto devices = parseDevices(texts, &error);
     QCOMPARE(devices ? devices->size() : -1, count);
     QCOMPARE(error.isEmpty(), devices.has_value());
+}
+
+// --ids, --baud and --frame of a scan, each as the text of what it gives ("1-247", "9600 19200",
+// "N E"); empty: refused, with a message that names the option.
+void TestCliOptions::scanLists_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ids range") << "--ids"
+                               << "3-20"
+                               << "3-20";
+    QTest::newRow("ids whole") << "--ids"
+                               << "1-247"
+                               << "1-247";
+    QTest::newRow("ids one") << "--ids"
+                             << "17"
+                             << "17-17";
+    QTest::newRow("ids reversed") << "--ids"
+                                  << "20-3"
+                                  << "";
+    QTest::newRow("ids 0") << "--ids"
+                           << "0-5"
+                           << "";
+    QTest::newRow("ids 248") << "--ids"
+                             << "5-248"
+                             << "";
+    QTest::newRow("ids open end") << "--ids"
+                                  << "5-"
+                                  << "";
+    QTest::newRow("ids three parts") << "--ids"
+                                     << "1-2-3"
+                                     << "";
+    QTest::newRow("ids negative") << "--ids"
+                                  << "-5"
+                                  << "";
+    QTest::newRow("bauds in the order given") << "--baud"
+                                              << "38400,9600"
+                                              << "38400 9600";
+    QTest::newRow("bauds twice once") << "--baud"
+                                      << "9600,9600"
+                                      << "9600";
+    QTest::newRow("bauds spaces") << "--baud"
+                                  << "9600, 19200"
+                                  << "9600 19200";
+    QTest::newRow("bauds one bad") << "--baud"
+                                   << "9600,4800"
+                                   << "";
+    QTest::newRow("bauds empty item") << "--baud"
+                                      << "9600,"
+                                      << "";
+    QTest::newRow("frames to parities") << "--frame"
+                                        << "E81,N81"
+                                        << "E N";
+    QTest::newRow("frames stop bits do not count") << "--frame"
+                                                   << "O82,O81,1"
+                                                   << "O N";
+    QTest::newRow("frames one bad") << "--frame"
+                                    << "N81,X81"
+                                    << "";
+    QTest::newRow("frames empty") << "--frame"
+                                  << ""
+                                  << "";
+}
+
+void TestCliOptions::scanLists()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QString error;
+    QString got;
+    if (option == "--ids") {
+        if (const auto range = parseIdRange(text, &error))
+            got = QString("%1-%2").arg(range->first).arg(range->second);
+    } else if (option == "--baud") {
+        if (const auto rates = parseBaudRates(text, &error))
+            for (const int rate : *rates)
+                got += (got.isEmpty() ? "" : " ") + QString::number(rate);
+    } else if (const auto parities = parseParities(text, &error)) {
+        for (const QSerialPort::Parity parity : *parities)
+            got += QString(got.isEmpty() ? "" : " ") + (parity == QSerialPort::EvenParity  ? 'E'
+                                                        : parity == QSerialPort::OddParity ? 'O'
+                                                                                           : 'N');
+    }
+    QCOMPARE(got, expected);
+    if (expected.isEmpty())
+        QVERIFY2(error.startsWith(option + ":"), qPrintable(error));
+}
+
+void TestCliOptions::count_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("largest") << "1000000000" << 1000000000;
+    QTest::newRow("0") << "0" << -1;
+    QTest::newRow("over the largest") << "1000000001" << -1;
+    QTest::newRow("negative") << "-3" << -1;
+    QTest::newRow("fraction") << "2.5" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestCliOptions::count()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QString error;
+    const auto count = parseCount(text, &error);
+    QCOMPARE(count.value_or(-1), expected);
+    if (!count)
+        QVERIFY2(error.startsWith("--count:"), qPrintable(error));
 }
 
 void TestCliOptions::interval_data()

@@ -90,6 +90,6 @@ QString ConnectionRecord::proposedName(bool full) const
 QString ConnectionRecord::proposedName(const QString &serial, const QDateTime &start, bool full)
 {
     return QString("ruvi-%1-%2%3.csv")
-        .arg(Journal::safeForFileName(serial), QLocale::c().toString(start, QStringLiteral("yyyyMMdd-HHmm")),
+        .arg(RecordFormat::safeForFileName(serial), QLocale::c().toString(start, QStringLiteral("yyyyMMdd-HHmm")),
              full ? QStringLiteral("-full") : QString());
 }

@@ -1,7 +1,6 @@
 #include "fullrecord.h"
 
 #include "checkedfile.h"
-#include "localclock.h"
 #include "recordformat.h"
 
 #include <limits>
@@ -49,35 +48,19 @@ bool FullRecord::write(int deviceId, const QString &serial, const std::function<
     QByteArray text;
     // Reserved, so that emptying it after each piece keeps its memory.
     text.reserve(pieceSize + 4096);
-    text.append("Device ID,");
-    text.append(QByteArray::number(deviceId));
-    text.append("\r\nSerial number,");
-    RecordFormat::appendField(text, serial.toUtf8());
-    text.append("\r\nTime");
-    for (const QString &name : qAsConst(columns)) {
-        text.append(',');
-        RecordFormat::appendField(text, name.toUtf8());
-    }
-    text.append("\r\n");
+    text.append(RecordFormat::fullHeader(deviceId, serial, columns));
 
-    LocalClock clock;
+    RecordFormat::FullRowWriter rows;
     std::vector<float> line(std::size_t(columns.size()));
     std::size_t value = 0;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const std::size_t end = b + 1 < blocks.size() ? blocks[b + 1].firstReading : times.size();
         const std::vector<int> &place = places[b];
         for (std::size_t reading = blocks[b].firstReading; reading < end; ++reading) {
-            char time[LocalClock::isoTimeLength];
-            clock.isoTime(blocks[b].start + times[reading], time);
-            text.append(time, sizeof time);
             std::fill(line.begin(), line.end(), std::numeric_limits<float>::quiet_NaN());
             for (const int column : place)
                 line[std::size_t(column)] = values[value++];
-            for (const float v : line) {
-                text.append(',');
-                RecordFormat::appendShortest(text, v);
-            }
-            text.append("\r\n");
+            rows.append(text, blocks[b].start + times[reading], line.data(), line.size());
             if (text.size() >= pieceSize) {
                 if (!sink(text))
                     return false;

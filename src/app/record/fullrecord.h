@@ -26,10 +26,7 @@ public:
     void clear();
     std::size_t size() const { return times.size(); }
 
-    // The export file: "Device ID,<id>" and "Serial number,<serial>" lines, a header line
-    // "Time,<column>,..." and one line a reading: ISO 8601 local time with its UTC offset, then
-    // each value as the shortest C-locale text that reads back as the same single-precision
-    // value, empty when it was not a finite number. UTF-8, CR LF ends.
+    // The export file, in the full record's text (RecordFormat::fullHeader).
     QByteArray toCsv(int deviceId, const QString &serial) const;
     // Writes toCsv's text to path, in pieces, replacing the file only when all of it was written;
     // error then names the file and the reason.

@@ -3,18 +3,10 @@
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
 const QString timeFormat = QStringLiteral("yyyyMMdd-HHmmss");
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 QString lockPath(const QString &path)
 {
@@ -23,24 +15,12 @@ QString lockPath(const QString &path)
 
 } // namespace
 
-QString Journal::safeForFileName(const QString &text)
-{
-    QString safe;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
-                          u == '_' || (u == '.' && !safe.isEmpty());
-        safe.append(kept ? c : QChar('_'));
-    }
-    return safe.isEmpty() ? QString("unknown") : safe.left(32);
-}
-
 QString Journal::fileName(const Name &name)
 {
     return QString("%1-id%2-%3.csv")
         .arg(QLocale::c().toString(name.start, timeFormat))
         .arg(name.id)
-        .arg(safeForFileName(name.serial));
+        .arg(RecordFormat::safeForFileName(name.serial));
 }
 
 std::optional<Journal::Name> Journal::parseName(const QString &fileName)
@@ -76,58 +56,41 @@ bool Journal::open(const QString &folder, const Name &name, QString *error)
     // Two connections to one device within a second: the second journal gets a number.
     QString base = fileName(name);
     base.chop(4);
-    for (int n = 2; QFile::exists(filePath) && n < 100; ++n)
-        filePath = QDir(folder).filePath(QString("%1-%2.csv").arg(base).arg(n));
+    filePath = AppendFile::freePath(folder, base);
     lock = claim(filePath);
     if (!lock)
         return fail(error, "it is locked by another program");
-    file.setFileName(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
-        file.write(RecordFormat::header) != RecordFormat::header.size()) {
-        const QString reason = file.errorString();
-        file.close();
-        QFile::remove(filePath);
+    QString reason;
+    if (!file.create(filePath, RecordFormat::header, &reason)) {
         lock.reset();
         return fail(error, reason);
     }
-    unsynced = true;
     return sync(error);
 }
 
 bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
 {
-    if (!file.isOpen())
-        return fail(error, "not open");
     QByteArray line;
     rows.append(line, msecs, out1, out2);
-    unsynced = true;
-    // Unbuffered: the row is in the operating system's hands once write returns.
-    errno = 0;
-    if (file.write(line) != line.size())
-        return fail(error, errno != 0 ? systemError() : file.errorString());
-    return true;
+    QString reason;
+    return file.append(line, &reason) || fail(error, reason);
 }
 
 bool Journal::sync(QString *error)
 {
-    if (!file.isOpen() || !unsynced)
-        return true;
-    if (::fdatasync(file.handle()) != 0)
-        return fail(error, systemError());
-    unsynced = false;
-    return true;
+    QString reason;
+    return file.sync(&reason) || fail(error, reason);
 }
 
 bool Journal::close(QString *error)
 {
-    const bool synced = sync(error);
-    file.close();
-    return synced;
+    QString reason;
+    return file.close(&reason) || fail(error, reason);
 }
 
 bool Journal::remove(QString *error)
 {
-    file.close();
+    file.close(nullptr);
     QFile journal(filePath);
     const bool removed = filePath.isEmpty() || !journal.exists() || journal.remove();
     if (!removed)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "appendfile.h"
 #include "recordformat.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -28,8 +28,6 @@ public:
     // "yyyyMMdd-HHmmss-id<N>-<serial>.csv", the serial kept to letters, digits, '.', '_' and '-'.
     static QString fileName(const Name &name);
     static std::optional<Name> parseName(const QString &fileName);
-    // text with every character a file name should not hold replaced by '_'; "unknown" when empty.
-    static QString safeForFileName(const QString &text);
 
     Journal() = default;
     ~Journal();
@@ -77,9 +75,8 @@ public:
 private:
     bool fail(QString *error, const QString &reason);
 
-    QFile file;
+    AppendFile file;
     std::unique_ptr<QLockFile> lock;
     QString filePath;
     RecordFormat::RowWriter rows;
-    bool unsynced = false;
 };

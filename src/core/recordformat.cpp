@@ -1,5 +1,7 @@
 #include "recordformat.h"
 
+#include "floattext.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,15 +25,6 @@ void appendFixed2(QByteArray &out, double value)
     // to_chars writes as printf does in the C locale; the largest double takes 312 characters.
     char text[330];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    out.append(text, int(result.ptr - text));
-}
-
-void appendShortest(QByteArray &out, float value)
-{
-    if (!std::isfinite(value))
-        return;
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
     out.append(text, int(result.ptr - text));
 }
 
@@ -102,6 +95,45 @@ bool isRow(const QByteArray &line)
     const char *last = end - 2;
     const char *comma = std::find(first, last, ',');
     return comma != last && isFixed2(first, comma) && isFixed2(comma + 1, last);
+}
+
+QByteArray fullHeader(int deviceId, const QString &serial, const QStringList &columns)
+{
+    QByteArray text("Device ID,");
+    text.append(QByteArray::number(deviceId));
+    text.append("\r\nSerial number,");
+    appendField(text, serial.toUtf8());
+    text.append("\r\nTime");
+    for (const QString &name : columns) {
+        text.append(',');
+        appendField(text, name.toUtf8());
+    }
+    text.append("\r\n");
+    return text;
+}
+
+void FullRowWriter::append(QByteArray &out, qint64 msecs, const float *values, std::size_t count)
+{
+    char time[LocalClock::isoTimeLength];
+    clock.isoTime(msecs, time);
+    out.append(time, sizeof time);
+    for (std::size_t i = 0; i < count; ++i) {
+        out.append(',');
+        FloatText::appendShortest(out, values[i]);
+    }
+    out.append("\r\n", 2);
+}
+
+QString safeForFileName(const QString &text)
+{
+    QString safe;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+                          u == '_' || (u == '.' && !safe.isEmpty());
+        safe.append(kept ? c : QChar('_'));
+    }
+    return safe.isEmpty() ? QString("unknown") : safe.left(32);
 }
 
 } // namespace RecordFormat

@@ -3,6 +3,9 @@
 #include "localclock.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
 
 // The record file's text, shared by Save record and the journal: a header line, then one line a
 // row with the local time "MM/dd HH:mm:ss" and OUT1 and OUT2 with two decimals, CR LF ends,
@@ -18,9 +21,6 @@ float asSingle(double value);
 
 // Appends "%.2f" of value (as the C locale writes it) to out, or nothing when value is not finite.
 void appendFixed2(QByteArray &out, double value);
-// Appends the shortest text that reads back as value (C locale, exponent where shorter), or
-// nothing when value is not finite.
-void appendShortest(QByteArray &out, float value);
 // Appends text as one CSV field: quoted, with its quotes doubled, when it holds a comma, a quote
 // or a line break.
 void appendField(QByteArray &out, const QByteArray &text);
@@ -38,5 +38,25 @@ private:
 
 // True when line (with its CR LF) is a row as RowWriter writes it.
 bool isRow(const QByteArray &line);
+
+// The full record's text (Export full record, and each device's file of ruvi-cli log): the lines
+// "Device ID,<id>" and "Serial number,<serial>", a header line "Time,<column>,...", then one line
+// a reading: ISO 8601 local time with its UTC offset, then each value as the shortest C-locale
+// text that reads back as the same single-precision value, empty when it was not a finite
+// number. UTF-8, CR LF ends.
+QByteArray fullHeader(int deviceId, const QString &serial, const QStringList &columns);
+
+// Writes the full record's reading lines, looking up local time once a minute.
+class FullRowWriter
+{
+public:
+    void append(QByteArray &out, qint64 msecsSinceEpoch, const float *values, std::size_t count);
+
+private:
+    LocalClock clock;
+};
+
+// text with every character a file name should not hold replaced by '_'; "unknown" when empty.
+QString safeForFileName(const QString &text);
 
 } // namespace RecordFormat

@@ -1,0 +1,103 @@
+// ruvi-cli log keeping a line busy: ten simulated transmitters at 115200 baud, N81, polled back
+// to back (--interval 0) into record files, the simulator in this process with the line's
+// transmission time and a 2 ms turnaround (the silence a device needs to see a request's end,
+// 1.75 ms at this rate, in whole milliseconds).
+//   log_line_utilisation_percent  the floor of the valid transactions in a 10 s window against
+//                                 the window: each transaction's floor is its request's and
+//                                 reply's bytes on the line plus two inter-frame silences (the
+//                                 Modbus standard's 3.5 characters, fixed at 1.75 ms above
+//                                 19200 baud), the one before the request and the one before
+//                                 the reply; from the simulator's frame log
+//   log_transactions_per_second   valid transactions in that window
+//   log_readings_per_second       polls of all ten devices, two transactions each
+#include "bench_rig.h"
+#include "frame.h"
+#include "transaction.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int devices = 10;
+constexpr int baudRate = 115200;
+constexpr int bitsPerCharacter = 10; // N81
+constexpr int turnaroundMs = 2;
+constexpr double warmUpMs = 3000;
+constexpr double windowMs = 10000;
+// Left out at the end, where the log is being stopped.
+constexpr double tailMs = 500;
+
+double lineMs(int bytes)
+{
+    return bytes * bitsPerCharacter * 1000.0 / baudRate;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QVector<DeviceConfig> configs;
+    for (int id = 1; id <= devices; ++id) {
+        DeviceConfig config = BenchRig::largestProduct();
+        config.id = id;
+        config.baud = baudRate;
+        configs << config;
+    }
+    QTemporaryDir dir;
+    SimulatorOptions options;
+    options.turnaroundMs = turnaroundMs;
+    options.logPath = dir.filePath("frames.log");
+    Simulator sim(configs, options);
+    QString error;
+    if (!dir.isValid() || !sim.start(&error)) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    QStringList arguments{"log", "--port", sim.portPath(), "--interval", "0", "--csv", dir.filePath("csv")};
+    for (const DeviceConfig &config : configs)
+        arguments << "--device" << QString("id=%1,baud=%2").arg(config.id).arg(baudRate);
+    QProcess log;
+    log.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    log.start(RUVI_CLI_PATH, arguments);
+    if (!log.waitForStarted()) {
+        std::fprintf(stderr, "ruvi-cli did not start\n");
+        return 1;
+    }
+    QThread::msleep(ulong(warmUpMs + windowMs + tailMs));
+    log.terminate();
+    log.waitForFinished();
+
+    const QList<LoggedFrame> frames = readFrameLog(dir.filePath("frames.log"));
+    if (frames.isEmpty()) {
+        std::fprintf(stderr, "no frames logged\n");
+        return 1;
+    }
+    const double end = frames.last().ms - tailMs;
+    const double start = end - windowMs;
+    const double silenceMs = Transaction::silenceMicroseconds(baudRate) / 1000.0;
+    double floorMs = 0;
+    int valid = 0;
+    int polls = 0;
+    for (int i = 0; i + 1 < frames.size(); ++i) {
+        const LoggedFrame &request = frames.at(i);
+        const LoggedFrame &reply = frames.at(i + 1);
+        if (!request.rx || reply.rx || request.ms < start || reply.ms > end ||
+            Frame::judgeReply(request.bytes, reply.bytes) != Frame::ReplyState::Valid)
+            continue;
+        floorMs += lineMs(request.bytes.size()) + lineMs(reply.bytes.size()) + 2 * silenceMs;
+        ++valid;
+        // A poll ends with the read of the two outputs at register 0.
+        polls += request.bytes.size() == 8 && request.bytes.at(2) == 0 && request.bytes.at(3) == 0 ? 1 : 0;
+    }
+    BenchRig::report("log_line_utilisation_percent", std::round(floorMs / windowMs * 1000) / 10, "percent");
+    BenchRig::report("log_transactions_per_second", valid / (windowMs / 1000), "per_second");
+    BenchRig::report("log_readings_per_second", polls / (windowMs / 1000), "per_second");
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "deviceoptions.h"
+
+#include "accesscode.h"
+#include "clioptions.h"
+#include "command.h"
+#include "constant.h"
+
+void DeviceOptions::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({port, id, baud, frame});
+}
+
+std::optional<ConnectInfo> DeviceOptions::take(const QCommandLineParser &parser, const QString &command) const
+{
+    ConnectInfo device;
+    device.portName = parser.value(port);
+    if (device.portName.isEmpty()) {
+        usageError(command, "--port PATH is required");
+        return std::nullopt;
+    }
+    if (!parser.isSet(id)) {
+        usageError(command, "--id N is required");
+        return std::nullopt;
+    }
+    QString error;
+    const auto idValue = CliOptions::parseId(parser.value(id), &error);
+    const auto baudIndex = idValue ? CliOptions::parseBaudRate(parser.value(baud), &error) : std::nullopt;
+    const auto frameIndex = baudIndex ? CliOptions::parseFrame(parser.value(frame), &error) : std::nullopt;
+    if (!frameIndex) {
+        usageError(command, error);
+        return std::nullopt;
+    }
+    device.id = *idValue;
+    device.baudRateIndex = *baudIndex;
+    device.dataFrameIndex = *frameIndex;
+    return device;
+}
+
+QString DeviceOptions::help()
+{
+    return "  --port PATH    the serial port, e.g. /dev/ttyUSB0\n"
+           "  --id N         the transmitter's device ID, 1 to 247\n"
+           "  --baud RATE    its baud rate: 9600 (the default), 19200, 38400, 57600 or 115200\n"
+           "  --frame F      its data frame: N81 (the default), N82, E81, E82, O81, O82 or 0 to 5\n";
+}
+
+std::optional<quint16> accessCode(const QString &command)
+{
+    QString error;
+    const auto code = AccessCode::fromEnvironment(&error);
+    if (!code)
+        usageError(command, error);
+    return code;
+}
+
+QString lineName(const ConnectInfo &device)
+{
+    return QString("%1 %2")
+        .arg(Constant::baudRate.value(device.baudRateIndex))
+        .arg(CliOptions::frameName(device.dataFrameIndex));
+}
+
+QString deviceName(const ConnectInfo &device)
+{
+    return QString("device %1 on %2 (%3)").arg(device.id).arg(device.portName, lineName(device));
+}

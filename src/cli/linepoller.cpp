@@ -1,0 +1,140 @@
+#include "linepoller.h"
+
+#include "connectionsequence.h"
+#include "porterror.h"
+
+#include <algorithm>
+
+namespace {
+
+// The waits of every request: those of the connection sequence, which the polls share.
+RequestTimings timings()
+{
+    return ConnectionSequence::defaultTimings();
+}
+
+} // namespace
+
+LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &infos, quint16 accessCode, int intervalMs,
+                       QObject *parent)
+    : QObject(parent), watch(line.port()), accessCode(accessCode), intervalMs(intervalMs)
+{
+    for (ConnectInfo info : infos) {
+        info.portName = portName;
+        devices.push_back({info, std::nullopt, 0, 0, false});
+    }
+    clock.start();
+    turns.setSingleShot(true);
+    connect(&turns, &QTimer::timeout, this, [this] {
+        const int waitMs = step();
+        // stop() from a signal of that turn has the last word.
+        if (active)
+            turns.start(waitMs);
+    });
+}
+
+void LinePoller::start()
+{
+    active = true;
+    turns.start(0);
+}
+
+void LinePoller::stop()
+{
+    active = false;
+    turns.stop();
+}
+
+ConnectInfo LinePoller::device(int index) const
+{
+    return devices.at(std::size_t(index)).info;
+}
+
+bool LinePoller::open(QString *error)
+{
+    if (devices.empty() || !line.open(devices.front().info)) {
+        *error = devices.empty() ? QString("no device to poll") : PortError::openFailure(line.port());
+        return false;
+    }
+    lineOf = 0;
+    watch.reset();
+    return true;
+}
+
+bool LinePoller::portUp()
+{
+    const PortWatch::State state = watch.check();
+    if (state.change == PortWatch::Change::Lost)
+        emit portLost(state.reason);
+    else if (state.change == PortWatch::Change::Back)
+        emit portBack();
+    return state.up;
+}
+
+int LinePoller::step()
+{
+    if (!portUp())
+        return reopenIntervalMs;
+    // The earliest due; of those due alike, the first: with no interval, each in turn.
+    const auto next = std::min_element(devices.cbegin(), devices.cend(),
+                                       [](const Device &a, const Device &b) { return a.dueMs < b.dueMs; });
+    const int index = int(next - devices.cbegin());
+    const qint64 waitMs = next->dueMs - clock.elapsed();
+    if (waitMs > 0)
+        return int(waitMs);
+    const ConnectInfo &set = devices.at(std::size_t(lineOf)).info;
+    if (set.baudRateIndex != next->info.baudRateIndex || set.dataFrameIndex != next->info.dataFrameIndex)
+        line.setLine(next->info);
+    lineOf = index;
+    if (next->model)
+        pollDevice(index);
+    else
+        connectDevice(index);
+    return 0;
+}
+
+void LinePoller::connectDevice(int index)
+{
+    Device &d = devices[std::size_t(index)];
+    Requests requests = line.requests(d.info.id, timings());
+    const ConnectionSequence::Outcome outcome = ConnectionSequence::runOn(requests, accessCode);
+    if (outcome.failure != ConnectionSequence::Failure::None) {
+        // A port that failed meanwhile is no fault of the device.
+        if (portUp())
+            fail(index, failureText(outcome.failure) + ": " + note.text());
+        return;
+    }
+    d.model = outcome.device;
+    d.retryMs = 0;
+    d.reported = false;
+    d.dueMs = clock.elapsed();
+    emit connected(index, *d.model);
+}
+
+void LinePoller::pollDevice(int index)
+{
+    Device &d = devices[std::size_t(index)];
+    Requests requests = line.requests(d.info.id, timings());
+    const auto taken = LivePoll::poll(requests, d.model->product.prodMode);
+    if (!taken) {
+        if (portUp()) {
+            d.model.reset();
+            fail(index, "gave no reading: " + note.text());
+        }
+        return;
+    }
+    const QDateTime time = QDateTime::currentDateTime();
+    // The next poll an interval after this one was due; one that fell behind does not hurry to
+    // catch up.
+    d.dueMs = std::max(d.dueMs + intervalMs, clock.elapsed());
+    emit reading(index, *taken, time);
+}
+
+void LinePoller::fail(int index, const QString &why)
+{
+    Device &d = devices[std::size_t(index)];
+    d.dueMs = clock.elapsed() + d.retryMs;
+    d.retryMs = std::clamp(2 * d.retryMs, firstRetryMs, longestRetryMs);
+    if (!std::exchange(d.reported, true))
+        emit lost(index, why);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "connectinfo.h"
+#include "devicemodel.h"
+#include "failurenote.h"
+#include "livereading.h"
+#include "portwatch.h"
+#include "serialline.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+// Transmitters on one line, each at its own baud rate and data frame, taken in turn on the
+// caller's thread: the connection sequence for each at the start and again after it stopped
+// answering, then its live poll once an interval. The port is set to each device's line as its
+// turn comes; a device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up
+// to 10 s, so that a silent device takes little of the line. A port that fails (an unplug) is
+// opened again about once a second, and the devices go on where they were.
+//
+//     LinePoller poller(port, devices, accessCode, intervalMs);
+//     if (!poller.open(&error)) ...
+//     poller.start(); // the turns from the event loop, until stop()
+class LinePoller : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int firstRetryMs = 1000;
+    static constexpr int longestRetryMs = 10000;
+    static constexpr int reopenIntervalMs = 1000;
+
+    // devices: the ID, baud rate and data frame of each; their port names do not count.
+    LinePoller(const QString &portName, const QVector<ConnectInfo> &devices, quint16 accessCode, int intervalMs,
+               QObject *parent = nullptr);
+
+    // Opens the port at the first device's line; false, with the reason, when it cannot be.
+    bool open(QString *error);
+    // The next device's turn, the one due first, unless none is due yet: its connection sequence
+    // while it has none, else its poll. The milliseconds until the next turn is due.
+    int step();
+    // Takes the turns from the event loop, each as soon as it is due, until stop(). A turn
+    // blocks the loop for its requests: at most a few hundred milliseconds for a silent device.
+    void start();
+    void stop();
+
+    int deviceCount() const { return int(devices.size()); }
+    // The device with the port's name.
+    ConnectInfo device(int index) const;
+
+signals:
+    // The connection sequence read the device: at its first turn, or after it stopped answering.
+    void connected(int device, const DeviceModel &model);
+    void reading(int device, const LiveReading &reading, const QDateTime &time);
+    // The connection sequence or a poll failed, with why; once until the device is connected again.
+    void lost(int device, const QString &why);
+    void portLost(const QString &why);
+    void portBack();
+
+private:
+    struct Device
+    {
+        ConnectInfo info;
+        std::optional<DeviceModel> model;
+        qint64 dueMs = 0; // on clock
+        int retryMs = 0;
+        bool reported = false; // lost, and said so
+    };
+
+    // Whether the port serves, reporting each change once.
+    bool portUp();
+    void connectDevice(int index);
+    void pollDevice(int index);
+    // The device failed: said once, tried again later.
+    void fail(int index, const QString &why);
+
+    SerialLine line;
+    PortWatch watch;
+    FailureNote note;
+    std::vector<Device> devices;
+    const quint16 accessCode;
+    const int intervalMs;
+    QElapsedTimer clock;
+    QTimer turns;
+    bool active = false;
+    int lineOf = -1; // the device whose line settings the port has
+};

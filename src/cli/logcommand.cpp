@@ -1,0 +1,255 @@
+#include "logcommand.h"
+
+#include "clioptions.h"
+#include "credentials.h"
+#include "deviceoptions.h"
+#include "exitstatus.h"
+#include "linepoller.h"
+#include "logsinks.h"
+#include "output.h"
+#include "porterror.h"
+#include "stopsignals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr const char *defaultInterval = "1";
+constexpr int defaultTlsPort = 8883;
+
+QString defaultQueue()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("mqtt-queue");
+}
+
+QString help()
+{
+    return QString::fromUtf8(R"(Usage: ruvi-cli log --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
+                    [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
+                    [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
+                    [--queue DIR]
+
+Polls several transmitters on one line in turn, each at its own baud rate and data frame (the
+port is set to each device's line as its turn comes), until SIGINT (Ctrl+C) or SIGTERM. Each
+device is connected to as the program does (the unlock with the access code from
+RUVI_ACCESS_CODE, else the factory's, and its settings), at the start and again after it stopped
+answering; then its live readings are taken as the program's Measurement page takes them. With
+an interval of 0 the devices are polled back to back.
+
+A device that stops answering is said so on standard error and tried again (at once, then after
+1, 2, 4 and up to 10 seconds); it never ends the log. A port that fails (an unplugged adapter) is
+opened again about once a second.
+
+--csv DIR writes one file a device, "ruvi-<serial>-id<N>-<yyyyMMdd-HHmmss>.csv", in the format of
+the program's Export full record: the device's ID and serial number, a header, then one row a
+reading with the ISO 8601 time and every value at its full precision (C-locale numbers, CR LF).
+Each row reaches the operating system as it is taken, so a kill loses at most the row in flight;
+the files are synced to disk every 5 seconds and at the end. A device that answers again after
+it was lost goes on in its file, unless it is another device or its columns changed.
+
+--mqtt HOST[:PORT] publishes to a broker (QoS 1): PREFIX/<serial>/info (retained) once the device
+is connected, PREFIX/<serial>/reading for each reading, PREFIX/<serial>/status "online" and
+"offline" (retained; "offline" also as the last will, should the log die). While the broker is
+away the readings wait in a queue on disk (10,000 a device) and go out in order once it is back.
+
+Options:
+  --port PATH               the serial port, e.g. /dev/ttyUSB0
+  --device KEY=VALUE,...    a transmitter: id=N (1 to 247), baud=RATE [9600], frame=F [N81];
+                            give it once for each
+  --interval S              seconds from the start of one poll of a device to its next,
+                            fractions allowed, 0 for back to back [1]
+  --csv DIR                 the folder for the record files (made if need be)
+  --mqtt HOST[:PORT]        the broker [port 1883, 8883 with --mqtt-ca]; [::1]:1883 for IPv6
+  --topic PREFIX            the topics' prefix [ruvi]
+  --mqtt-user NAME          the user name to log in with
+  --mqtt-password-file FILE the password: the file's first line; else RUVI_MQTT_PASSWORD
+                            (never on the command line, never printed)
+  --mqtt-ca FILE            TLS, the broker's certificate checked against this CA
+  --queue DIR               the readings' queue while the broker is away, one log at a time
+                            [%1]
+  -h, --help                this text
+
+At least one of --csv and --mqtt is needed.
+
+Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced and "offline"
+published; 1 when the port cannot be opened at the start; 2 for a usage error (or options that
+cannot work, such as a folder that cannot be made or a CA file that cannot be read).)")
+        .arg(defaultQueue());
+}
+
+struct Options
+{
+    QString port;
+    QVector<ConnectInfo> devices;
+    int intervalMs = 0;
+    QString folder;
+    std::optional<Mqtt::PublisherOptions> mqtt;
+};
+
+// The command's options, named once for the parser and for reading them.
+struct Parser
+{
+    QCommandLineParser parser;
+    const QCommandLineOption port{"port", {}, "path"};
+    const QCommandLineOption device{"device", {}, "keys"};
+    const QCommandLineOption interval{"interval", {}, "s", defaultInterval};
+    const QCommandLineOption csv{"csv", {}, "dir"};
+    const QCommandLineOption mqtt{"mqtt", {}, "host"};
+    const QCommandLineOption topic{"topic", {}, "prefix"};
+    const QCommandLineOption user{"mqtt-user", {}, "name"};
+    const QCommandLineOption passwordFile{"mqtt-password-file", {}, "file"};
+    const QCommandLineOption ca{"mqtt-ca", {}, "file"};
+    const QCommandLineOption queue{"queue", {}, "dir"};
+    // Those that only a broker takes.
+    const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue};
+
+    Parser() { parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue}); }
+
+    // The options; nothing, with the usage error printed, when they do not go together.
+    std::optional<Options> take() const;
+    std::optional<Mqtt::PublisherOptions> broker() const;
+};
+
+// Prints the usage error; nothing, for any of the options.
+std::nullopt_t refuse(const QString &message)
+{
+    usageError("log", message);
+    return std::nullopt;
+}
+
+std::optional<Options> Parser::take() const
+{
+    Options options;
+    QString error;
+    options.port = parser.value(port);
+    if (options.port.isEmpty())
+        return refuse("--port PATH is required");
+    if (!parser.isSet(device))
+        return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");
+    const auto devices = CliOptions::parseDevices(parser.values(device), &error);
+    if (!devices)
+        return refuse(error);
+    options.devices = *devices;
+    const auto intervalMs = CliOptions::parseInterval(parser.value(interval), &error);
+    if (!intervalMs)
+        return refuse(error);
+    options.intervalMs = *intervalMs;
+    options.folder = parser.value(csv);
+    if (parser.isSet(csv) && options.folder.isEmpty())
+        return refuse("--csv DIR names no folder");
+    if (parser.isSet(mqtt)) {
+        options.mqtt = broker();
+        if (!options.mqtt)
+            return std::nullopt;
+        return options;
+    }
+    for (const QCommandLineOption *option : brokerOnly)
+        if (parser.isSet(*option))
+            return refuse(QString("--%1 needs --mqtt HOST").arg(option->names().first()));
+    if (options.folder.isEmpty())
+        return refuse("nothing to log to: give --csv DIR, --mqtt HOST or both");
+    return options;
+}
+
+std::optional<Mqtt::PublisherOptions> Parser::broker() const
+{
+    QString error;
+    const auto address = CliOptions::parseBroker(parser.value(mqtt), &error);
+    if (!address)
+        return refuse(error);
+    Mqtt::PublisherOptions options;
+    options.host = address->host;
+    options.caFile = parser.value(ca);
+    options.port = address->port.value_or(options.caFile.isEmpty() ? options.port : defaultTlsPort);
+    if (parser.isSet(topic)) {
+        const auto prefix = CliOptions::parseTopicPrefix(parser.value(topic), &error);
+        if (!prefix)
+            return refuse(error);
+        options.prefix = *prefix;
+    }
+    options.username = parser.value(user);
+    const auto password = parser.isSet(passwordFile) ? Mqtt::passwordFromFile(parser.value(passwordFile), &error)
+                                                     : Mqtt::passwordFromEnvironment(&error);
+    if (!password && !error.isEmpty())
+        return refuse(error);
+    options.password = password.value_or(QByteArray());
+    options.queueDirectory = parser.isSet(queue) ? parser.value(queue) : defaultQueue();
+    if (options.queueDirectory.isEmpty())
+        return refuse("--queue DIR names no folder");
+    return options;
+}
+
+int run(const QStringList &arguments)
+{
+    Parser p;
+    if (const auto status = parseArguments(p.parser, logCommand(), arguments))
+        return *status;
+    const auto options = p.take();
+    const auto code = options ? accessCode("log") : std::nullopt;
+    if (!code)
+        return ExitStatus::usageError;
+    QString error;
+    if (!options->folder.isEmpty() && !QDir().mkpath(options->folder))
+        return usageError("log", QString("--csv: the folder %1 cannot be made").arg(options->folder));
+
+    std::unique_ptr<Mqtt::Publisher> publisher;
+    if (options->mqtt) {
+        publisher = std::make_unique<Mqtt::Publisher>(*options->mqtt);
+        const QString broker = QString("%1:%2").arg(options->mqtt->host).arg(options->mqtt->port);
+        QObject::connect(
+            publisher.get(), &Mqtt::Publisher::connectionChanged,
+            [broker](const QString &serial, bool connected, const QString &reason) {
+                Output::message(connected
+                                    ? QString("ruvi-cli log: %1: connected to %2").arg(serial, broker)
+                                    : QString("ruvi-cli log: %1: not connected to %2: %3").arg(serial, broker, reason));
+            });
+        QObject::connect(publisher.get(), &Mqtt::Publisher::problem, [](const QString &serial, const QString &message) {
+            Output::message(QString("ruvi-cli log: %1: %2").arg(serial, message));
+        });
+        if (!publisher->start(&error))
+            return usageError("log", "--mqtt: " + error);
+    }
+
+    LinePoller poller(options->port, options->devices, *code, options->intervalMs);
+    if (!poller.open(&error)) {
+        Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error));
+        return ExitStatus::deviceFailure;
+    }
+    LogSinks sinks(options->folder, std::move(publisher));
+    QObject::connect(&poller, &LinePoller::connected, [&](int index, const DeviceModel &model) {
+        const ConnectInfo line = poller.device(index);
+        Output::message(
+            QString("ruvi-cli log: %1: connected: %2 %3").arg(deviceName(line), model.info.model, model.info.serialNo));
+        sinks.connected(index, line, model);
+    });
+    QObject::connect(&poller, &LinePoller::reading, &sinks, &LogSinks::reading);
+    QObject::connect(&poller, &LinePoller::lost, [&](int index, const QString &why) {
+        Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why));
+    });
+    QObject::connect(&poller, &LinePoller::portLost, [&](const QString &why) {
+        Output::message(
+            QString("ruvi-cli log: port %1 lost: %2 Waiting for it to come back...").arg(options->port, why));
+    });
+    QObject::connect(&poller, &LinePoller::portBack, [&] {
+        Output::message(QString("ruvi-cli log: port %1 is back; polling again").arg(options->port));
+    });
+    StopSignals stop;
+    QObject::connect(&stop, &StopSignals::stopRequested, [&] {
+        poller.stop();
+        QCoreApplication::quit();
+    });
+
+    poller.start();
+    QCoreApplication::exec();
+    sinks.finish();
+    return ExitStatus::success;
+}
+
+} // namespace
+
+Command logCommand()
+{
+    return {"log", "poll transmitters on one line to CSV files and MQTT", help, run};
+}

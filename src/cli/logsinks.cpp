@@ -1,0 +1,77 @@
+#include "logsinks.h"
+
+#include "deviceoptions.h"
+#include "devicereport.h"
+#include "output.h"
+#include "readingreport.h"
+
+LogSinks::LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher, QObject *parent)
+    : QObject(parent), folder(folder), publisher(std::move(publisher))
+{
+    connect(&syncCheck, &QTimer::timeout, this, &LogSinks::checkSyncs);
+    if (!folder.isEmpty())
+        syncCheck.start(syncIntervalMs);
+}
+
+void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &model)
+{
+    Device &device = devices[index];
+    device.line = line;
+    device.model = model;
+    if (publisher)
+        publisher->publishInfo(DeviceReport::mqttInfo(model));
+    // A device that answers again goes on in its file, unless it is another one now or its
+    // readings have other columns (its unit system was changed, say).
+    if (folder.isEmpty() || device.file.fits(model))
+        return;
+    closeFile(device);
+    QString error;
+    if (device.file.open(folder, line.id, model, QDateTime::currentDateTime(), &error)) {
+        syncs.add(device.file.handle(), device.file.path());
+        Output::message(QString("ruvi-cli log: %1: writing %2").arg(deviceName(line), device.file.path()));
+    } else
+        Output::message(QString("ruvi-cli log: %1: %2; its readings are not written").arg(deviceName(line), error));
+}
+
+void LogSinks::reading(int index, const LiveReading &reading, const QDateTime &time)
+{
+    Device &device = devices.at(index);
+    if (publisher)
+        publisher->publishReading(ReadingReport::mqttReading(device.line.id, device.model, reading, time));
+    QString error;
+    if (device.file.isOpen() && !device.file.append(reading, time, &error))
+        fileFailed(device, error);
+}
+
+void LogSinks::checkSyncs()
+{
+    for (const QString &failure : syncs.takeFailures())
+        Output::message(QString("ruvi-cli log: %1; the file is no longer synced").arg(failure));
+}
+
+void LogSinks::closeFile(Device &device)
+{
+    if (!device.file.isOpen())
+        return;
+    syncs.remove(device.file.handle());
+    QString error;
+    if (!device.file.close(&error))
+        Output::message("ruvi-cli log: " + error);
+}
+
+void LogSinks::fileFailed(Device &device, const QString &error)
+{
+    Output::message(
+        QString("ruvi-cli log: %1: %2; its later readings are not written").arg(deviceName(device.line), error));
+    device.file.close(nullptr);
+}
+
+void LogSinks::finish()
+{
+    syncCheck.stop();
+    for (auto &[index, device] : devices)
+        closeFile(device);
+    checkSyncs();
+    if (publisher)
+        publisher->stop();
+}

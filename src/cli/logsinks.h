@@ -1,0 +1,55 @@
+#pragma once
+
+#include "backgroundsync.h"
+#include "connectinfo.h"
+#include "devicemodel.h"
+#include "livereading.h"
+#include "publisher.h"
+#include "recordfile.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+// Where the log's readings go: one record file per device in a folder, and an MQTT broker.
+// Each row is written as it comes; the files are synced to the disk every few seconds on a
+// thread of their own, and when the log ends. A file that fails is said so once and closed, and
+// the device's later readings go to the broker only.
+class LogSinks : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int syncIntervalMs = 5000;
+
+    // folder: empty for no files; publisher: none for no broker, else started.
+    LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher, QObject *parent = nullptr);
+
+    // index: the device's place on the command line; line: its ID and line settings.
+    void connected(int index, const ConnectInfo &line, const DeviceModel &device);
+    void reading(int index, const LiveReading &reading, const QDateTime &time);
+    // Files synced and closed, "offline" published for every device; once.
+    void finish();
+
+private:
+    struct Device
+    {
+        ConnectInfo line;
+        DeviceModel model;
+        RecordFile file;
+    };
+    // Says why the syncs that failed did.
+    void checkSyncs();
+    // Says why the file failed and closes it.
+    void fileFailed(Device &device, const QString &error);
+    void closeFile(Device &device);
+
+    QString folder;
+    std::unique_ptr<Mqtt::Publisher> publisher;
+    std::map<int, Device> devices; // by index, once connected
+    BackgroundSync syncs{syncIntervalMs};
+    QTimer syncCheck;
+};

@@ -1,0 +1,69 @@
+#include "readingreport.h"
+
+#include "floattext.h"
+#include "payload.h"
+
+#include <QStringList>
+#include <utility>
+
+namespace ReadingReport {
+
+namespace {
+
+QString outputUnit(const DeviceModel &device, int quantityCode)
+{
+    const auto label = LivePoll::outputLabel(device, quantityCode);
+    return label ? label->unit : QString();
+}
+
+QString valueText(const QString &name, float value, const QString &unit)
+{
+    return (name + ' ' + FloatText::shortest(value) + ' ' + unit).trimmed();
+}
+
+} // namespace
+
+Mqtt::Reading mqttReading(int id, const DeviceModel &device, const LiveReading &reading, const QDateTime &time)
+{
+    Mqtt::Reading out;
+    out.time = time;
+    out.id = id;
+    out.serial = device.info.serialNo;
+    const QVector<QuantityLabel> labels = LivePoll::measuredLabels(device);
+    for (int i = 0; i < labels.size() && i < reading.measured.size(); ++i)
+        out.quantities.append({labels.at(i).name, labels.at(i).unit, FloatText::asDecimal(reading.measured.at(i))});
+    out.out1 = FloatText::asDecimal(reading.out1);
+    out.out2 = FloatText::asDecimal(reading.out2);
+    return out;
+}
+
+QStringList columns(const DeviceModel &device)
+{
+    QStringList names;
+    for (const QuantityLabel &label : LivePoll::measuredLabels(device))
+        names << QString("%1 [%2]").arg(label.name, label.unit);
+    for (const auto &[output, code] :
+         {std::pair{"OUT1", device.display.ch1Quantity}, {"OUT2", device.display.ch2Quantity}}) {
+        const auto label = LivePoll::outputLabel(device, code);
+        names << (label ? QString("%1 %2 [%3]").arg(output, label->name, label->unit) : QString(output));
+    }
+    return names;
+}
+
+QVector<float> values(const LiveReading &reading)
+{
+    return reading.measured + QVector<float>{reading.out1, reading.out2};
+}
+
+QString line(const DeviceModel &device, const LiveReading &reading, const QDateTime &time)
+{
+    QStringList parts{Mqtt::isoTime(time)};
+    const QVector<QuantityLabel> labels = LivePoll::measuredLabels(device);
+    for (int i = 0; i < labels.size() && i < reading.measured.size(); ++i)
+        parts << valueText(labels.at(i).name, reading.measured.at(i), labels.at(i).unit);
+    parts << valueText("OUT1", reading.out1, outputUnit(device, device.display.ch1Quantity))
+          << valueText("OUT2", reading.out2, outputUnit(device, device.display.ch2Quantity));
+    return parts.join("  ");
+}
+
+} // namespace ReadingReport

@@ -1,0 +1,51 @@
+#include "recordfile.h"
+
+#include "readingreport.h"
+
+#include <QDir>
+#include <QLocale>
+
+bool RecordFile::fail(QString *error, const QString &reason) const
+{
+    if (error)
+        *error = QString("%1: %2").arg(filePath, reason);
+    return false;
+}
+
+bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, const QDateTime &start, QString *error)
+{
+    close(nullptr);
+    const QString base = QString("ruvi-%1-id%2-%3")
+                             .arg(RecordFormat::safeForFileName(device.info.serialNo))
+                             .arg(id)
+                             .arg(QLocale::c().toString(start, QStringLiteral("yyyyMMdd-HHmmss")));
+    filePath = QDir(folder).filePath(base + ".csv");
+    if (!QDir().mkpath(folder))
+        return fail(error, "the folder cannot be made");
+    // The same device again within a second: the second file gets a number.
+    filePath = AppendFile::freePath(folder, base);
+    serial = device.info.serialNo;
+    columns = ReadingReport::columns(device);
+    QString reason;
+    return file.create(filePath, RecordFormat::fullHeader(id, serial, columns), &reason) || fail(error, reason);
+}
+
+bool RecordFile::fits(const DeviceModel &device) const
+{
+    return file.isOpen() && device.info.serialNo == serial && ReadingReport::columns(device) == columns;
+}
+
+bool RecordFile::append(const LiveReading &reading, const QDateTime &time, QString *error)
+{
+    const QVector<float> values = ReadingReport::values(reading);
+    QByteArray row;
+    rows.append(row, time.toMSecsSinceEpoch(), values.constData(), std::size_t(values.size()));
+    QString reason;
+    return file.append(row, &reason) || fail(error, reason);
+}
+
+bool RecordFile::close(QString *error)
+{
+    QString reason;
+    return file.close(&reason) || fail(error, reason);
+}

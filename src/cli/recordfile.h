@@ -1,0 +1,41 @@
+#pragma once
+
+#include "appendfile.h"
+#include "connectinfo.h"
+#include "devicemodel.h"
+#include "livereading.h"
+#include "recordformat.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// One device's readings in the full record's text, as a file in a folder that grows row by row:
+// each row goes to the operating system as it comes, so a kill loses at most the row being
+// written, and to the disk at each sync (here or on another thread, by its handle). Named
+// "ruvi-<serial>-id<N>-<yyyyMMdd-HHmmss>.csv" after the device and the time it was opened.
+class RecordFile
+{
+public:
+    // Makes the folder if need be and a new file in it with the header of the device's columns.
+    // False with the reason, which names the file, when that failed.
+    bool open(const QString &folder, int id, const DeviceModel &device, const QDateTime &start, QString *error);
+    bool isOpen() const { return file.isOpen(); }
+    QString path() const { return filePath; }
+    // Its descriptor while open, for a sync on another thread.
+    int handle() const { return file.handle(); }
+    // Whether the device's readings belong in this file: the same serial number and columns.
+    bool fits(const DeviceModel &device) const;
+
+    bool append(const LiveReading &reading, const QDateTime &time, QString *error);
+    bool close(QString *error);
+
+private:
+    bool fail(QString *error, const QString &reason) const;
+
+    AppendFile file;
+    QString filePath;
+    QString serial;
+    QStringList columns;
+    RecordFormat::FullRowWriter rows;
+};

@@ -1,0 +1,125 @@
+#include "clirig.h"
+
+#include "accesscode.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QtTest>
+#include <csignal>
+
+namespace CliRig {
+
+Run run(const QStringList &arguments, int timeoutMs, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(RUVI_CLI_PATH, arguments);
+    Run result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QList<QJsonObject> jsonLines(const QString &text, bool *ok)
+{
+    *ok = true;
+    QList<QJsonObject> objects;
+    for (const QString &line : text.split('\n', Qt::SkipEmptyParts)) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject()) {
+            qWarning("not a JSON object: %s", qPrintable(line));
+            *ok = false;
+            continue;
+        }
+        objects << document.object();
+    }
+    return objects;
+}
+
+Running::~Running()
+{
+    if (isRunning()) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+bool Running::start(const QStringList &arguments)
+{
+    process.start(RUVI_CLI_PATH, arguments);
+    return process.waitForStarted(10000);
+}
+
+bool Running::stop(int signal, int timeoutMs)
+{
+    ::kill(pid_t(process.processId()), signal);
+    return process.waitForFinished(timeoutMs);
+}
+
+int Running::status() const
+{
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QString Running::out()
+{
+    outText += QString::fromUtf8(process.readAllStandardOutput());
+    return outText;
+}
+
+QString Running::err()
+{
+    errText += QString::fromUtf8(process.readAllStandardError());
+    return errText;
+}
+
+Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay)
+{
+    SimulatorOptions options;
+    options.turnaroundMs = turnaroundMs;
+    options.lineDelay = lineDelay;
+    options.accessCode = AccessCode::defaultCode;
+    options.logPath = dir.filePath("frames.log");
+    sim = std::make_unique<Simulator>(devices, options);
+}
+
+bool Line::start(QString *error)
+{
+    QString why = "no temporary directory";
+    if (dir.isValid() && sim->start(&why))
+        return true;
+    qWarning("simulator: %s", qPrintable(why));
+    if (error)
+        *error = why;
+    return false;
+}
+
+DeviceConfig device(const QString &text)
+{
+    QString error;
+    const auto config = parseDeviceConfig(text, &error);
+    if (!config)
+        qFatal("device %s: %s", qPrintable(text), qPrintable(error));
+    return *config;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace CliRig

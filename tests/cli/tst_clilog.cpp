@@ -1,0 +1,209 @@
+// ruvi-cli log against simulated transmitters on one line: each device polled at its own line
+// settings into a record file of its own, rows in order, a kill that cuts no row, a device that
+// stops answering and comes back. Under a comma-decimal locale, which must not reach the files.
+#include "clirig.h"
+#include "commalocale.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtTest>
+#include <csignal>
+
+using namespace CliRig;
+
+namespace {
+
+constexpr int waitMs = 60000;
+
+QStringList logArguments(const Line &line, const QVector<DeviceConfig> &devices, const QString &folder,
+                         const QString &interval)
+{
+    QStringList arguments{"log", "--port", line.port(), "--csv", folder, "--interval", interval};
+    for (const DeviceConfig &d : devices)
+        arguments << "--device" << QString("id=%1,baud=%2,frame=%3").arg(d.id).arg(d.baud).arg(frameNames.at(d.frame));
+    return arguments;
+}
+
+// The record files in folder, by device ID.
+QMultiMap<int, QString> recordFiles(const QString &folder)
+{
+    static const QRegularExpression name(R"(^ruvi-.+-id(\d+)-\d{8}-\d{6}\.csv$)");
+    QMultiMap<int, QString> files;
+    for (const QFileInfo &file : QDir(folder).entryInfoList({"*.csv"}, QDir::Files)) {
+        const QRegularExpressionMatch match = name.match(file.fileName());
+        if (match.hasMatch())
+            files.insert(match.captured(1).toInt(), file.filePath());
+    }
+    return files;
+}
+
+int rowCount(const QString &path)
+{
+    return std::max(0, int(fileLines(path).size()) - 3);
+}
+
+// A record file as the full record's text holds it: the device, the columns, then complete rows
+// with their times in order and a C-locale number (or nothing) in each column. The times, in ms.
+QVector<qint64> checkRecord(const QString &path, int id, const QString &serial, int columns, QString *problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.readAll().endsWith("\r\n")) {
+        *problem = path + " does not end with a whole row";
+        return {};
+    }
+    const QStringList lines = fileLines(path);
+    if (lines.size() < 3 || lines.at(0) != QString("Device ID,%1").arg(id) ||
+        lines.at(1) != "Serial number," + serial || !lines.at(2).startsWith("Time,") ||
+        lines.at(2).count(',') != columns) {
+        *problem = path + ": header " + lines.mid(0, 3).join(" | ");
+        return {};
+    }
+    QVector<qint64> times;
+    for (const QString &row : lines.mid(3)) {
+        const QStringList fields = row.split(',');
+        const QDateTime time = QDateTime::fromString(fields.first(), Qt::ISODateWithMs);
+        bool numbers = fields.size() == columns + 1;
+        for (const QString &field : fields.mid(1)) {
+            bool ok = false;
+            QLocale::c().toFloat(field, &ok);
+            numbers = numbers && ok;
+        }
+        if (!time.isValid() || !numbers || (!times.isEmpty() && time.toMSecsSinceEpoch() <= times.last())) {
+            *problem = path + ": row " + row;
+            return {};
+        }
+        times << time.toMSecsSinceEpoch();
+    }
+    return times;
+}
+
+} // namespace
+
+class TestCliLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void threeDevicesAtTheirLines();
+    void killCutsNoRow();
+    void deviceThatStopsAnsweringIsRetried();
+    void portThatCannotBeOpened();
+};
+
+void TestCliLog::initTestCase()
+{
+    QString error;
+    QVERIFY2(CommaLocale::enterProcess(&error), qPrintable(error));
+}
+
+void TestCliLog::threeDevicesAtTheirLines()
+{
+    const QVector<DeviceConfig> devices{device("id=1,type=3,mode=2,serial=S-1"),
+                                        device("id=5,baud=19200,frame=E81,type=9,serial=S-5"),
+                                        device("id=12,baud=38400,frame=O82,type=1,mode=0,serial=S-12")};
+    Line line(devices);
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, devices, folder.path(), "0.2")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recordFiles(folder.path()).size() == 3 &&
+            [&] {
+                for (const QString &path : recordFiles(folder.path()))
+                    if (rowCount(path) < 8)
+                        return false;
+                return true;
+            }(),
+        waitMs);
+    QVERIFY(log.stop(SIGTERM));
+    QCOMPARE(log.status(), 0);
+
+    const QMultiMap<int, QString> files = recordFiles(folder.path());
+    const QMap<int, int> columns{{1, 9 + 2}, {5, 6 + 2}, {12, 2 + 2}};
+    for (const DeviceConfig &d : devices) {
+        QString problem;
+        const QVector<qint64> times = checkRecord(files.value(d.id), d.id, d.serial, columns.value(d.id), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(times.size() >= 8);
+    }
+    // Every request to a device went at its own baud rate.
+    int requests = 0;
+    for (const LoggedFrame &frame : line.frames()) {
+        if (!frame.rx)
+            continue;
+        const int id = quint8(frame.bytes.at(0));
+        const auto d = std::find_if(devices.begin(), devices.end(), [id](const DeviceConfig &c) { return c.id == id; });
+        QVERIFY2(d != devices.end() && d->baud == frame.baud,
+                 qPrintable(QString("ID %1 at %2").arg(id).arg(frame.baud)));
+        ++requests;
+    }
+    QVERIFY(requests > 3 * 8 * 2);
+    QVERIFY2(!log.err().contains("trying again"), qPrintable(log.err()));
+}
+
+void TestCliLog::killCutsNoRow()
+{
+    const QVector<DeviceConfig> devices{device("id=1,baud=115200,serial=K-1")};
+    Line line(devices);
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, devices, folder.path(), "0")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recordFiles(folder.path()).size() == 1 && rowCount(recordFiles(folder.path()).first()) >= 20, waitMs);
+    QVERIFY(log.stop(SIGKILL));
+    const QString path = recordFiles(folder.path()).first();
+    QString problem;
+    const QVector<qint64> times = checkRecord(path, 1, "K-1", 9 + 2, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(times.size() >= 20);
+}
+
+void TestCliLog::deviceThatStopsAnsweringIsRetried()
+{
+    const QVector<DeviceConfig> devices{device("id=1,serial=R-1"), device("id=2,baud=19200,serial=R-2")};
+    Line line(devices);
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, devices, folder.path(), "0.2")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recordFiles(folder.path()).size() == 2 && rowCount(recordFiles(folder.path()).value(2)) >= 3, waitMs);
+
+    line.simulator().setFault(2, Fault::Silent);
+    const QString lost = "device 2 on " + line.port() + " (19200 N81) gave no reading: ";
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains(lost), waitMs);
+    const int silentRows = rowCount(recordFiles(folder.path()).value(2));
+    // The other device goes on meanwhile, while device 2 is tried again (1 s, then 2 s, ...).
+    const int otherRows = rowCount(recordFiles(folder.path()).value(1));
+    QTRY_VERIFY_WITH_TIMEOUT(rowCount(recordFiles(folder.path()).value(1)) >= otherRows + 15, waitMs);
+    QCOMPARE(rowCount(recordFiles(folder.path()).value(2)), silentRows);
+    QCOMPARE(log.err().count(lost), 1);
+
+    line.simulator().setFault(2, Fault::None);
+    const QString connected = "device 2 on " + line.port() + " (19200 N81): connected";
+    QTRY_COMPARE_WITH_TIMEOUT(log.err().count(connected), 2, waitMs);
+    // Back in its own file.
+    QTRY_VERIFY_WITH_TIMEOUT(rowCount(recordFiles(folder.path()).value(2)) >= silentRows + 3, waitMs);
+    QCOMPARE(recordFiles(folder.path()).size(), 2);
+    QVERIFY(log.isRunning());
+    QVERIFY(log.stop(SIGINT));
+    QCOMPARE(log.status(), 0);
+    QString problem;
+    checkRecord(recordFiles(folder.path()).value(2), 2, "R-2", 9 + 2, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestCliLog::portThatCannotBeOpened()
+{
+    QTemporaryDir folder;
+    const Run run =
+        CliRig::run({"log", "--port", "/dev/ruvi-no-such-port", "--device", "id=1", "--csv", folder.path()});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("/dev/ruvi-no-such-port can't open"), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TestCliLog)
+#include "tst_clilog.moc"

@@ -1,0 +1,222 @@
+// ruvi-cli log to a real mosquitto broker started by the test: readings, the retained info and
+// status, "offline" after a clean end and after a kill, and a broker that is away for a while
+// mid-log: every reading of that time arrives, in order.
+#include "broker.h"
+#include "clirig.h"
+#include "payload.h"
+#include "subscriber.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <csignal>
+
+using namespace CliRig;
+
+namespace {
+
+constexpr int waitMs = 60000;
+// How long the broker is away mid-log.
+constexpr int outageMs = 5000;
+
+const QVector<DeviceConfig> &lineDevices()
+{
+    static const QVector<DeviceConfig> devices{device("id=1,serial=M-1"),
+                                               device("id=5,baud=19200,frame=E81,type=9,serial=M-5")};
+    return devices;
+}
+
+QStringList logArguments(const Line &line, const Broker &broker, const QTemporaryDir &dir)
+{
+    QStringList arguments{"log",
+                          "--port",
+                          line.port(),
+                          "--interval",
+                          "0.2",
+                          "--csv",
+                          dir.filePath("csv"),
+                          "--mqtt",
+                          QString("127.0.0.1:%1").arg(broker.port()),
+                          "--queue",
+                          dir.filePath("queue")};
+    for (const DeviceConfig &d : lineDevices())
+        arguments << "--device" << QString("id=%1,baud=%2,frame=%3").arg(d.id).arg(d.baud).arg(frameNames.at(d.frame));
+    return arguments;
+}
+
+bool startWithSubscriber(Broker &broker, Subscriber &subscriber)
+{
+    QString error;
+    if (!broker.start(&error) || !subscriber.start(broker.port(), "ruvi/#", &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!subscriber.subscribed() && clock.elapsed() < waitMs)
+        QTest::qWait(10);
+    return subscriber.subscribed();
+}
+
+qint64 msOf(const QString &isoTime)
+{
+    return QDateTime::fromString(isoTime, Qt::ISODateWithMs).toMSecsSinceEpoch();
+}
+
+// The times of the device's readings in the order they first came (QoS 1 may bring one twice).
+QVector<qint64> arrivals(const Subscriber &subscriber, const QString &serial)
+{
+    QVector<qint64> times;
+    for (const Subscriber::Message &m : subscriber.messages(Mqtt::readingTopic("ruvi", serial))) {
+        const qint64 ms = msOf(QJsonDocument::fromJson(m.payload).object().value("time").toString());
+        if (!times.contains(ms))
+            times << ms;
+    }
+    return times;
+}
+
+// The times of the rows of the device's record file.
+QVector<qint64> recorded(const QTemporaryDir &dir, const QString &serial)
+{
+    const QStringList files = QDir(dir.filePath("csv")).entryList({"ruvi-" + serial + "-*.csv"}, QDir::Files);
+    QVector<qint64> times;
+    if (files.size() != 1)
+        return times;
+    for (const QString &row : fileLines(QDir(dir.filePath("csv")).filePath(files.first())).mid(3))
+        times << msOf(row.section(',', 0, 0));
+    return times;
+}
+
+QStringList statuses(const Subscriber &subscriber, const QString &serial)
+{
+    QStringList list;
+    for (const Subscriber::Message &m : subscriber.messages(Mqtt::statusTopic("ruvi", serial)))
+        list << QString::fromUtf8(m.payload);
+    return list;
+}
+
+} // namespace
+
+class TestCliMqtt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readingsInfoAndStatus();
+    void offlineWhenKilled();
+    void brokerAwayMidLog();
+};
+
+void TestCliMqtt::readingsInfoAndStatus()
+{
+    Broker broker;
+    Subscriber subscriber;
+    QVERIFY(startWithSubscriber(broker, subscriber));
+    Line line(lineDevices());
+    QVERIFY(line.start());
+    QTemporaryDir dir;
+    Running log;
+    QVERIFY(log.start(logArguments(line, broker, dir)));
+    QTRY_VERIFY_WITH_TIMEOUT(arrivals(subscriber, "M-1").size() >= 5 && arrivals(subscriber, "M-5").size() >= 5,
+                             waitMs);
+
+    const QJsonObject reading =
+        QJsonDocument::fromJson(subscriber.messages(Mqtt::readingTopic("ruvi", "M-5")).first().payload).object();
+    QCOMPARE(reading.value("id").toInt(), 5);
+    QStringList names;
+    for (const QJsonValue &q : reading.value("quantities").toArray())
+        names << q["name"].toString() + " " + q["unit"].toString();
+    QCOMPARE(names, (QStringList{"Temp (T) ℃", "RelHum (RH) %", "DPTemp (Td) ℃", "FP/DPTemp (Tf/Td) ℃", "PPMv ppm",
+                                 "PPMw ppm"}));
+    QVERIFY(reading.value("out1").isDouble());
+
+    // A subscriber that comes later gets the info and status as retained messages.
+    Subscriber late;
+    QString error;
+    QVERIFY2(late.start(broker.port(), "ruvi/#", &error), qPrintable(error));
+    for (const QString serial : {"M-1", "M-5"}) {
+        for (const QString &topic : {Mqtt::infoTopic("ruvi", serial), Mqtt::statusTopic("ruvi", serial)}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!late.messages(topic).isEmpty(), waitMs);
+            QVERIFY2(late.messages(topic).first().retained, qPrintable(topic));
+        }
+        QCOMPARE(late.last(Mqtt::statusTopic("ruvi", serial)), QByteArray("online"));
+    }
+    const QJsonObject info = QJsonDocument::fromJson(late.last(Mqtt::infoTopic("ruvi", "M-5"))).object();
+    QCOMPARE(info.value("serial").toString(), QString("M-5"));
+    QCOMPARE(info.value("productType").toInt(), 9);
+    QCOMPARE(info.value("mode").toInt(), 3);
+    QCOMPARE(info.value("units").toString(), QString("metric"));
+    QCOMPARE(info.value("model").toString(), QString("RUVI-DP-C"));
+    QCOMPARE(statuses(subscriber, "M-1"), QStringList{"online"});
+
+    QVERIFY(log.stop(SIGTERM));
+    QCOMPARE(log.status(), 0);
+    for (const QString serial : {"M-1", "M-5"}) {
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(subscriber, serial), (QStringList{"online", "offline"}), waitMs);
+        // Each reading in the file went to the broker, in order, up to the last one that did.
+        const QVector<qint64> sent = arrivals(subscriber, serial);
+        const QVector<qint64> rows = recorded(dir, serial);
+        QVERIFY(!sent.isEmpty() && rows.size() >= sent.size());
+        QCOMPARE(sent, rows.mid(0, sent.size()));
+    }
+}
+
+void TestCliMqtt::offlineWhenKilled()
+{
+    Broker broker;
+    Subscriber subscriber;
+    QVERIFY(startWithSubscriber(broker, subscriber));
+    Line line(lineDevices());
+    QVERIFY(line.start());
+    QTemporaryDir dir;
+    Running log;
+    QVERIFY(log.start(logArguments(line, broker, dir)));
+    QTRY_VERIFY_WITH_TIMEOUT(!arrivals(subscriber, "M-1").isEmpty() && !arrivals(subscriber, "M-5").isEmpty(), waitMs);
+    QVERIFY(log.stop(SIGKILL));
+    // The connections' last will.
+    for (const QString serial : {"M-1", "M-5"})
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(subscriber, serial), (QStringList{"online", "offline"}), waitMs);
+}
+
+void TestCliMqtt::brokerAwayMidLog()
+{
+    Broker broker;
+    Subscriber subscriber;
+    QVERIFY(startWithSubscriber(broker, subscriber));
+    Line line(lineDevices());
+    QVERIFY(line.start());
+    QTemporaryDir dir;
+    Running log;
+    QVERIFY(log.start(logArguments(line, broker, dir)));
+    QTRY_VERIFY_WITH_TIMEOUT(arrivals(subscriber, "M-1").size() >= 3 && arrivals(subscriber, "M-5").size() >= 3,
+                             waitMs);
+
+    broker.stop();
+    const qint64 awayFrom = QDateTime::currentMSecsSinceEpoch();
+    // The outage itself: the log goes on meanwhile.
+    QTest::qWait(outageMs);
+    const qint64 awayUntil = QDateTime::currentMSecsSinceEpoch();
+    QString error;
+    QVERIFY2(broker.start(&error), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(!arrivals(subscriber, "M-1").isEmpty() && arrivals(subscriber, "M-1").last() > awayUntil &&
+                                 !arrivals(subscriber, "M-5").isEmpty() &&
+                                 arrivals(subscriber, "M-5").last() > awayUntil,
+                             waitMs);
+    QVERIFY(log.stop(SIGTERM));
+    QCOMPARE(log.status(), 0);
+
+    for (const QString serial : {"M-1", "M-5"}) {
+        const QVector<qint64> sent = arrivals(subscriber, serial);
+        const QVector<qint64> rows = recorded(dir, serial);
+        const int during =
+            int(std::count_if(rows.begin(), rows.end(), [&](qint64 t) { return t > awayFrom && t < awayUntil; }));
+        QVERIFY2(during >= 10, qPrintable(QString("%1 readings while the broker was away").arg(during)));
+        QCOMPARE(sent, rows.mid(0, sent.size()));
+        QVERIFY(sent.last() > awayUntil);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCliMqtt)
+#include "tst_climqtt.moc"
