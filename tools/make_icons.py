@@ -5,7 +5,7 @@ PNGs of the desktop's hicolor icon theme.
 Each .ico file holds one image stored as a 32-bit bitmap with alpha followed by its 1-bit AND
 mask (no PNG inside), so the byte size follows from the pixel size alone:
 22 + 40 + 4 w h + h * ceil(w / 32) * 4. The theme's PNGs are the logo at 16 to 256 pixels, each
-drawn from the same picture at its own size, as the icon theme specification lays them out:
+drawn from the same picture at its own size, in the hicolor theme's folders:
 <size>x<size>/apps/<name>.png.
 
 Usage: tools/make_icons.py [--ico DIR] [--hicolor DIR]
