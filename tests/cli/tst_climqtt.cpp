@@ -46,20 +46,6 @@ QStringList logArguments(const Line &line, const Broker &broker, const QTemporar
     return arguments;
 }
 
-bool startWithSubscriber(Broker &broker, Subscriber &subscriber)
-{
-    QString error;
-    if (!broker.start(&error) || !subscriber.start(broker.port(), "ruvi/#", &error)) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    while (!subscriber.subscribed() && clock.elapsed() < waitMs)
-        QTest::qWait(10);
-    return subscriber.subscribed();
-}
-
 qint64 msOf(const QString &isoTime)
 {
     return QDateTime::fromString(isoTime, Qt::ISODateWithMs).toMSecsSinceEpoch();
@@ -113,7 +99,7 @@ void TestCliMqtt::readingsInfoAndStatus()
 {
     Broker broker;
     Subscriber subscriber;
-    QVERIFY(startWithSubscriber(broker, subscriber));
+    QVERIFY(startWithSubscriber(broker, subscriber, waitMs));
     Line line(lineDevices());
     QVERIFY(line.start());
     QTemporaryDir dir;
@@ -167,7 +153,7 @@ void TestCliMqtt::offlineWhenKilled()
 {
     Broker broker;
     Subscriber subscriber;
-    QVERIFY(startWithSubscriber(broker, subscriber));
+    QVERIFY(startWithSubscriber(broker, subscriber, waitMs));
     Line line(lineDevices());
     QVERIFY(line.start());
     QTemporaryDir dir;
@@ -184,7 +170,7 @@ void TestCliMqtt::brokerAwayMidLog()
 {
     Broker broker;
     Subscriber subscriber;
-    QVERIFY(startWithSubscriber(broker, subscriber));
+    QVERIFY(startWithSubscriber(broker, subscriber, waitMs));
     Line line(lineDevices());
     QVERIFY(line.start());
     QTemporaryDir dir;

@@ -1,5 +1,10 @@
 #include "subscriber.h"
 
+#include "broker.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
 #include <QFile>
 #include <QUuid>
 #include <chrono>
@@ -90,4 +95,18 @@ QByteArray Subscriber::last(const QString &topic) const
 {
     const QList<Message> on = messages(topic);
     return on.isEmpty() ? QByteArray() : on.last().payload;
+}
+
+bool startWithSubscriber(Broker &broker, Subscriber &subscriber, int waitMs)
+{
+    QString error;
+    if (!broker.start(&error) || !subscriber.start(broker.port(), "ruvi/#", &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!subscriber.subscribed() && clock.elapsed() < waitMs)
+        QTest::qWait(10);
+    return subscriber.subscribed();
 }

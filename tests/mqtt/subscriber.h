@@ -50,3 +50,9 @@ private:
     mutable std::mutex mutex;
     QList<Message> received;
 };
+
+class Broker;
+
+// Starts the broker and a subscriber to ruvi/# on it, and waits up to waitMs until the
+// subscription holds; false, with a warning, when either did not come up.
+bool startWithSubscriber(Broker &broker, Subscriber &subscriber, int waitMs);

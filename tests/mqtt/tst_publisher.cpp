@@ -163,15 +163,8 @@ private:
 
 bool TestPublisher::startWithSubscriber(Broker &broker, Subscriber &subscriber, bool down)
 {
-    QString error;
-    if (!broker.start(&error) || !subscriber.start(broker.port(), "ruvi/#", &error)) {
-        qWarning("%s", qPrintable(error));
+    if (!::startWithSubscriber(broker, subscriber, waitMs))
         return false;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    while (!subscriber.subscribed() && clock.elapsed() < waitMs)
-        QTest::qWait(10);
     if (down)
         broker.stop();
     return subscriber.subscribed();
