@@ -2,9 +2,9 @@
 // its own waits) to its write request on the line, as the simulator's frame log times it, at
 // random moments of the polling cycle.
 #include "bench_rig.h"
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "main.h"
+#include "model/constant.h"
 
 #include <QApplication>
 #include <QPushButton>

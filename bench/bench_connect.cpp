@@ -3,8 +3,8 @@
 // the line: the bytes of every request and reply at 10 bits a character, one turnaround per
 // transaction and the inter-frame silence before every request but the first.
 #include "bench_rig.h"
+#include "line/transaction.h"
 #include "main.h"
-#include "transaction.h"
 
 #include <QAction>
 #include <QApplication>

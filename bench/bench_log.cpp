@@ -11,8 +11,8 @@
 //   log_transactions_per_second   valid transactions in that window
 //   log_readings_per_second       polls of all ten devices, two transactions each
 #include "bench_rig.h"
-#include "frame.h"
-#include "transaction.h"
+#include "line/frame.h"
+#include "line/transaction.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -5,10 +5,10 @@
 // requests as the simulator's frame log has them (microseconds, on the device's side of the
 // line). Closed and open alternate, so that the machine's own drift falls on both alike.
 #include "bench_rig.h"
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "linemonitor.h"
 #include "main.h"
+#include "model/constant.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 // it serves, from its frame log. lost_wait_cpu_percent is this process's CPU time, every
 // thread, while it waits for the lost port. The window in this process, the worker's own waits.
 #include "bench_rig.h"
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "main.h"
+#include "model/constant.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "bench_rig.h"
 
-#include "accesscode.h"
-#include "constant.h"
 #include "main.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "connectinfo.h"
 #include "deviceconfig.h"
 #include "framelog.h"
+#include "line/connectinfo.h"
 #include "simulator.h"
 
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // the floor that the probes' bytes on the line set. Then the time from Search to the row of a
 // factory-set transmitter (ID 1, 9600 N81), through the dialog.
 #include "bench_rig.h"
-#include "constant.h"
-#include "scanplan.h"
+#include "model/constant.h"
 #include "search.h"
-#include "searchthread.h"
+#include "workers/scanplan.h"
+#include "workers/searchthread.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

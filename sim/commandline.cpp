@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "accesscode.h"
+#include "model/accesscode.h"
 
 #include <QCommandLineParser>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "device.h"
 
-#include "constant.h"
 #include "factorysettings.h"
-#include "frame.h"
+#include "line/frame.h"
+#include "model/constant.h"
 #include "product.h"
 #include "psychrometrics.h"
 #include "writerules.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deviceconfig.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "livevalues.h"
 #include "registermap.h"
 

@@ -1,6 +1,6 @@
 #include "deviceconfig.h"
 
-#include "constant.h"
+#include "model/constant.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "factorysettings.h"
 
-#include "constant.h"
+#include "model/constant.h"
 #include "product.h"
 
 namespace {

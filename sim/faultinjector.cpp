@@ -1,7 +1,7 @@
 #include "faultinjector.h"
 
 #include "device.h"
-#include "frame.h"
+#include "line/frame.h"
 
 FaultInjector::FaultInjector(Fault fault, int every, int faultRegister, quint32 seed)
     : fault(fault), every(every), faultRegister(faultRegister), random(seed)

@@ -1,6 +1,6 @@
 #include "frameassembler.h"
 
-#include "frame.h"
+#include "line/frame.h"
 
 void FrameAssembler::feed(const QByteArray &bytes, qint64 nowUs)
 {

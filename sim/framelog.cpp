@@ -1,7 +1,7 @@
 #include "framelog.h"
 
-#include "frame.h"
-#include "frametext.h"
+#include "line/frame.h"
+#include "line/frametext.h"
 
 bool FrameLog::open(const QString &path, QString *error)
 {

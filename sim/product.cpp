@@ -1,6 +1,6 @@
 #include "product.h"
 
-#include "constant.h"
+#include "model/constant.h"
 
 namespace Product {
 

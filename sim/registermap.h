@@ -1,6 +1,6 @@
 #pragma once
 
-#include "values.h"
+#include "model/values.h"
 
 #include <QString>
 #include <QVector>

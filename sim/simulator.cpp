@@ -2,11 +2,11 @@
 
 #include "device.h"
 #include "faultinjector.h"
-#include "frame.h"
 #include "frameassembler.h"
 #include "framelog.h"
+#include "line/frame.h"
+#include "line/transaction.h"
 #include "pseudoterminal.h"
-#include "transaction.h"
 
 #include <QElapsedTimer>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accesscode.h"
 #include "deviceconfig.h"
+#include "model/accesscode.h"
 
 #include <QString>
 #include <QVector>

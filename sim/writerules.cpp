@@ -1,6 +1,6 @@
 #include "writerules.h"
 
-#include "constant.h"
+#include "model/constant.h"
 #include "product.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "linetext.h"
+#include "line/linetext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

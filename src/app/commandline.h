@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connectinfo.h"
+#include "line/connectinfo.h"
 
 #include <QString>
 #include <QStringList>

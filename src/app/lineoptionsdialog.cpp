@@ -1,6 +1,6 @@
 #include "lineoptionsdialog.h"
 
-#include "lineoptions.h"
+#include "line/lineoptions.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "linkhealth.h"
 
-#include "constant.h"
-#include "linesettings.h"
+#include "line/linesettings.h"
+#include "model/constant.h"
 
 #include <QStringList>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connectinfo.h"
-#include "linetap.h"
+#include "line/connectinfo.h"
+#include "line/linetap.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "main.h"
-#include "accesscode.h"
 #include "commandline.h"
 #include "formdisplay.h"
+#include "model/accesscode.h"
 #include "translations.h"
 
 #include <QApplication>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "connectinfo.h"
 #include "connectionrecord.h"
-#include "connectionsequence.h"
-#include "devicemodel.h"
+#include "device/connectionsequence.h"
 #include "formsnapshot.h"
-#include "profile.h"
+#include "line/connectinfo.h"
+#include "model/devicemodel.h"
 #include "readfield.h"
-#include "readthread.h"
 #include "rememberedsettings.h"
-#include "settingsline.h"
+#include "settings/profile.h"
+#include "settings/settingsline.h"
 #include "ui_MainWindow.h"
+#include "workers/readthread.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "constant.h"
 #include "main.h"
+#include "model/constant.h"
+#include "settings/writecommand.h"
 #include "translations.h"
-#include "writecommand.h"
 
 #include <QMessageBox>
 #include <QStatusBar>

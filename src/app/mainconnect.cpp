@@ -1,10 +1,10 @@
-#include "constant.h"
+#include "line/porterror.h"
 #include "linkhealth.h"
 #include "main.h"
-#include "porterror.h"
+#include "model/constant.h"
+#include "model/values.h"
 #include "timechart.h"
 #include "translations.h"
-#include "values.h"
 
 #include <QApplication>
 #include <QStatusBar>

@@ -1,7 +1,7 @@
 #include "linkhealth.h"
 #include "main.h"
-#include "readthread.h"
 #include "search.h"
+#include "workers/readthread.h"
 
 void Main::on_MenuConnect_triggered()
 {

@@ -2,9 +2,9 @@
 // settings once it has answered the command, so the connection moves with it. The product and
 // the pages stay as they are (the change touches neither), and so does the record: it is the
 // same device. The first reading at the new settings shows it answers there.
-#include "constant.h"
 #include "linkhealth.h"
 #include "main.h"
+#include "model/constant.h"
 
 #include <QMessageBox>
 #include <QStatusBar>

@@ -1,8 +1,8 @@
 // The line as the window shows it: the line monitor, the link health in the status bar and the
 // line options.
+#include "line/lineoptions.h"
 #include "linefeed.h"
 #include "linemonitor.h"
-#include "lineoptions.h"
 #include "lineoptionsdialog.h"
 #include "linkhealth.h"
 #include "main.h"

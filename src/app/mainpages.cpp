@@ -1,5 +1,5 @@
-#include "constant.h"
 #include "main.h"
+#include "model/constant.h"
 #include "timechart.h"
 #include "translations.h"
 

@@ -1,5 +1,5 @@
-#include "accesscode.h"
 #include "main.h"
+#include "model/accesscode.h"
 
 #include <QDateTime>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 // What the window remembers from one start to the next.
 #include "chartmenu.h"
-#include "constant.h"
+#include "line/lineoptions.h"
 #include "linemonitor.h"
-#include "lineoptions.h"
 #include "main.h"
+#include "model/constant.h"
 #include "search.h"
 #include "timechart.h"
 

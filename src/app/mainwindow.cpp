@@ -1,9 +1,9 @@
 #include "about.h"
-#include "accesscode.h"
 #include "main.h"
-#include "readthread.h"
+#include "model/accesscode.h"
 #include "search.h"
 #include "timechart.h"
+#include "workers/readthread.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "portbox.h"
 
-#include "portlist.h"
+#include "line/portlist.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "readfield.h"
 
-#include "floattext.h"
+#include "files/floattext.h"
 
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>

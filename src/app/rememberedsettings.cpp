@@ -1,9 +1,9 @@
 #include "rememberedsettings.h"
 
-#include "constant.h"
-#include "lineoptions.h"
-#include "linetext.h"
-#include "numbertext.h"
+#include "line/lineoptions.h"
+#include "line/linetext.h"
+#include "model/constant.h"
+#include "model/numbertext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connectinfo.h"
-#include "scanplan.h"
+#include "line/connectinfo.h"
+#include "workers/scanplan.h"
 
 #include <QByteArray>
 #include <QHash>

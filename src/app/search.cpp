@@ -1,8 +1,8 @@
 #include "search.h"
 
-#include "constant.h"
+#include "line/porterror.h"
+#include "model/constant.h"
 #include "portbox.h"
-#include "porterror.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

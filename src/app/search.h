@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connectinfo.h"
-#include "scanplan.h"
-#include "searchthread.h"
+#include "line/connectinfo.h"
 #include "ui_DeviceSearchDialog.h"
+#include "workers/scanplan.h"
+#include "workers/searchthread.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

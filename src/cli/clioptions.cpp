@@ -1,8 +1,8 @@
 #include "clioptions.h"
 
-#include "constant.h"
-#include "linesettings.h"
-#include "numbertext.h"
+#include "line/linesettings.h"
+#include "model/constant.h"
+#include "model/numbertext.h"
 #include "payload.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connectinfo.h"
-#include "linetext.h"
+#include "line/connectinfo.h"
+#include "line/linetext.h"
 
 #include <QSerialPort>
 #include <QString>

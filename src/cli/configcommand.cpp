@@ -3,8 +3,8 @@
 #include "devicetarget.h"
 #include "exitstatus.h"
 #include "output.h"
-#include "profile.h"
-#include "settingwrites.h"
+#include "settings/profile.h"
+#include "settings/settingwrites.h"
 
 #include <QDateTime>
 

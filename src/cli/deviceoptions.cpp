@@ -1,9 +1,9 @@
 #include "deviceoptions.h"
 
-#include "accesscode.h"
 #include "clioptions.h"
 #include "command.h"
-#include "constant.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
 
 void DeviceOptions::addTo(QCommandLineParser &parser) const
 {

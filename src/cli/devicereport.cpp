@@ -1,10 +1,10 @@
 #include "devicereport.h"
 
 #include "clioptions.h"
-#include "constant.h"
-#include "floattext.h"
-#include "livereading.h"
-#include "values.h"
+#include "device/livereading.h"
+#include "files/floattext.h"
+#include "model/constant.h"
+#include "model/values.h"
 
 #include <QJsonValue>
 #include <cmath>

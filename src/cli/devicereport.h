@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connectinfo.h"
-#include "devicemodel.h"
+#include "line/connectinfo.h"
+#include "model/devicemodel.h"
 #include "reading.h"
 
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "connectinfo.h"
-#include "devicemodel.h"
 #include "deviceoptions.h"
 #include "exitstatus.h"
-#include "settingsline.h"
+#include "line/connectinfo.h"
+#include "model/devicemodel.h"
+#include "settings/settingsline.h"
 
 #include <QCommandLineParser>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "failurenote.h"
 
-#include "frametext.h"
+#include "line/frametext.h"
 
 FailureNote::FailureNote()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connectionsequence.h"
-#include "linetap.h"
+#include "device/connectionsequence.h"
+#include "line/linetap.h"
 
 #include <QMutex>
 #include <optional>

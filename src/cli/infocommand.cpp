@@ -1,12 +1,12 @@
 #include "infocommand.h"
 
-#include "connectionsequence.h"
+#include "device/connectionsequence.h"
 #include "deviceoptions.h"
 #include "devicereport.h"
 #include "exitstatus.h"
 #include "failurenote.h"
+#include "line/porterror.h"
 #include "output.h"
-#include "porterror.h"
 
 namespace {
 

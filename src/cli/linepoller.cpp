@@ -1,7 +1,7 @@
 #include "linepoller.h"
 
-#include "connectionsequence.h"
-#include "porterror.h"
+#include "device/connectionsequence.h"
+#include "line/porterror.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "connectinfo.h"
-#include "devicemodel.h"
+#include "device/livereading.h"
+#include "device/serialline.h"
 #include "failurenote.h"
-#include "livereading.h"
-#include "portwatch.h"
-#include "serialline.h"
+#include "line/connectinfo.h"
+#include "line/portwatch.h"
+#include "model/devicemodel.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

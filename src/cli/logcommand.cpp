@@ -4,10 +4,10 @@
 #include "credentials.h"
 #include "deviceoptions.h"
 #include "exitstatus.h"
+#include "line/porterror.h"
 #include "linepoller.h"
 #include "logsinks.h"
 #include "output.h"
-#include "porterror.h"
 #include "stopsignals.h"
 
 #include <QCoreApplication>

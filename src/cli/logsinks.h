@@ -1,9 +1,9 @@
 #pragma once
 
 #include "backgroundsync.h"
-#include "connectinfo.h"
-#include "devicemodel.h"
-#include "livereading.h"
+#include "device/livereading.h"
+#include "line/connectinfo.h"
+#include "model/devicemodel.h"
 #include "publisher.h"
 #include "recordfile.h"
 

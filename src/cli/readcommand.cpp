@@ -3,12 +3,12 @@
 #include "clioptions.h"
 #include "deviceoptions.h"
 #include "exitstatus.h"
+#include "files/recordformat.h"
+#include "line/porterror.h"
 #include "linepoller.h"
 #include "output.h"
 #include "payload.h"
-#include "porterror.h"
 #include "readingreport.h"
-#include "recordformat.h"
 #include "stopsignals.h"
 
 #include <QCoreApplication>

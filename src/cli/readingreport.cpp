@@ -1,6 +1,6 @@
 #include "readingreport.h"
 
-#include "floattext.h"
+#include "files/floattext.h"
 #include "payload.h"
 
 #include <QStringList>

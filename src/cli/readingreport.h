@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicemodel.h"
-#include "livereading.h"
+#include "device/livereading.h"
+#include "model/devicemodel.h"
 #include "reading.h"
 
 #include <QDateTime>

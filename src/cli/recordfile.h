@@ -1,10 +1,10 @@
 #pragma once
 
-#include "appendfile.h"
-#include "connectinfo.h"
-#include "devicemodel.h"
-#include "livereading.h"
-#include "recordformat.h"
+#include "device/livereading.h"
+#include "files/appendfile.h"
+#include "files/recordformat.h"
+#include "line/connectinfo.h"
+#include "model/devicemodel.h"
 
 #include <QDateTime>
 #include <QString>

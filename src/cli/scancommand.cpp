@@ -1,11 +1,11 @@
 #include "scancommand.h"
 
 #include "clioptions.h"
-#include "constant.h"
 #include "exitstatus.h"
+#include "model/constant.h"
 #include "output.h"
-#include "searchthread.h"
 #include "stopsignals.h"
+#include "workers/searchthread.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

@@ -2,8 +2,8 @@
 
 #include "devicetarget.h"
 #include "exitstatus.h"
-#include "settingwrites.h"
-#include "writablesettings.h"
+#include "settings/settingwrites.h"
+#include "settings/writablesettings.h"
 
 #include <QSet>
 

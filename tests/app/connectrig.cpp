@@ -1,8 +1,8 @@
 #include "connectrig.h"
 
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "modalboxes.h"
+#include "model/constant.h"
 #include "words.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "child.h"
-#include "connectinfo.h"
 #include "deviceconfig.h"
+#include "line/connectinfo.h"
 #include "main.h"
 #include "registermap.h"
 #include "registerpeer.h"

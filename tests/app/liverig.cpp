@@ -1,7 +1,7 @@
 #include "liverig.h"
 
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
+#include "model/constant.h"
 #include "words.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "child.h"
-#include "connectinfo.h"
 #include "deviceconfig.h"
 #include "framelog.h"
+#include "line/connectinfo.h"
 #include "main.h"
 #include "modalboxes.h"
 #include "simulator.h"

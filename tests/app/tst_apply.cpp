@@ -1,11 +1,11 @@
 // The Apply buttons against the simulated transmitter: each queues its command with the data
 // list of its group, which the device then holds; results go to the status bar or a box.
 
-#include "constant.h"
 #include "liverig.h"
 #include "modalboxes.h"
+#include "model/constant.h"
+#include "model/values.h"
 #include "quiet.h"
-#include "values.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
-#include "accesscode.h"
 #include "connectrig.h"
-#include "constant.h"
+#include "device/serialline.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
 #include "search.h"
-#include "serialline.h"
 
 #include <QApplication>
 #include <QComboBox>

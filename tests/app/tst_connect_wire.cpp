@@ -1,8 +1,8 @@
-#include "accesscode.h"
 #include "connectrig.h"
-#include "constant.h"
 #include "factorysettings.h"
-#include "frame.h"
+#include "line/frame.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
 #include "quiet.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "accesscode.h"
+#include "model/accesscode.h"
 
 #include <QProcess>
 #include <QtTest>

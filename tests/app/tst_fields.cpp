@@ -3,14 +3,14 @@
 // writes back exactly what the device holds; a value beyond its field shows as the nearest one,
 // marked, and is not written until the user changes it.
 
-#include "accesscode.h"
-#include "connectionsequence.h"
-#include "constant.h"
-#include "frame.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "line/frame.h"
 #include "liverig.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
+#include "model/values.h"
 #include "quiet.h"
-#include "serialline.h"
-#include "values.h"
 #include "words.h"
 
 #include <QComboBox>

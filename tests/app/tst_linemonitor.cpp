@@ -1,11 +1,11 @@
 // The line monitor: what it keeps of a busy line, how it pauses, filters, copies and saves, and
 // that the access code never shows; the feed that brings it the tap's exchanges in batches.
-#include "accesscode.h"
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "linefeed.h"
 #include "linemonitor.h"
 #include "liverig.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
 #include "search.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // Device > Line options...: the pause between requests, for transmitters that need rest after a
 // reply, against a simulated one that ignores a request sooner than 20 ms after its reply.
 #include "connectrig.h"
-#include "lineoptions.h"
+#include "line/lineoptions.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

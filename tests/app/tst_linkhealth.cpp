@@ -1,10 +1,10 @@
 // The link's health in the status bar while connected: its counts agree with what the device
 // saw, a silent device is marked stale and a reading clears it, Disconnect says so.
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "linefeed.h"
 #include "linkhealth.h"
 #include "liverig.h"
+#include "model/constant.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The live view while connected: the values shown, the record kept at its interval, and Save
 // record's file, its failures and the worker's restart.
 
-#include "constant.h"
 #include "liverig.h"
+#include "model/constant.h"
 #include "timechart.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "constant.h"
 #include "main.h"
 #include "modalboxes.h"
+#include "model/constant.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "connectrig.h"
-#include "constant.h"
+#include "model/constant.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -4,14 +4,14 @@
 // settings as each transaction saw them. A slip here would leave every device on E81 or O82
 // unreachable while the tests against the simulator stay green.
 #include "child.h"
-#include "connectionsequence.h"
-#include "constant.h"
-#include "linesettings.h"
-#include "linetap.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "line/linesettings.h"
+#include "line/linetap.h"
+#include "model/constant.h"
 #include "pty.h"
-#include "readthread.h"
 #include "search.h"
-#include "serialline.h"
+#include "workers/readthread.h"
 
 #include <QComboBox>
 #include <QMutex>

@@ -1,9 +1,9 @@
 // Device > Save configuration... and Apply configuration... against the simulated transmitter:
 // the file dialogs replaced by the test, the box with the differences answered by it.
-#include "constant.h"
-#include "frame.h"
-#include "profile.h"
+#include "line/frame.h"
 #include "liverig.h"
+#include "model/constant.h"
+#include "settings/profile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // on one temporary settings folder, and stored values that cannot be used.
 #include "chartmenu.h"
 #include "connectrig.h"
+#include "line/lineoptions.h"
 #include "linemonitor.h"
-#include "lineoptions.h"
 #include "rememberedsettings.h"
 #include "search.h"
 #include "timechart.h"

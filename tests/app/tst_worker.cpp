@@ -1,8 +1,8 @@
 // The window's control of the polling worker: Disconnect and Exit stop it promptly, and a page
 // change queues that page's read.
 
-#include "constant.h"
 #include "liverig.h"
+#include "model/constant.h"
 #include "quiet.h"
 
 #include <QAction>

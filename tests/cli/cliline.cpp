@@ -1,8 +1,8 @@
 #include "cliline.h"
 
-#include "accesscode.h"
-#include "frame.h"
-#include "settingsline.h"
+#include "line/frame.h"
+#include "model/accesscode.h"
+#include "settings/settingsline.h"
 
 #include <QRegularExpression>
 

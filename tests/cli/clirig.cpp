@@ -1,6 +1,6 @@
 #include "clirig.h"
 
-#include "accesscode.h"
+#include "model/accesscode.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // ruvi-cli as a program: its exit statuses, --help on every command, and scan against ruvi-sim.
 #include "clirig.h"
 #include "command.h"
-#include "constant.h"
+#include "model/constant.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 // does not fit, writes nothing.
 #include "cliline.h"
 #include "commalocale.h"
-#include "constant.h"
+#include "model/constant.h"
 
 #include <QFile>
 #include <QJsonDocument>

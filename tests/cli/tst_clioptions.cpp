@@ -1,7 +1,7 @@
 // The parsers of the command line's device, line and broker options.
 #include "clioptions.h"
 #include "commalocale.h"
-#include "constant.h"
+#include "model/constant.h"
 
 #include <QtTest>
 

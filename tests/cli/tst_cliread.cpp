@@ -1,13 +1,13 @@
 // ruvi-cli info and read against simulated transmitters: what they print of each product, floats
 // at full precision, values that were not read or are no numbers, the failures and their exit
 // statuses. Under a comma-decimal locale, which must not reach the numbers printed.
-#include "accesscode.h"
 #include "clirig.h"
 #include "commalocale.h"
-#include "connectionsequence.h"
-#include "constant.h"
-#include "serialline.h"
-#include "values.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
+#include "model/values.h"
 
 #include <QJsonArray>
 #include <QtTest>

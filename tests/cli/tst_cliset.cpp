@@ -2,7 +2,7 @@
 // the device as it was; bad keys and values refused before anything is written; a group with a
 // field not read, a refused write and a value that does not read back told with the device.
 #include "cliline.h"
-#include "constant.h"
+#include "model/constant.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "devicefixture.h"
 
-#include "constant.h"
+#include "model/constant.h"
 
 #include <algorithm>
 

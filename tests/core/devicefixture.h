@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicemodel.h"
+#include "model/devicemodel.h"
 
 // A device model as the connection sequence reads it, for the tests of the writable settings:
 // each setting holds a value of its own, none the default, and each quantity code is one the

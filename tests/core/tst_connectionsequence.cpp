@@ -2,10 +2,10 @@
 // the device model holds after it, against the simulated device's registers, and how each
 // failure is told.
 
-#include "accesscode.h"
-#include "connectionsequence.h"
-#include "constant.h"
+#include "device/connectionsequence.h"
 #include "factorysettings.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
 #include "simulator.h"
 #include "testtimings.h"
 

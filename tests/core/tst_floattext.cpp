@@ -1,7 +1,7 @@
 // The shortest text of a float and the double that JSON writers print as that text: both read
 // back as the very float, under a comma-decimal locale too.
 #include "commalocale.h"
-#include "floattext.h"
+#include "files/floattext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

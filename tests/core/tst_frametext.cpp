@@ -1,7 +1,7 @@
 // Frames as the line monitor and the frame log show them: the access code never in the text.
-#include "constant.h"
-#include "frame.h"
-#include "frametext.h"
+#include "line/frame.h"
+#include "line/frametext.h"
+#include "model/constant.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // libmodbus as the slave: an independent implementation must accept our function 3 and 16
 // requests, and we must decode its replies, so that a slip repeated in our own frame code and its
 // tests cannot pass unnoticed.
-#include "connectionsequence.h"
-#include "constant.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "model/constant.h"
 #include "pty.h"
-#include "serialline.h"
 
 #include <QtTest>
 #include <atomic>

@@ -1,15 +1,15 @@
 // The line tap: every transaction of every port owner reports through it, with the verdict of
 // its reply, and the observer is called by one thread at a time.
-#include "accesscode.h"
-#include "connectionsequence.h"
-#include "constant.h"
-#include "frame.h"
-#include "linetap.h"
-#include "readthread.h"
-#include "searchthread.h"
-#include "serialline.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "line/frame.h"
+#include "line/linetap.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
 #include "simulator.h"
 #include "words.h"
+#include "workers/readthread.h"
+#include "workers/searchthread.h"
 
 #include <QMutex>
 #include <QSerialPort>

@@ -1,8 +1,8 @@
 // Why a port cannot be opened, in the user's words, for every opener.
-#include "connectinfo.h"
-#include "porterror.h"
+#include "device/serialline.h"
+#include "line/connectinfo.h"
+#include "line/porterror.h"
 #include "pty.h"
-#include "serialline.h"
 
 #include <QSerialPort>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "portlist.h"
+#include "line/portlist.h"
 
 #include <QDir>
 #include <QFile>

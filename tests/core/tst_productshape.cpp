@@ -1,5 +1,5 @@
-#include "constant.h"
-#include "productshape.h"
+#include "model/constant.h"
+#include "model/productshape.h"
 
 #include <QtTest>
 

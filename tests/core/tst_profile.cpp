@@ -1,9 +1,9 @@
 // Configuration profiles: a device's settings to a JSON file and back, whatever the locale; what
 // a profile that is no profile is told; and when a profile fits a device.
 #include "commalocale.h"
-#include "constant.h"
 #include "devicefixture.h"
-#include "profile.h"
+#include "model/constant.h"
+#include "settings/profile.h"
 
 #include <QFile>
 #include <QJsonDocument>

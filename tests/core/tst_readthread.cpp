@@ -1,8 +1,8 @@
 // The polling worker's loop: the poll of each mode, a failed poll, pending requests, and how
 // promptly a request or a stop takes effect.
 
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
+#include "model/constant.h"
 #include "words.h"
 #include "workerrig.h"
 

@@ -1,8 +1,8 @@
 // The polling worker's page reads and write commands: the requests on the line and the
 // signals they end in. The poll is suspended, so the line carries only these.
 
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
+#include "model/constant.h"
 #include "workerrig.h"
 
 #include <QtTest>

@@ -1,11 +1,11 @@
 // The polling worker against the simulated transmitter: what it reads matches the device's
 // registers, what it writes the device takes, and faulty replies never show as readings.
 
-#include "accesscode.h"
-#include "connectionsequence.h"
-#include "constant.h"
-#include "productshape.h"
-#include "serialline.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
+#include "model/productshape.h"
 #include "simulator.h"
 #include "workerrig.h"
 

@@ -1,6 +1,6 @@
-#include "constant.h"
-#include "frame.h"
-#include "scanplan.h"
+#include "line/frame.h"
+#include "model/constant.h"
+#include "workers/scanplan.h"
 
 #include <QtTest>
 

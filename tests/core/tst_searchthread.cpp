@@ -1,10 +1,10 @@
-#include "constant.h"
-#include "frame.h"
 #include "framelog.h"
+#include "line/frame.h"
+#include "model/constant.h"
 #include "scriptedpeer.h"
-#include "searchthread.h"
 #include "simulator.h"
 #include "words.h"
+#include "workers/searchthread.h"
 
 #include <QSerialPort>
 #include <QTemporaryDir>

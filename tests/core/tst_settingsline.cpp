@@ -1,11 +1,11 @@
 // Reading and writing a transmitter's settings over a line of the caller's own, against the
 // simulated transmitter: reading writes nothing, writes go group by group and are read back,
 // after a Modbus settings change at the device's new address and line.
-#include "accesscode.h"
-#include "constant.h"
-#include "frame.h"
 #include "framelog.h"
-#include "settingsline.h"
+#include "line/frame.h"
+#include "model/accesscode.h"
+#include "model/constant.h"
+#include "settings/settingsline.h"
 #include "simulator.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Changes of writable settings as the write commands that carry them: each group whole, its
 // other settings as the device holds them, and refused when one of those is not held exactly.
-#include "constant.h"
 #include "devicefixture.h"
-#include "settingwrites.h"
-#include "values.h"
+#include "model/constant.h"
+#include "model/values.h"
+#include "settings/settingwrites.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "connectionsequence.h"
-#include "constant.h"
-#include "frame.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "line/frame.h"
+#include "model/constant.h"
 #include "scriptedpeer.h"
-#include "serialline.h"
 #include "testtimings.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The table of writable settings: which a product offers, what a device model holds for each
 // (and when it holds nothing that could be written back exactly), and values as text and JSON.
 #include "commalocale.h"
-#include "constant.h"
 #include "devicefixture.h"
-#include "writablesettings.h"
+#include "model/constant.h"
+#include "settings/writablesettings.h"
 
 #include <QtTest>
 #include <cmath>

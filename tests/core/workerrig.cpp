@@ -1,9 +1,9 @@
 #include "workerrig.h"
 
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
+#include "model/constant.h"
+#include "settings/writecommand.h"
 #include "words.h"
-#include "writecommand.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "constant.h"
-#include "readthread.h"
+#include "model/constant.h"
+#include "model/values.h"
 #include "registerpeer.h"
 #include "testtimings.h"
-#include "values.h"
+#include "workers/readthread.h"
 
 #include <QElapsedTimer>
 #include <QMap>

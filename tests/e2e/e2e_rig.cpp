@@ -1,8 +1,8 @@
 #include "e2e_rig.h"
 
-#include "constant.h"
-#include "frame.h"
+#include "line/frame.h"
 #include "modalboxes.h"
+#include "model/constant.h"
 #include "psychrometrics.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "constant.h"
 #include "e2e_rig.h"
+#include "model/constant.h"
 #include "quiet.h"
 #include "timechart.h"
 

@@ -1,9 +1,9 @@
 // The adapter pulled and plugged back, as ruvi-sim going away and a new one taking its link:
 // the window says the port is lost, waits for it and polls again by itself, with no second
 // connection sequence.
-#include "constant.h"
 #include "e2e_rig.h"
 #include "linkhealth.h"
+#include "model/constant.h"
 #include "words.h"
 
 #include <QAction>

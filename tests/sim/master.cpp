@@ -1,6 +1,6 @@
 #include "master.h"
 
-#include "constant.h"
+#include "model/constant.h"
 
 #include <cerrno>
 #include <cmath>

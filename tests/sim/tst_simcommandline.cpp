@@ -1,7 +1,7 @@
 // ruvi-sim as a program: its options, its port line, the link and the stop signals.
-#include "connectionsequence.h"
-#include "constant.h"
-#include "serialline.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
+#include "model/constant.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -114,10 +114,10 @@ void TestSimCommandLine::helpExplains()
     QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QStringList topics = {
-        "--device",    "--link",    "--log",   "--turnaround", "--no-line-delay", "--access-code", "parity", "SIGTERM",
-        "fault_every", "fault_reg", "caldate", "0x0501",       "0x0201",          "60 s",          "badcrc", "garbage",
-        "--rest"};
+    const QStringList topics = {"--device",      "--link", "--log",   "--turnaround", "--no-line-delay",
+                                "--access-code", "parity", "SIGTERM", "fault_every",  "fault_reg",
+                                "caldate",       "0x0501", "0x0201",  "60 s",         "badcrc",
+                                "garbage",       "--rest"};
     for (const QString &topic : topics)
         QVERIFY2(help.contains(topic), qPrintable(topic));
 }

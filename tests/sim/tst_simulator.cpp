@@ -1,9 +1,9 @@
 // The simulator against libmodbus as an independent master: registers, writes, the lock, the
 // address change, the line settings and each fault as libmodbus sees it.
-#include "connectionsequence.h"
-#include "constant.h"
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
 #include "master.h"
-#include "serialline.h"
+#include "model/constant.h"
 #include "simulator.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "registerpeer.h"
 
-#include "frame.h"
+#include "line/frame.h"
 #include "words.h"
 
 RegisterPeer::RegisterPeer(int id, const RegisterMap &map)

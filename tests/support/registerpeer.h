@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connectinfo.h"
+#include "line/connectinfo.h"
+#include "model/values.h"
 #include "registermap.h"
 #include "scriptedpeer.h"
-#include "values.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

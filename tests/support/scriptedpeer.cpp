@@ -1,6 +1,6 @@
 #include "scriptedpeer.h"
 
-#include "frame.h"
+#include "line/frame.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "readthread.h"
-#include "requests.h"
+#include "device/requests.h"
+#include "workers/readthread.h"
 
 // The waits of the tests that talk to a peer on the same machine, with no transmission time on
 // the line. A valid reply ends a transaction as soon as it is in, so a long wait costs only

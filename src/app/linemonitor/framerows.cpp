@@ -1,6 +1,6 @@
 #include "framerows.h"
 
-#include "frametext.h"
+#include "line/frametext.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linetap.h"
+#include "line/linetap.h"
 
 #include <QObject>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "linemonitor.h"
 
-#include "frametext.h"
+#include "line/frametext.h"
 
 #include <QApplication>
 #include <QClipboard>

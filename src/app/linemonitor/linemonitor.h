@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framerows.h"
-#include "linetap.h"
+#include "line/linetap.h"
 
 #include <QSortFilterProxyModel>
 #include <QVector>

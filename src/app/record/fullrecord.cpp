@@ -1,7 +1,7 @@
 #include "fullrecord.h"
 
 #include "checkedfile.h"
-#include "recordformat.h"
+#include "files/recordformat.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appendfile.h"
-#include "recordformat.h"
+#include "files/appendfile.h"
+#include "files/recordformat.h"
 
 #include <QDateTime>
 #include <QLockFile>

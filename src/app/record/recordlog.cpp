@@ -1,7 +1,7 @@
 #include "recordlog.h"
 
 #include "checkedfile.h"
-#include "recordformat.h"
+#include "files/recordformat.h"
 
 void RecordLog::append(qint64 msecsSinceEpoch, double out1, double out2)
 {

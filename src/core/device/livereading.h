@@ -1,0 +1,55 @@
+#pragma once
+
+#include "device/requests.h"
+#include "model/devicemodel.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+// One poll of a transmitter's live values: the measured quantities of its mode, then OUT1 and
+// OUT2, as single-precision values the device sent. The same reads for the polling worker and
+// the command line.
+struct LiveReading
+{
+    QVector<float> measured; // in the order of LivePoll::quantities
+    float out1 = 0;
+    float out2 = 0;
+};
+
+// A quantity as a reading names it: its measureName entry and the unit it is shown in.
+struct QuantityLabel
+{
+    QString name;
+    QString unit;
+};
+
+namespace LivePoll {
+
+struct FloatRead
+{
+    int reg;
+    int count;
+};
+
+// The reads of the measured values of a mode (0 to 5), all in word order ABCD; none for a mode
+// outside them.
+QVector<FloatRead> measurementReads(int prodMode);
+// The measureName entries those reads give, in their order.
+QVector<int> quantities(int prodMode);
+
+// The measurement reads, then the two floats (CDAB) at output1. Every read is made, also after
+// one has failed; nothing when any of them failed or the mode has none. goOn, when given, is
+// asked before each read: once it says no, the poll ends there with nothing.
+std::optional<LiveReading> poll(Requests &device, int prodMode, const std::function<bool()> &goOn = {});
+
+// The name and unit of a measureName entry in a unit system (0 metric, else imperial); PPMv and
+// PPMw are in ppm. Nothing for an entry beyond the table.
+std::optional<QuantityLabel> label(int measureNameIndex, int unitSystem);
+// The labels of what a poll of device gives, in its order.
+QVector<QuantityLabel> measuredLabels(const DeviceModel &device);
+// The quantity a device's output carries (its quantity code); nothing for an unknown code.
+std::optional<QuantityLabel> outputLabel(const DeviceModel &device, int quantityCode);
+
+} // namespace LivePoll

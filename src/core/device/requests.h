@@ -1,0 +1,57 @@
+#pragma once
+
+#include "line/transaction.h"
+#include "model/values.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// The waits of each kind of request, as data: whoever owns the line sets them once.
+struct RequestTimings
+{
+    Timing words;  // function 3 for words and texts
+    Timing floats; // function 3 for floats
+    Timing single; // function 6
+    Timing block;  // function 16, the unlock included
+
+    static RequestTimings allAlike(const Timing &timing) { return {timing, timing, timing, timing}; }
+};
+
+// The requests of this system to one device: each builds its frame, runs it as one transaction
+// with the waits of its kind, and decodes the valid reply. Failures are values: nothing, or
+// false. A small value over the line's transaction (which must outlive it), so that the
+// connection sequence, the polling worker and the scan worker each make their own on the
+// thread that owns the port:
+//     Requests device(transaction, id, timings);
+//     const auto type = device.word(Constant::prodType);
+class Requests
+{
+public:
+    // The words of a text.
+    static constexpr int textWords = 8;
+
+    Requests(Transaction &transaction, int id, const RequestTimings &timings);
+
+    int id() const { return deviceId; }
+
+    // count words at reg.
+    std::optional<QVector<quint16>> words(int reg, int count);
+    std::optional<quint16> word(int reg);
+    // count floats at reg in the given word order; nothing, with the diagnostic line
+    // "readFloat Error", when they did not all come.
+    std::optional<QVector<float>> floats(int reg, int count, Values::WordOrder order);
+    // The text of textWords words at reg.
+    std::optional<QString> text(int reg);
+
+    // Function 6 and function 16; true on the device's valid echo.
+    bool writeWord(int reg, quint16 value);
+    bool writeBlock(int reg, const QVector<quint16> &words);
+    // The command word 0x0101 with the access code, to mainFunction.
+    bool unlock(quint16 accessCode);
+
+private:
+    Transaction *transaction;
+    int deviceId;
+    RequestTimings timings;
+};

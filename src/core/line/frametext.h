@@ -1,0 +1,24 @@
+#pragma once
+
+#include "line/frame.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Frames as text for people: hex with the access code masked, what a request asks and what its
+// reply says. One place for the program's line monitor and the simulator's frame log.
+namespace FrameText {
+
+// Upper-case hex, bytes separated by single spaces. The access code of an unlock and the CRC
+// after it, from which the code could be worked back, show as XX.
+QString hex(const QByteArray &frame);
+// What a request asks: "Read 1024 tempFloat, 18 words", "Write 360 displayMode = 2",
+// "Write 768 mainFunction, 2 words: 0101 XXXX" (an unlock's access code masked here too).
+QString request(const QByteArray &request);
+// What a reply says, as judged: "18 words: 41BC 0000 ...", "Written", "Exception 2: Illegal
+// data address"; empty for a reply that was refused, whose verdict says why.
+QString reply(const QByteArray &request, const QByteArray &reply, Frame::Verdict verdict);
+// "Valid", "Exception", "No reply", "Bad CRC", "Wrong address", ...
+QString verdict(Frame::Verdict verdict);
+
+} // namespace FrameText

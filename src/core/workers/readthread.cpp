@@ -1,0 +1,209 @@
+#include "workers/readthread.h"
+
+#include "device/livereading.h"
+#include "line/diagnostics.h"
+#include "line/linesettings.h"
+#include "line/portwatch.h"
+#include "model/constant.h"
+#include "model/values.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QThread>
+#include <utility>
+
+namespace {
+
+constexpr int largestDeviceId = 247;
+// How often a lost port is tried again.
+constexpr int reopenIntervalMs = 1000;
+
+} // namespace
+
+ReadThread::ReadThread(QSerialPort &port, QObject *parent)
+    : QObject(parent), serialConnect(port), transaction(port), watch(port),
+      device(transaction, 999, requestTimings(Timings()))
+{
+    qRegisterMetaType<QList<double>>();
+    qRegisterMetaType<QList<int>>();
+    qRegisterMetaType<ConfigurationValues>();
+    qRegisterMetaType<DisplayValues>();
+}
+
+RequestTimings ReadThread::requestTimings(const Timings &timings)
+{
+    return {timings.read, timings.readFloat, timings.write, timings.writeMultiple};
+}
+
+void ReadThread::setTimings(const Timings &timings)
+{
+    QMutexLocker lock(&mutex);
+    stored.timings = timings;
+}
+
+void ReadThread::setValue(const ConnectInfo &info, int prodMode, bool modbus, bool alarm, bool analog, int prodType)
+{
+    QMutexLocker lock(&mutex);
+    stored.info = info;
+    stored.prodMode = prodMode;
+    stored.modbusFlag = modbus;
+    stored.alarmFlag = alarm;
+    stored.analogFlag = analog;
+    stored.prodType = prodType;
+}
+
+void ReadThread::setPage(int page)
+{
+    QMutexLocker lock(&mutex);
+    readCommandIndex = page;
+    requestQueued.wakeAll();
+}
+
+void ReadThread::setWriteCommand(int writeCommandIndex, const QList<double> &dataList)
+{
+    QMutexLocker lock(&mutex);
+    pendingWrite = {writeCommandIndex, dataList};
+    requestQueued.wakeAll();
+}
+
+void ReadThread::readStart(bool flag)
+{
+    QMutexLocker lock(&mutex);
+    readFlag = flag;
+}
+
+void ReadThread::close()
+{
+    // A close that comes after the thread's start() but before run() has begun must not be
+    // lost when run() then sets runFlag: the thread's interruption flag, which start() clears,
+    // carries it over.
+    QThread *polling = thread();
+    if (polling && polling != QCoreApplication::instance()->thread())
+        polling->requestInterruption();
+    QMutexLocker lock(&mutex);
+    runFlag = false;
+    requestQueued.wakeAll();
+}
+
+bool ReadThread::running()
+{
+    QMutexLocker lock(&mutex);
+    return runFlag && !QThread::currentThread()->isInterruptionRequested();
+}
+
+bool ReadThread::pollEnabled()
+{
+    QMutexLocker lock(&mutex);
+    return readFlag;
+}
+
+int ReadThread::takePage()
+{
+    QMutexLocker lock(&mutex);
+    return std::exchange(readCommandIndex, 0);
+}
+
+ReadThread::WriteRequest ReadThread::takeWriteCommand()
+{
+    QMutexLocker lock(&mutex);
+    return std::exchange(pendingWrite, WriteRequest());
+}
+
+void ReadThread::pause(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QMutexLocker lock(&mutex);
+    while (runFlag && !QThread::currentThread()->isInterruptionRequested() && readCommandIndex == 0 &&
+           pendingWrite.writeCommandIndex == 0) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return;
+        requestQueued.wait(&mutex, quint64(left));
+    }
+}
+
+void ReadThread::run()
+{
+    Q_ASSERT_X(serialConnect.thread() == QThread::currentThread(), "ReadThread::run",
+               "the port must live in the polling thread");
+    {
+        QMutexLocker lock(&mutex);
+        runFlag = true;
+        setup = stored;
+    }
+    product = ProductShape::of(setup.prodType, setup.prodMode);
+    device = Requests(transaction, setup.info.id, requestTimings(setup.timings));
+    // A run without a valid line opens no port: every request then fails, as with a silent device.
+    lineValid = LineSettings::isValid(setup.info) && device.id() >= 1 && device.id() <= largestDeviceId;
+    watch.reset();
+    if (lineValid) {
+        LineSettings::apply(serialConnect, setup.info);
+        serialConnect.open(QIODevice::ReadWrite);
+    }
+
+    for (;;) {
+        if (!portUp())
+            pause(reopenIntervalMs);
+        else if (pollEnabled())
+            poll();
+        else
+            pause(setup.timings.suspendedPassMs);
+        if (const int page = takePage())
+            readCommand(page);
+        const WriteRequest request = takeWriteCommand();
+        if (request.writeCommandIndex != 0)
+            writeCommand(request);
+        if (!running())
+            break;
+    }
+    serialConnect.close();
+}
+
+bool ReadThread::portUp()
+{
+    if (!lineValid)
+        return true;
+    const PortWatch::State state = watch.check();
+    if (state.change == PortWatch::Change::Lost)
+        emit portLostSignal(state.reason);
+    else if (state.change == PortWatch::Change::Back)
+        emit portBackSignal();
+    return state.up;
+}
+
+void ReadThread::poll()
+{
+    // Only a stop cuts the poll short; it then shows nothing.
+    bool cut = false;
+    const auto goOn = [&] {
+        cut = !running();
+        return !cut;
+    };
+    const auto reading = LivePoll::poll(device, setup.prodMode, goOn);
+    if (cut)
+        return;
+    if (reading) {
+        QList<double> measured;
+        for (const float value : reading->measured)
+            measured.append(value);
+        emit readSignal(measured, {reading->out1, reading->out2});
+        pause(setup.timings.delayTime);
+    } else {
+        diagnostic("No emit");
+        pause(setup.timings.failurePauseMs);
+    }
+}
+
+bool ReadThread::appendWords(QList<int> &list, int reg, int count)
+{
+    const auto words = device.words(reg, count);
+    if (!words) {
+        diagnostic("Error from close function");
+        return false;
+    }
+    for (quint16 w : *words)
+        list.append(w);
+    return true;
+}

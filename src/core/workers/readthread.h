@@ -1,0 +1,143 @@
+#pragma once
+
+#include "device/requests.h"
+#include "line/connectinfo.h"
+#include "line/portwatch.h"
+#include "line/transaction.h"
+#include "model/devicemodel.h"
+#include "model/productshape.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <QWaitCondition>
+#include <optional>
+
+class QSerialPort;
+
+// The polling worker. Each start of its thread runs one polling run: open the port, then pass
+// after pass poll the live readings, carry out the page read and the write command the window
+// queued, and end once told to. It talks to the window only through its signals.
+//
+// Set up once, from the window's thread:
+//     ReadThread worker(port);
+//     worker.moveToThread(&thread);
+//     port.moveToThread(&thread); // the port is used on the polling thread only
+//     connect(&thread, &QThread::started, &worker, &ReadThread::run);
+// The setters may be called from any thread at any time; setValue and setTimings take effect
+// when the next run begins.
+class ReadThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The waits of the worker's transactions and pauses. Each transaction returns as soon as a
+    // valid reply is in; the sum of its waits bounds it without one.
+    struct Timings
+    {
+        Timing read{10, 90, 60};
+        Timing write{10, 80, 50};
+        Timing writeMultiple{10, 110, 70};
+        Timing readFloat{5, 90, 60};
+        int delayTime = 1000;     // the pause after a successful poll
+        int failurePauseMs = 500; // the pause after a failed poll
+        int suspendedPassMs = 50; // a pass with the poll suspended
+    };
+
+    // The port is not owned; it must outlive the worker.
+    explicit ReadThread(QSerialPort &port, QObject *parent = nullptr);
+
+    void setTimings(const Timings &timings);
+    void setValue(const ConnectInfo &info, int prodMode, bool modbus, bool alarm, bool analog, int prodType);
+    // Queue a page read or a write command; a newer request replaces one not yet taken. Either
+    // ends the pause the worker is in, so the request reaches the line right away.
+    void setPage(int page);
+    void setWriteCommand(int writeCommandIndex, const QList<double> &dataList);
+    // true: poll the live readings; false: suspend the poll (requests are still carried out).
+    void readStart(bool flag);
+    // Ends the run after the current pass: the poll is cut short between its reads, the pause
+    // ends at once, and the pending page read and write command are still carried out.
+    void close();
+
+public slots:
+    // The polling run, on the polling thread; returns once close() has been called.
+    void run();
+
+signals:
+    void readSignal(const QList<double> &measured, const QList<double> &outputs);
+    void measSignal(int ch1, int ch2);
+    void configSignal(const ConfigurationValues &values);
+    void displaySignal(const DisplayValues &values);
+    void analogSignal(const QList<int> &output1, const QList<int> &output2, const QList<int> &pwm);
+    // The result of a write command: its number (Constant::displayModeApply ...) and whether
+    // the device took it.
+    void writeSignal(int command, bool ok);
+    // The port failed or could not be opened (reason: what went wrong); the run waits for it
+    // and reopens it about once a second. Then, once it is open again, portBackSignal.
+    void portLostSignal(const QString &reason);
+    void portBackSignal();
+
+private:
+    struct WriteRequest
+    {
+        int writeCommandIndex = 0;
+        QList<double> dataList;
+    };
+    // What a run works with, as setValue and setTimings left it.
+    struct Setup
+    {
+        ConnectInfo info;
+        int prodMode = 999;
+        int prodType = 999;
+        bool modbusFlag = false;
+        bool alarmFlag = false;
+        bool analogFlag = false;
+        Timings timings;
+    };
+
+    // The loop's side of the shared fields.
+    bool running();
+    bool pollEnabled();
+    int takePage();
+    WriteRequest takeWriteCommand();
+    // Waits ms, or less when a request is queued or the run is to end.
+    void pause(int ms);
+    // True while the port serves. Closes a port that failed or whose device node is gone, and
+    // tries to open a closed one, reporting each change of state once.
+    bool portUp();
+
+    void poll();
+    void readCommand(int page);
+    void writeCommand(const WriteRequest &request);
+    void measurementPage();
+    void configurationPage();
+    void displayPage();
+    void analogCalibPage();
+
+    // The request waits of a run's timings.
+    static RequestTimings requestTimings(const Timings &timings);
+    // count words at reg, appended to list; false, with "Error from close function", when they
+    // did not come.
+    bool appendWords(QList<int> &list, int reg, int count);
+
+    QSerialPort &serialConnect;
+    Transaction transaction;
+    PortWatch watch;
+
+    // Shared with the window's thread: everything here is guarded by mutex.
+    QMutex mutex;
+    QWaitCondition requestQueued;
+    Setup stored;
+    bool runFlag = false;
+    bool readFlag = true;
+    int readCommandIndex = 0;
+    WriteRequest pendingWrite;
+
+    // The polling thread's own, for the run in progress.
+    Setup setup;
+    ProductShape product;
+    Requests device;
+    bool lineValid = false;
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "device/requests.h"
+#include "line/transaction.h"
+#include "model/constant.h"
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QVector>
+#include <optional>
+
+// A line setting a scan tries: a baud rate and a parity. A scan always sends one stop bit; a
+// device set to two stop bits takes that as well, as a receiver checks only the first.
+struct ScanSetting
+{
+    int baudRate = 9600;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+
+    // The setting that a baud-rate index and a data-frame index name; their stop bits do not count.
+    static ScanSetting of(int baudRateIndex, int dataFrameIndex);
+    // The data-frame index of this parity with one stop bit.
+    int dataFrameIndex() const;
+
+    bool operator==(const ScanSetting &other) const { return baudRate == other.baudRate && parity == other.parity; }
+    bool operator!=(const ScanSetting &other) const { return !(*this == other); }
+};
+
+// The parities of the grid, in the full scan's order.
+extern const QVector<QSerialPort::Parity> scanParities;
+
+// The full scan's fixed waits: the probe and the information requests wait alike.
+struct ScanTimings
+{
+    Timing probe{10, 80, 50};
+    Timing info{10, 80, 50};
+};
+
+// The IDs of one line setting, tried in ascending order.
+struct ScanPass
+{
+    ScanSetting setting;
+    int firstId = 1;
+    int lastId = 247;
+
+    int probes() const { return lastId - firstId + 1; }
+};
+
+// What the technician chooses for a quick scan.
+struct QuickScanOptions
+{
+    static constexpr int minTurnaroundMs = 5;
+    static constexpr int maxTurnaroundMs = 200;
+    static constexpr int defaultTurnaroundMs = 20;
+
+    int firstId = 1;
+    int lastId = 247;
+    QVector<int> baudRates = Constant::baudRate;
+    QVector<QSerialPort::Parity> parities = scanParities;
+    bool stopAtFirst = false;
+    // The longest a device may take between the end of a request and the start of its reply.
+    int turnaroundMs = defaultTurnaroundMs;
+};
+
+// The time bytes take on the line at a baud rate, rounded up to whole milliseconds.
+int lineMs(int bytes, int bitsPerCharacter, int baudRate);
+// The waits of a request that gets no reply: its own time on the line, the time of the reply it
+// asks for, and the turnaround allowance. The request goes with one stop bit; the reply is given
+// the time of two, the most a device may use.
+Timing lineTimedWait(const ScanSetting &setting, const QByteArray &request, int turnaroundMs);
+
+// One scan: its line settings in order, each with its IDs, and how long each request waits.
+class ScanPlan
+{
+public:
+    // Every ID from 1 to 247 at every baud rate, ascending, and within a baud rate no, even and
+    // odd parity, with fixed waits: 3,705 probes.
+    static ScanPlan full(const ScanTimings &timings = {});
+    // First the current setting, then the last connection's, then 9600 with no parity, then the
+    // rest of the full scan's grid; only the baud rates and parities the options allow, no
+    // setting twice, each with the options' IDs. Waits follow the line time and the allowance.
+    static ScanPlan quick(const QuickScanOptions &options, const ScanSetting &current,
+                          const std::optional<ScanSetting> &last);
+
+    // The probe: one word that every transmitter holds.
+    static constexpr int probeRegister = Constant::ch1_upperOutRange;
+    static QByteArray probe(int id);
+
+    const QVector<ScanPass> &passes() const { return passList; }
+    bool stopsAtFirst() const { return stopAtFirst; }
+    int probeCount() const;
+    Timing probeWait(const ScanSetting &setting) const;
+    Timing infoWait(const ScanSetting &setting, const QByteArray &request) const;
+    // The same waits for the request layer: the probe's, and those of an information read of
+    // that many words.
+    RequestTimings probeTimings(const ScanSetting &setting) const;
+    RequestTimings infoTimings(const ScanSetting &setting, int words) const;
+    // How long the plan takes when no ID answers: the waits of all its probes.
+    qint64 silentMs() const;
+
+private:
+    QVector<ScanPass> passList;
+    std::optional<ScanTimings> fixedWaits; // none: waits by the line time
+    int turnaroundMs = QuickScanOptions::defaultTurnaroundMs;
+    bool stopAtFirst = false;
+};
