@@ -1,6 +1,6 @@
 #include "line/porterror.h"
 #include "linkhealth.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 #include "model/values.h"
 #include "timechart.h"
@@ -41,7 +41,7 @@ void Main::connect(const ConnectInfo &info)
     // The record held is given up only with the user's word, and cleared only once the new
     // connection is made.
     //: Completes "Save it before %1?".
-    if (!settleRecord(tr("connecting")))
+    if (!records->settle(tr("connecting")))
         return;
     remembered.setLastConnection(info);
     const BusyCursor busy;

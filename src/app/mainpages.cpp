@@ -1,4 +1,4 @@
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 #include "timechart.h"
 #include "translations.h"
@@ -76,8 +76,7 @@ void Main::setUnit(int unitType)
 void Main::explainQuantities()
 {
     for (int i = 0; i < labelMeasureTitleArray.size(); ++i) {
-        // Dew-point products show PPMv and PPMw on labels 5 and 6.
-        const int quantity = device.product.dewPointSet && (i == 4 || i == 5) ? i + 5 : i;
+        const int quantity = device.product.measureNameOfLabel(i);
         QLabel *title = labelMeasureTitleArray.at(i);
         title->setToolTip(explained(title->text(), quantity, labelMeasureUnitArray.at(i)->text()));
     }

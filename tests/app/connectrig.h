@@ -3,7 +3,7 @@
 #include "child.h"
 #include "deviceconfig.h"
 #include "line/connectinfo.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "registermap.h"
 #include "registerpeer.h"
 #include "simulator.h"

@@ -2,7 +2,7 @@
 
 #include "framelog.h"
 #include "liverig.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "modalboxes.h"
 #include "simulator.h"
 

@@ -82,3 +82,19 @@ int ProductShape::measureNameOfCode(int code) const
         return code >= 0 && code <= 3 ? code : (code == 4 || code == 5 ? code + 5 : -1);
     return code >= 0 && code < Constant::measureName.size() ? code : -1;
 }
+
+int ProductShape::labelOfMeasureName(int entry) const
+{
+    if (dewPointSet && (entry == 9 || entry == 10))
+        return entry - 5;
+    if (dewPointSet && (entry == 4 || entry == 5))
+        return -1;
+    return entry >= 0 && entry < 9 ? entry : -1;
+}
+
+int ProductShape::measureNameOfLabel(int label) const
+{
+    if (label < 0 || label >= 9)
+        return -1;
+    return dewPointSet && (label == 4 || label == 5) ? label + 5 : label;
+}
