@@ -35,10 +35,12 @@ class TimeChart;
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
 // (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
 // (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
-// record's dialogs (mainrecord.cpp; the record itself is the RecordKeeper's), the Apply buttons with their results
-// (mainapply.cpp), the line's monitor, health and options (mainlink.cpp), the configuration profiles (mainprofile.cpp)
-// and following the device to new line settings (mainfollow.cpp). Every handler that needs a device returns at once
-// while connectFlag is false; nothing is disabled for that purpose.
+// record's dialogs (mainrecord.cpp; the record itself is the RecordKeeper's), the Apply buttons
+// with their results (mainapply.cpp), the line's monitor, health and options (mainlink.cpp),
+// the configuration profiles (mainprofile.cpp) and following the device to new line settings
+// (mainfollow.cpp).
+// Every handler that needs a device returns at once while connectFlag is false; nothing is
+// disabled for that purpose.
 class Main : public QMainWindow
 {
     Q_OBJECT
