@@ -41,7 +41,7 @@ QPair<float, float> scaleFor(int entry)
 
 int defaultChannel1Code(int type)
 {
-    if (type == Constant::prodM47OnlyRelHumCurr || type == Constant::pordM47OnlyRelHumVolt)
+    if (Product::isHumidityOnly(type))
         return 1;
     return Product::isDewPoint(type) ? 2 : 0;
 }

@@ -1,6 +1,7 @@
 #include "writerules.h"
 
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "product.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ const QVector<Field> &fields()
         {Constant::address485, 3, always,
          [](const RegisterMap &m, const DeviceConfig &) {
              const quint16 id = m.word(Constant::address485);
-             return id >= 1 && id <= 247 && m.word(Constant::address485 + 2) < Constant::baudRate.size() &&
+             return DeviceId::isValid(id) && m.word(Constant::address485 + 2) < Constant::baudRate.size() &&
                     m.word(Constant::address485 + 4) < Constant::parity.size();
          }},
         {Constant::phyUnit, 1, always, wordAtMost(Constant::phyUnit, 1)},
