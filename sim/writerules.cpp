@@ -2,6 +2,7 @@
 
 #include "model/constant.h"
 #include "model/deviceid.h"
+#include "model/devicemodel.h"
 #include "product.h"
 
 #include <algorithm>
@@ -58,10 +59,11 @@ auto quantityCode(int address)
 auto outputRange(int address)
 {
     return [address](const RegisterMap &m, const DeviceConfig &c) {
-        const quint16 upper = m.word(address);
-        const bool upperOk =
-            Product::analogKind(c.type) == Constant::curr ? upper == 20 : Constant::upperVolt.contains(upper);
-        return upperOk && m.word(address + 2) == 0;
+        // Only the words of a named range: the device refuses any other.
+        AnalogOutput out;
+        out.upperRange = m.word(address);
+        out.lowerRange = m.word(address + 2);
+        return out.exactRangeIndex(Product::analogKind(c.type)).has_value();
     };
 }
 
