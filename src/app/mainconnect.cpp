@@ -113,11 +113,10 @@ void Main::shapePages()
 
     for (QWidget *widget : qAsConst(displayArray))
         widget->setEnabled(device.hasAnalogOutputs());
-    const QStringList &ranges = product.analogType == Constant::curr ? Constant::currRange : Constant::voltRange;
     for (QComboBox *combo : {Window.comBoxAnalogOut1, Window.comBoxAnalogOut2}) {
         combo->clear();
         if (device.hasAnalogOutputs())
-            combo->addItems(ranges);
+            combo->addItems(Constant::rangeNames(product.analogType));
     }
 }
 

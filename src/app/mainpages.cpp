@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "timechart.h"
 #include "translations.h"
 
@@ -23,6 +24,7 @@ QString explained(const QString &name, int quantity, const QString &unit)
 
 void Main::prepareDevicePages()
 {
+    Window.spinBoxDeviceID->setRange(DeviceId::first, DeviceId::last);
     startState = std::make_unique<FormSnapshot>(QList<QWidget *>{Window.tab, Window.tab_2, Window.tab_3, Window.tab_4});
     readFields = std::make_unique<ReadFields>(Window);
 }

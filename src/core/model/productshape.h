@@ -16,7 +16,7 @@ struct ProductShape
     QString title5, title6;    // new titles of labels 5 and 6; empty: keep them
     bool modbus = true;        // the product has Modbus line settings
     int analogType = 2;        // Constant::curr, volt or rs485
-    bool dewPointSet = false;  // types 9 to 14: codes 4 and 5 name PPMv and PPMw
+    bool dewPointSet = false;  // the dew-point family: codes 4 and 5 name PPMv and PPMw
 
     static ProductShape of(int prodType, int modeRead);
 
