@@ -1,5 +1,5 @@
-#include "main.h"
 #include "linefeed.h"
+#include "main.h"
 #include "search.h"
 
 #include <QSerialPort>
