@@ -5,7 +5,7 @@
 #include "deviceoptions.h"
 #include "exitstatus.h"
 #include "line/porterror.h"
-#include "linepoller.h"
+#include "workers/linepoller.h"
 #include "logsinks.h"
 #include "model/deviceid.h"
 #include "output.h"
