@@ -4,12 +4,13 @@
 #include "credentials.h"
 #include "deviceoptions.h"
 #include "exitstatus.h"
+#include "line/linefile.h"
 #include "line/porterror.h"
-#include "workers/linepoller.h"
 #include "logsinks.h"
 #include "model/deviceid.h"
 #include "output.h"
 #include "stopsignals.h"
+#include "workers/linepoller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,7 @@ QString defaultQueue()
 QString help()
 {
     return QString::fromUtf8(R"(Usage: ruvi-cli log --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
+       ruvi-cli log --line FILE [--port PATH]
                     [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
                     [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
                     [--queue DIR]
@@ -59,6 +61,9 @@ Options:
   --port PATH               the serial port, e.g. /dev/ttyUSB0
   --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
+  --line FILE               the port and the transmitters from a line file, as the
+                            program's Line overview saves it (port=PATH, then one
+                            id=N,baud=RATE,frame=F a line); --port overrides its port
   --interval S              seconds from the start of one poll of a device to its next,
                             fractions allowed, 0 for back to back [1]
   --csv DIR                 the folder for the record files (made if need be)
@@ -95,6 +100,7 @@ struct Parser
     QCommandLineParser parser;
     const QCommandLineOption port{"port", {}, "path"};
     const QCommandLineOption device{"device", {}, "keys"};
+    const QCommandLineOption line{"line", {}, "file"};
     const QCommandLineOption interval{"interval", {}, "s", defaultInterval};
     const QCommandLineOption csv{"csv", {}, "dir"};
     const QCommandLineOption mqtt{"mqtt", {}, "host"};
@@ -106,7 +112,7 @@ struct Parser
     // Those that only a broker takes.
     const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue};
 
-    Parser() { parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue}); }
+    Parser() { parser.addOptions({port, device, line, interval, csv, mqtt, topic, user, passwordFile, ca, queue}); }
 
     // The options; nothing, with the usage error printed, when they do not go together.
     std::optional<Options> take() const;
@@ -124,15 +130,29 @@ std::optional<Options> Parser::take() const
 {
     Options options;
     QString error;
-    options.port = parser.value(port);
+    if (parser.isSet(line)) {
+        if (parser.isSet(device))
+            return refuse("--line FILE names the transmitters; give no --device with it");
+        const auto file = LineFile::read(parser.value(line), &error);
+        if (!file)
+            return refuse("--line: " + error);
+        if (file->devices.isEmpty())
+            return refuse(QString("--line: %1 names no transmitter").arg(parser.value(line)));
+        options.port = file->portName;
+        options.devices = file->devices;
+    }
+    if (parser.isSet(port))
+        options.port = parser.value(port);
     if (options.port.isEmpty())
         return refuse("--port PATH is required");
-    if (!parser.isSet(device))
-        return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");
-    const auto devices = CliOptions::parseDevices(parser.values(device), &error);
-    if (!devices)
-        return refuse(error);
-    options.devices = *devices;
+    if (!parser.isSet(line)) {
+        if (!parser.isSet(device))
+            return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");
+        const auto devices = CliOptions::parseDevices(parser.values(device), &error);
+        if (!devices)
+            return refuse(error);
+        options.devices = *devices;
+    }
     const auto intervalMs = CliOptions::parseInterval(parser.value(interval), &error);
     if (!intervalMs)
         return refuse(error);
