@@ -331,6 +331,128 @@
     </message>
 </context>
 <context>
+    <name>LineOverview</name>
+    <message>
+        <source>Line overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add the transmitter at this ID, baud rate and data frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect the main window to the selected transmitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open &amp;line...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save line...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;tart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-click to show or hide columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line files (*.line);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t open: %2</source>
+        <translation type="unfinished">%1 lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>Port %1 lost: %2 Waiting for it to come back...</source>
+        <translation type="unfinished">Port %1 verloren: %2 Warte auf seine Rückkehr...</translation>
+    </message>
+    <message>
+        <source>Port %1 is back; polling again</source>
+        <translation type="unfinished">Port %1 ist wieder da; Abfrage läuft wieder</translation>
+    </message>
+    <message>
+        <source>Stopped: the main window is connected on %1, and one program at a time polls a port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a port and add the transmitters to watch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The main window is connected on %1; disconnect it there (Device &gt; Disconnect) or watch another port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Polling %n transmitter(s) on %1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ID %1 at %2 baud is in the list already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: the main window connects to device %1 on %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The line file cannot be used: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The line file was not written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LinkHealth</name>
     <message>
         <source>Disconnected from device %1 on %2</source>
@@ -1085,6 +1207,85 @@
         <source>Device %1 does not answer on %2 after the Modbus connect change (before: %3). Polling goes on at the new settings.</source>
         <translation>Gerät %1 antwortet nach der Änderung der Modbus-Verbindung nicht an %2 (vorher: %3). Die Abfrage läuft mit den neuen Einstellungen weiter.</translation>
     </message>
+    <message>
+        <source>Line o&amp;verview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverviewRows</name>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished">Modell</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OUT1</source>
+        <translation type="unfinished">OUT1</translation>
+    </message>
+    <message>
+        <source>OUT2</source>
+        <translation type="unfinished">OUT2</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Requests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Round trip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 ok, %3 none, %4 bad, %5 exc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>replies damaged: possible ID conflict or wrong frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>replies damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not answering since %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not answering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stale since %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>live</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PortBox</name>
@@ -1444,6 +1645,14 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Watch every transmitter found, or the selected ones, in the line overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watch all</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "line/porterror.h"
+#include "lineoverview.h"
 #include "linkhealth.h"
 #include "mainwindow.h"
 #include "model/constant.h"
@@ -44,6 +45,7 @@ void Main::connect(const ConnectInfo &info)
     if (!records->settle(tr("connecting")))
         return;
     remembered.setLastConnection(info);
+    lineOverview->setBusyPort(info.portName);
     const BusyCursor busy;
     linkHealth->begin(info);
     hideMeasurementLabels();
@@ -64,6 +66,7 @@ void Main::connect(const ConnectInfo &info)
 void Main::failConnection(const ConnectInfo &info, const ConnectionSequence::Outcome &outcome)
 {
     connectFlag = false;
+    lineOverview->setBusyPort(QString());
     // No earlier device stays on screen.
     showStartState();
     statusBar()->showMessage(outcome.failure == ConnectionSequence::Failure::PortNotOpened
