@@ -54,12 +54,17 @@ LineOverview::LineOverview(QWidget *parent)
     for (int frame = 0; !LineText::frameName(frame).isEmpty(); ++frame)
         frameBox->addItem(LineText::frameName(frame));
     auto *addButton = new QPushButton(tr("&Add"));
+    addButton->setObjectName("overviewAdd");
     addButton->setToolTip(tr("Add the transmitter at this ID, baud rate and data frame"));
     auto *removeButton = new QPushButton(tr("&Remove"));
+    removeButton->setObjectName("overviewRemove");
     auto *openButton = new QPushButton(tr("O&pen"));
+    openButton->setObjectName("overviewOpen");
     openButton->setToolTip(tr("Connect the main window to the selected transmitter"));
     auto *openFileButton = new QPushButton(tr("Open &line..."));
+    openFileButton->setObjectName("overviewOpenLine");
     auto *saveFileButton = new QPushButton(tr("&Save line..."));
+    saveFileButton->setObjectName("overviewSaveLine");
     startButton = new QPushButton(tr("S&tart"));
     startButton->setObjectName("overviewStart");
 
