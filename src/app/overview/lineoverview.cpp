@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +91,8 @@ LineOverview::LineOverview(QWidget *parent)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+    view->setAlternatingRowColors(true);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     view->horizontalHeader()->setToolTip(tr("Right-click to show or hide columns"));
@@ -122,6 +125,18 @@ LineOverview::LineOverview(QWidget *parent)
     connect(portBox, &QComboBox::currentTextChanged, this, [this] { emit lineChanged(line()); });
 
     connect(poller, &LinePollThread::connected, model, &OverviewRows::connected);
+    // Columns fitted to the texts once a device is known, not at each reading.
+    connect(poller, &LinePollThread::connected, view, [this] {
+        view->resizeColumnsToContents();
+        // Room for what comes with the readings, which the first fit has not seen yet.
+        const QVector<QPair<int, QString>> least{
+            {OverviewRows::column(OverviewRows::Out1), QString::fromUtf8("-000.00 ℃")},
+            {OverviewRows::column(OverviewRows::Out2), QString::fromUtf8("-000.00 ℃")},
+            {OverviewRows::column(OverviewRows::State), tr("not answering since 00:00:00")}};
+        for (const auto &[column, text] : least)
+            view->setColumnWidth(column,
+                                 std::max(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text) + 16));
+    });
     connect(poller, &LinePollThread::reading, model, &OverviewRows::reading);
     connect(poller, &LinePollThread::lost, model, &OverviewRows::lost);
     connect(poller, &LinePollThread::counted, model, &OverviewRows::counted);
