@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QPalette>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-constexpr int stateRefreshMs = 500;
+// Changes reach the view at most this often: 32 rows polled once a second repaint a few times a
+// second instead of sixty times.
+constexpr int refreshMs = 250;
 
 // Mostly damaged: more bad frames than valid replies, once enough requests were made to tell.
 bool mostlyDamaged(const LineCounters &c)
@@ -29,7 +32,7 @@ bool clean(const LineCounters &c)
 
 OverviewRows::OverviewRows(QObject *parent) : QAbstractTableModel(parent)
 {
-    stateTimer.setInterval(stateRefreshMs);
+    stateTimer.setInterval(refreshMs);
     connect(&stateTimer, &QTimer::timeout, this, &OverviewRows::refreshStates);
     stateTimer.start();
 }
@@ -212,7 +215,7 @@ void OverviewRows::connected(int row, const DeviceModel &model)
         return;
     rows[row].model = model;
     rows[row].lost = false;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    rows[row].changed = true;
 }
 
 void OverviewRows::reading(int row, const LiveReading &reading, const QDateTime &time)
@@ -223,7 +226,7 @@ void OverviewRows::reading(int row, const LiveReading &reading, const QDateTime 
     r.last = reading;
     r.lastTime = time;
     r.lost = false;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    r.changed = true;
 }
 
 void OverviewRows::lost(int row, const QString &why)
@@ -232,7 +235,7 @@ void OverviewRows::lost(int row, const QString &why)
         return;
     rows[row].lost = true;
     rows[row].why = why;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    rows[row].changed = true;
 }
 
 void OverviewRows::counted(int row, const LineCounters &counters)
@@ -240,13 +243,16 @@ void OverviewRows::counted(int row, const LineCounters &counters)
     if (row < 0 || row >= rows.size())
         return;
     rows[row].counters = counters;
-    emit dataChanged(index(row, column(State)), index(row, column(RoundTrip)));
+    rows[row].changed = true;
 }
 
 void OverviewRows::refreshStates()
 {
-    // Only the passing of time changes staleness; repaint the rows once a stale mark is due.
-    if (!rows.isEmpty())
-        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, columnCount() - 1),
-                         {Qt::DisplayRole, Qt::ForegroundRole});
+    // A row repaints when something came for it, or when the passing of time made it stale.
+    for (int row = 0; row < rows.size(); ++row) {
+        Row &r = rows[row];
+        const bool stale = isStale(row);
+        if (std::exchange(r.changed, false) || std::exchange(r.shownStale, stale) != stale)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
 }

@@ -63,7 +63,9 @@ private:
         QDateTime lostSince;
         LineCounters counters;
         bool lost = false;
-        QString why; // of the last loss
+        QString why;             // of the last loss
+        bool changed = false;    // since the view was told
+        bool shownStale = false; // as the view was told
     };
 
     bool damaged(int row) const;
