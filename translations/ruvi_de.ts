@@ -334,126 +334,123 @@
     <name>LineOverview</name>
     <message>
         <source>Line overview</source>
-        <translation type="unfinished"></translation>
+        <translation>Busübersicht</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>Add the transmitter at this ID, baud rate and data frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Messumformer mit dieser ID, Baudrate und diesem Datenformat hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Entfernen</translation>
     </message>
     <message>
         <source>O&amp;pen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ö&amp;ffnen</translation>
     </message>
     <message>
         <source>Connect the main window to the selected transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Hauptfenster mit dem gewählten Messumformer verbinden</translation>
     </message>
     <message>
         <source>Open &amp;line...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bus öffnen...</translation>
     </message>
     <message>
         <source>&amp;Save line...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus &amp;speichern...</translation>
     </message>
     <message>
         <source>S&amp;tart</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;tarten</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port:</translation>
     </message>
     <message>
         <source>ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>ID:</translation>
     </message>
     <message>
         <source>Right-click to show or hide columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechtsklick, um Spalten ein- oder auszublenden</translation>
     </message>
     <message>
         <source>Line files (*.line);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Busdateien (*.line);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Save line</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus speichern</translation>
     </message>
     <message>
         <source>Open line</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus öffnen</translation>
     </message>
     <message>
         <source>%1 can&apos;t open: %2</source>
-        <translation type="unfinished">%1 lässt sich nicht öffnen: %2</translation>
+        <translation>%1 lässt sich nicht öffnen: %2</translation>
     </message>
     <message>
         <source>Port %1 lost: %2 Waiting for it to come back...</source>
-        <translation type="unfinished">Port %1 verloren: %2 Warte auf seine Rückkehr...</translation>
+        <translation>Port %1 verloren: %2 Warte auf seine Rückkehr...</translation>
     </message>
     <message>
         <source>Port %1 is back; polling again</source>
-        <translation type="unfinished">Port %1 ist wieder da; Abfrage läuft wieder</translation>
+        <translation>Port %1 ist wieder da; Abfrage läuft wieder</translation>
     </message>
     <message>
         <source>Stopped: the main window is connected on %1, and one program at a time polls a port.</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehalten: Das Hauptfenster ist an %1 verbunden, und nur ein Programm zur Zeit fragt einen Port ab.</translation>
     </message>
     <message>
         <source>Choose a port and add the transmitters to watch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie einen Port und fügen Sie die zu beobachtenden Messumformer hinzu.</translation>
     </message>
     <message>
         <source>The main window is connected on %1; disconnect it there (Device &gt; Disconnect) or watch another port.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Hauptfenster ist an %1 verbunden; trennen Sie es dort (Gerät &gt; Trennen) oder beobachten Sie einen anderen Port.</translation>
     </message>
     <message>
         <source>S&amp;top</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Polling %n transmitter(s) on %1</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
+        <translation>S&amp;topp</translation>
     </message>
     <message>
         <source>ID %1 at %2 baud is in the list already.</source>
-        <translation type="unfinished"></translation>
+        <translation>ID %1 bei %2 Baud steht schon in der Liste.</translation>
     </message>
     <message>
         <source>Stopped: the main window connects to device %1 on %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehalten: Das Hauptfenster verbindet sich mit Gerät %1 an %2.</translation>
     </message>
     <message>
         <source>The line file cannot be used: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Busdatei ist nicht verwendbar: %1</translation>
     </message>
     <message>
         <source>Opened %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 geöffnet</translation>
     </message>
     <message>
         <source>The line file was not written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Busdatei wurde nicht geschrieben: %1</translation>
     </message>
     <message>
         <source>Saved %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 gespeichert</translation>
     </message>
     <message>
         <source>not answering since 00:00:00</source>
-        <translation type="unfinished"></translation>
+        <translation>antwortet nicht seit 00:00:00</translation>
+    </message>
+    <message>
+        <source>Polling %1 transmitters on %2</source>
+        <translation>Frage %1 Messumformer an %2 ab</translation>
     </message>
 </context>
 <context>
@@ -1213,82 +1210,82 @@
     </message>
     <message>
         <source>Line o&amp;verview</source>
-        <translation type="unfinished"></translation>
+        <translation>Busü&amp;bersicht</translation>
     </message>
 </context>
 <context>
     <name>OverviewRows</name>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Line</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished">Modell</translation>
+        <translation>Modell</translation>
     </message>
     <message>
         <source>Serial number</source>
-        <translation type="unfinished"></translation>
+        <translation>Seriennummer</translation>
     </message>
     <message>
         <source>OUT1</source>
-        <translation type="unfinished">OUT1</translation>
+        <translation>OUT1</translation>
     </message>
     <message>
         <source>OUT2</source>
-        <translation type="unfinished">OUT2</translation>
+        <translation>OUT2</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Zustand</translation>
     </message>
     <message>
         <source>Requests</source>
-        <translation type="unfinished"></translation>
+        <translation>Anfragen</translation>
     </message>
     <message>
         <source>Round trip</source>
-        <translation type="unfinished"></translation>
+        <translation>Umlaufzeit</translation>
     </message>
     <message>
         <source>%1: %2 ok, %3 none, %4 bad, %5 exc</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 ok, %3 keine, %4 fehlerh., %5 Ausn.</translation>
     </message>
     <message>
         <source>replies damaged: possible ID conflict or wrong frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Antworten beschädigt: möglicher ID-Konflikt oder falsches Datenformat</translation>
     </message>
     <message>
         <source>replies damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>Antworten beschädigt</translation>
     </message>
     <message>
         <source>not answering since %1</source>
-        <translation type="unfinished"></translation>
+        <translation>antwortet nicht seit %1</translation>
     </message>
     <message>
         <source>not answering</source>
-        <translation type="unfinished"></translation>
+        <translation>antwortet nicht</translation>
     </message>
     <message>
         <source>connected</source>
-        <translation type="unfinished"></translation>
+        <translation>verbunden</translation>
     </message>
     <message>
         <source>connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>verbinde...</translation>
     </message>
     <message>
         <source>stale since %1</source>
-        <translation type="unfinished"></translation>
+        <translation>veraltet seit %1</translation>
     </message>
     <message>
         <source>live</source>
-        <translation type="unfinished"></translation>
+        <translation>aktuell</translation>
     </message>
 </context>
 <context>
@@ -1652,11 +1649,11 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
     </message>
     <message>
         <source>Watch every transmitter found, or the selected ones, in the line overview</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle gefundenen oder die gewählten Messumformer in der Busübersicht beobachten</translation>
     </message>
     <message>
         <source>Watch all</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle beobachten</translation>
     </message>
 </context>
 </TS>

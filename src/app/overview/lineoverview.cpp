@@ -193,7 +193,7 @@ void LineOverview::start()
     poller->start(now.portName, now.devices, AccessCode::fromEnvironment().value_or(AccessCode::defaultCode),
                   pollIntervalMs);
     startButton->setText(tr("S&top"));
-    setStatus(tr("Polling %n transmitter(s) on %1", nullptr, int(now.devices.size())).arg(now.portName));
+    setStatus(tr("Polling %1 transmitters on %2").arg(now.devices.size()).arg(now.portName));
 }
 
 void LineOverview::stop()
