@@ -2,10 +2,13 @@
 // silent device greyed alone and back, a device with damaged replies named as a possible ID
 // conflict, the main window's port left alone, and the list saved as the line file ruvi-cli takes.
 #include "lineoverview.h"
+#include "liverig.h"
+#include "mainwindow.h"
 #include "overviewrows.h"
 #include "quicksim.h"
 #include "simulator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -61,6 +64,7 @@ private slots:
     void damagedRepliesHintAtConflict();
     void mainWindowsPortIsLeftAlone();
     void savesTheLineFile();
+    void mainWindowKeepsItsPort();
 };
 
 void TestLineOverview::tenDevicesOneSilent()
@@ -163,6 +167,27 @@ void TestLineOverview::savesTheLineFile()
     other.findChild<QPushButton *>("overviewOpenLine")->click();
     QCOMPARE(other.line().portName, QString("/dev/ttyUSB7"));
     QCOMPARE(other.rows()->rowCount(), 2);
+}
+
+// The window's connection and Disconnect tell the overview which port is taken.
+void TestLineOverview::mainWindowKeepsItsPort()
+{
+    LiveRig::Connected rig;
+    QString error;
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    auto *overview = rig.window().findChild<LineOverview *>();
+    QVERIFY(overview);
+    const QString port = rig.simulator().portPath();
+    overview->watch({port, {{rig.id(), {}, 0, 0}}});
+    overview->start();
+    QVERIFY(!overview->isPolling());
+    QVERIFY2(overview->statusText().contains("main window is connected on " + port),
+             qPrintable(overview->statusText()));
+    rig.window().findChild<QAction *>("MenuDisconnect")->trigger();
+    overview->start();
+    QVERIFY(overview->isPolling());
+    QTRY_VERIFY_WITH_TIMEOUT(allLive(*overview->rows()), waitMs);
+    overview->stop();
 }
 
 QTEST_MAIN(TestLineOverview)

@@ -151,7 +151,11 @@ LineOverview::LineOverview(QWidget *parent)
             [this] { setStatus(tr("Port %1 is back; polling again").arg(portBox->currentText())); });
 }
 
-LineOverview::~LineOverview() = default;
+// The rounds end before the rows they report to go.
+LineOverview::~LineOverview()
+{
+    poller->stop();
+}
 
 void LineOverview::watch(const LineFile::Line &line)
 {
