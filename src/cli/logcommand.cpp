@@ -240,6 +240,11 @@ int run(const QStringList &arguments)
         poller.stop();
         QCoreApplication::quit();
     });
+    // The log's output is its files and its broker; standard output carries nothing of it.
+    LostResults lostResults;
+    QObject::connect(&lostResults, &LostResults::lost, [](const QString &why) {
+        Output::message(QString("ruvi-cli log: %1; logging goes on").arg(why));
+    });
 
     poller.start();
     QCoreApplication::exec();
