@@ -73,8 +73,12 @@ Options:
 
 At least one of --csv and --mqtt is needed.
 
+A row that cannot be written (a full disk) waits, up to 10,000 a device, the oldest dropped
+beyond, and the rows go out in order once there is room again.
+
 Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced and "offline"
-published; 1 when the port cannot be opened at the start; 2 for a usage error (or options that
+published; 1 when the port cannot be opened at the start, or when readings were not written to
+their files (dropped while the disk was full, or still waiting at the end); 2 for a usage error (or options that
 cannot work, such as a folder that cannot be made or a CA file that cannot be read).)")
         .arg(defaultQueue());
 }
@@ -248,8 +252,7 @@ int run(const QStringList &arguments)
 
     poller.start();
     QCoreApplication::exec();
-    sinks.finish();
-    return ExitStatus::success;
+    return sinks.finish() == 0 ? ExitStatus::success : ExitStatus::deviceFailure;
 }
 
 } // namespace

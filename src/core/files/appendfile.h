@@ -26,7 +26,9 @@ public:
     bool isOpen() const { return file.isOpen(); }
     // The file's descriptor, for a sync on another thread while it is open; -1 when closed.
     int handle() const { return file.handle(); }
-    // Writes all of bytes; false with the reason when they could not all be written.
+    // Writes all of bytes; false with the reason when they could not all be written, the file
+    // then cut back to where it ended before, so that no piece is left torn (a row cut short
+    // by a full disk would read as a shorter number).
     bool append(const QByteArray &bytes, QString *reason);
     // Syncs what was written since the last sync to the disk.
     bool sync(QString *reason);
@@ -35,5 +37,6 @@ public:
 
 private:
     QFile file;
+    qint64 size = 0; // what was written whole
     bool unsynced = false;
 };
