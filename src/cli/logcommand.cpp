@@ -7,6 +7,7 @@
 #include "line/porterror.h"
 #include "linepoller.h"
 #include "logsinks.h"
+#include "model/deviceid.h"
 #include "output.h"
 #include "stopsignals.h"
 
@@ -56,7 +57,7 @@ away the readings wait in a queue on disk (10,000 a device) and go out in order 
 
 Options:
   --port PATH               the serial port, e.g. /dev/ttyUSB0
-  --device KEY=VALUE,...    a transmitter: id=N (1 to 247), baud=RATE [9600], frame=F [N81];
+  --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
   --interval S              seconds from the start of one poll of a device to its next,
                             fractions allowed, 0 for back to back [1]
@@ -80,7 +81,7 @@ Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced an
 published; 1 when the port cannot be opened at the start, or when readings were not written to
 their files (dropped while the disk was full, or still waiting at the end); 2 for a usage error (or options that
 cannot work, such as a folder that cannot be made or a CA file that cannot be read).)")
-        .arg(defaultQueue());
+        .arg(defaultQueue(), DeviceId::range());
 }
 
 struct Options

@@ -15,10 +15,7 @@ namespace ReadingReport {
 
 // What the MQTT reading topic carries, and read --json prints.
 Mqtt::Reading mqttReading(int id, const DeviceModel &device, const LiveReading &reading, const QDateTime &time);
-// The full record's columns of the device's readings: "Temp (T) [℃]", ..., then OUT1 and OUT2
-// with the quantity each carries, "OUT1 Temp (T) [℃]".
-QStringList columns(const DeviceModel &device);
-// The reading's values in the order of those columns.
+// The reading's values in the order of the full record's columns (LivePoll::columns).
 QVector<float> values(const LiveReading &reading);
 // "2024-04-20T17:41:29.120+02:00  Temp (T) 23.5 ℃  RelHum (RH) 45.1 %  OUT1 23.5 ℃  OUT2 45.1 %"
 QString line(const DeviceModel &device, const LiveReading &reading, const QDateTime &time);

@@ -1,10 +1,11 @@
 #include "payload.h"
 
+#include "files/timetext.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
-#include <cstdlib>
 
 namespace Mqtt {
 
@@ -18,12 +19,6 @@ QJsonValue number(double value)
 QString topic(const QString &prefix, const QString &serial, const char *leaf)
 {
     return prefix + '/' + topicLevel(serial) + '/' + QLatin1String(leaf);
-}
-
-// Zero-padded, with C-locale digits whatever the locale.
-QString padded(int n, int width)
-{
-    return QString::number(n).rightJustified(width, '0');
 }
 
 } // namespace
@@ -72,26 +67,12 @@ QString statusTopic(const QString &prefix, const QString &serial)
     return topic(prefix, serial, "status");
 }
 
-QString isoTime(const QDateTime &time)
-{
-    if (!time.isValid())
-        return {};
-    // Built by hand: Qt writes the offset of a local time only in some versions, and "Z" for UTC.
-    const QDate date = time.date();
-    const QTime clock = time.time();
-    const int offset = time.offsetFromUtc() / 60;
-    return padded(date.year(), 4) + '-' + padded(date.month(), 2) + '-' + padded(date.day(), 2) + 'T' +
-           padded(clock.hour(), 2) + ':' + padded(clock.minute(), 2) + ':' + padded(clock.second(), 2) + '.' +
-           padded(clock.msec(), 3) + (offset < 0 ? '-' : '+') + padded(std::abs(offset) / 60, 2) + ':' +
-           padded(std::abs(offset) % 60, 2);
-}
-
 QByteArray readingPayload(const Reading &reading)
 {
     QJsonArray quantities;
     for (const Quantity &q : reading.quantities)
         quantities.append(QJsonObject{{"name", q.name}, {"unit", q.unit}, {"value", number(q.value)}});
-    const QString time = isoTime(reading.time);
+    const QString time = TimeText::isoText(reading.time);
     const QJsonObject object{{"time", time.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(time)},
                              {"id", reading.id},
                              {"quantities", quantities},

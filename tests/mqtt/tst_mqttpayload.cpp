@@ -1,5 +1,6 @@
 // Topics and JSON payloads: what a subscriber parses, whatever the locale.
 #include "commalocale.h"
+#include "files/timetext.h"
 #include "payload.h"
 
 #include <QJsonArray>
@@ -130,7 +131,7 @@ void TestMqttPayload::isoTime_data()
 void TestMqttPayload::isoTime()
 {
     QFETCH(QDateTime, time);
-    QTEST(Mqtt::isoTime(time), "text");
+    QTEST(TimeText::isoText(time), "text");
 }
 
 void TestMqttPayload::reading()
