@@ -250,7 +250,7 @@ void TestSettings::scanDialogFollowsThisRunsConnection()
     remembered.frame = 2;
     DeviceConfig other = ConnectRig::device(3, 2);
     other.id = 1;
-    Simulator sim({remembered, other}, ConnectRig::fastLine());
+    Simulator sim({remembered, other}, QuickSim::options());
     QVERIFY(sim.start());
     {
         auto window = ConnectRig::window();
