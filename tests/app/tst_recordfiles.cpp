@@ -38,6 +38,7 @@ private slots:
     void fullTmpfsKeepsEarlierFile_data();
     void fullTmpfsKeepsEarlierFile();
     void journalOnFullDiskKeepsWholeRows();
+    void journalOnFullDiskNamesWhy();
     void recordCountsUnsavedRows();
     void nextConnectionLeavesUnsavedJournal();
 };
@@ -354,6 +355,22 @@ void TestRecordFiles::fullTmpfsKeepsEarlierFile()
     QVERIFY(!log.save(path, &error));
     QVERIFY2(error == path + ": " + reason(ENOSPC), qPrintable(error));
     QCOMPARE(contents(path), oldContents);
+}
+
+// The fault: a journal's folder on a full disk was said to be "locked by another program".
+void TestRecordFiles::journalOnFullDiskNamesWhy()
+{
+    FullDisk::SmallTmpfs disk(64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    QFile filler(QDir(disk.path()).filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(512, 'x')) == 512)
+        ;
+    Journal journal;
+    QString error;
+    QVERIFY(!journal.open(disk.path(), deviceName(), &error));
+    QVERIFY2(error.contains(reason(ENOSPC)) && !error.contains("another program"), qPrintable(error));
 }
 
 // The journal on a full disk: the rows it took stay whole, and recovery keeps them.

@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -11,6 +12,21 @@ const QString timeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 QString lockPath(const QString &path)
 {
     return path + ".lock";
+}
+
+// QLockFile says only that it could not make its file; making it here names the reason (a full
+// disk, no permission).
+QString whyNoLock(const QString &path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return "its lock file cannot be made: " + probe.errorString();
+    const QByteArray content(64, '0');
+    const bool written = probe.write(content) == content.size();
+    const QString reason = probe.errorString();
+    probe.close();
+    QFile::remove(path);
+    return written ? QString("its lock file cannot be made") : "its lock file cannot be written: " + reason;
 }
 
 } // namespace
@@ -57,9 +73,10 @@ bool Journal::open(const QString &folder, const Name &name, QString *error)
     QString base = fileName(name);
     base.chop(4);
     filePath = AppendFile::freePath(folder, base);
-    lock = claim(filePath);
+    QString why;
+    lock = claim(filePath, &why);
     if (!lock)
-        return fail(error, "it is locked by another program");
+        return fail(error, why);
     QString reason;
     if (!file.create(filePath, RecordFormat::header, &reason)) {
         lock.reset();
@@ -118,11 +135,16 @@ QStringList Journal::listIn(const QString &folder)
     return paths;
 }
 
-std::unique_ptr<QLockFile> Journal::claim(const QString &path)
+std::unique_ptr<QLockFile> Journal::claim(const QString &path, QString *why)
 {
     auto claimed = std::make_unique<QLockFile>(lockPath(path));
     claimed->setStaleLockTime(0);
-    return claimed->tryLock(0) ? std::move(claimed) : nullptr;
+    if (claimed->tryLock(0))
+        return claimed;
+    if (why)
+        *why = claimed->error() == QLockFile::LockFailedError ? QString("it is locked by another program")
+                                                              : whyNoLock(lockPath(path));
+    return nullptr;
 }
 
 std::optional<Journal::Contents> Journal::read(const QString &path, QString *error)

@@ -69,8 +69,9 @@ public:
     static QStringList listIn(const QString &folder);
     // The lock of the journal at path, taken; nothing while a running program holds it. A lock
     // is held for as long as the record it guards lives: it is never stale by age, only once its
-    // holder has died.
-    static std::unique_ptr<QLockFile> claim(const QString &path);
+    // holder has died. why: "it is locked by another program", or what kept the lock from being
+    // made (a full disk).
+    static std::unique_ptr<QLockFile> claim(const QString &path, QString *why = nullptr);
 
 private:
     bool fail(QString *error, const QString &reason);
