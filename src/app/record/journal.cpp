@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,17 +19,18 @@ QString lockPath(const QString &path)
 }
 
 // QLockFile says only that it could not make its file; making it here names the reason (a full
-// disk, no permission).
+// disk, no permission) in the system's words, as the other file errors are.
 QString whyNoLock(const QString &path)
 {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return "its lock file cannot be made: " + probe.errorString();
-    const QByteArray content(64, '0');
-    const bool written = probe.write(content) == content.size();
-    const QString reason = probe.errorString();
-    probe.close();
-    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "its lock file cannot be made: " + QString::fromLocal8Bit(std::strerror(errno));
+    const char content[64] = {};
+    const bool written = ::write(fd, content, sizeof content) == ssize_t(sizeof content);
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(name.constData());
     return written ? QString("its lock file cannot be made") : "its lock file cannot be written: " + reason;
 }
 
