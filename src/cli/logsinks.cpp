@@ -27,7 +27,7 @@ void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &
     closeFile(device);
     QString error;
     if (device.file.open(folder, line.id, model, QDateTime::currentDateTime(), &error)) {
-        syncs.add(device.file.handle(), device.file.path());
+        device.syncCopy = syncs.add(device.file.handle(), device.file.path());
         Output::message(QString("ruvi-cli log: %1: writing %2").arg(deviceName(line), device.file.path()));
     } else
         Output::message(QString("ruvi-cli log: %1: %2; its readings are not written").arg(deviceName(line), error));
@@ -68,7 +68,7 @@ void LogSinks::closeFile(Device &device)
 {
     if (!device.file.isOpen())
         return;
-    syncs.remove(device.file.handle());
+    syncs.release(device.syncCopy);
     QString error;
     if (!device.file.close(&error))
         Output::message("ruvi-cli log: " + error);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backgroundsync.h"
 #include "device/livereading.h"
+#include "files/backgroundsync.h"
 #include "line/connectinfo.h"
 #include "model/devicemodel.h"
 #include "publisher.h"
@@ -41,6 +41,7 @@ private:
         ConnectInfo line;
         DeviceModel model;
         RecordFile file;
+        int syncCopy = -1; // the file's descriptor as the sync thread holds it
         bool waiting = false; // rows wait for room, and it was said
         qint64 lost = 0;      // of the files closed
     };

@@ -87,7 +87,7 @@ bool Journal::open(const QString &folder, const Name &name, QString *error)
         lock.reset();
         return fail(error, reason);
     }
-    return sync(error);
+    return true;
 }
 
 bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
@@ -98,21 +98,14 @@ bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
     return file.append(line, &reason) || fail(error, reason);
 }
 
-bool Journal::sync(QString *error)
+void Journal::close()
 {
-    QString reason;
-    return file.sync(&reason) || fail(error, reason);
-}
-
-bool Journal::close(QString *error)
-{
-    QString reason;
-    return file.close(&reason) || fail(error, reason);
+    file.closeUnsynced();
 }
 
 bool Journal::remove(QString *error)
 {
-    file.close(nullptr);
+    file.closeUnsynced();
     QFile journal(filePath);
     const bool removed = filePath.isEmpty() || !journal.exists() || journal.remove();
     if (!removed)
@@ -125,8 +118,7 @@ bool Journal::remove(QString *error)
 
 void Journal::release()
 {
-    QString ignored;
-    close(&ignored);
+    close();
     lock.reset();
     filePath.clear();
 }

@@ -34,6 +34,8 @@ public:
     bool sync(QString *reason);
     // Syncs and closes.
     bool close(QString *reason);
+    // Closes without a sync: for a file whose syncs a BackgroundSync makes, off this thread.
+    void closeUnsynced() { file.close(); }
 
 private:
     QFile file;
