@@ -6,6 +6,7 @@
 #include "exitstatus.h"
 #include "line/porterror.h"
 #include "linepoller.h"
+#include "model/values.h"
 #include "logsinks.h"
 #include "model/deviceid.h"
 #include "output.h"
@@ -206,12 +207,12 @@ int run(const QStringList &arguments)
         QObject::connect(
             publisher.get(), &Mqtt::Publisher::connectionChanged,
             [broker](const QString &serial, bool connected, const QString &reason) {
-                Output::message(connected
-                                    ? QString("ruvi-cli log: %1: connected to %2").arg(serial, broker)
-                                    : QString("ruvi-cli log: %1: not connected to %2: %3").arg(serial, broker, reason));
+                Output::message(connected ? QString("ruvi-cli log: %1: connected to %2").arg(Values::printable(serial), broker)
+                                          : QString("ruvi-cli log: %1: not connected to %2: %3")
+                                                .arg(Values::printable(serial), broker, reason));
             });
         QObject::connect(publisher.get(), &Mqtt::Publisher::problem, [](const QString &serial, const QString &message) {
-            Output::message(QString("ruvi-cli log: %1: %2").arg(serial, message));
+            Output::message(QString("ruvi-cli log: %1: %2").arg(Values::printable(serial), message));
         });
         if (!publisher->start(&error))
             return usageError("log", "--mqtt: " + error);
@@ -226,7 +227,9 @@ int run(const QStringList &arguments)
     QObject::connect(&poller, &LinePoller::connected, [&](int index, const DeviceModel &model) {
         const ConnectInfo line = poller.device(index);
         Output::message(
-            QString("ruvi-cli log: %1: connected: %2 %3").arg(deviceName(line), model.info.model, model.info.serialNo));
+            // Device texts as info prints them: a control character would reach the terminal.
+            QString("ruvi-cli log: %1: connected: %2 %3")
+                .arg(deviceName(line), Values::printable(model.info.model), Values::printable(model.info.serialNo)));
         sinks.connected(index, line, model);
     });
     QObject::connect(&poller, &LinePoller::reading, &sinks, &LogSinks::reading);

@@ -91,6 +91,7 @@ private slots:
     void killCutsNoRow();
     void deviceThatStopsAnsweringIsRetried();
     void fullDiskHoldsRowsBack();
+    void deviceTextsWithoutControlCharacters();
     void portThatCannotBeOpened();
 };
 
@@ -250,6 +251,22 @@ void TestCliLog::fullDiskHoldsRowsBack()
              qPrintable(log.err()));
     checkRecord(path, 1, "F-1", 9 + 2, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// The fault: a model name with an escape sequence reached the terminal as it came.
+void TestCliLog::deviceTextsWithoutControlCharacters()
+{
+    DeviceConfig config = device("id=1");
+    config.model = QString::fromLatin1("M\x1b[2J");
+    Line line({config});
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, {config}, folder.path(), "0.2")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("connected: "), waitMs);
+    QVERIFY(log.stop(SIGINT));
+    QVERIFY2(log.err().contains(QString::fromUtf8("connected: M\uFFFD[2J")) && !log.err().contains(QChar(0x1b)),
+             qPrintable(log.err()));
 }
 
 void TestCliLog::portThatCannotBeOpened()
