@@ -6,9 +6,9 @@
 #include "exitstatus.h"
 #include "line/porterror.h"
 #include "linepoller.h"
-#include "model/values.h"
 #include "logsinks.h"
 #include "model/deviceid.h"
+#include "model/values.h"
 #include "output.h"
 #include "stopsignals.h"
 
@@ -207,9 +207,10 @@ int run(const QStringList &arguments)
         QObject::connect(
             publisher.get(), &Mqtt::Publisher::connectionChanged,
             [broker](const QString &serial, bool connected, const QString &reason) {
-                Output::message(connected ? QString("ruvi-cli log: %1: connected to %2").arg(Values::printable(serial), broker)
-                                          : QString("ruvi-cli log: %1: not connected to %2: %3")
-                                                .arg(Values::printable(serial), broker, reason));
+                Output::message(
+                    connected ? QString("ruvi-cli log: %1: connected to %2").arg(Values::printable(serial), broker)
+                              : QString("ruvi-cli log: %1: not connected to %2: %3")
+                                    .arg(Values::printable(serial), broker, reason));
             });
         QObject::connect(publisher.get(), &Mqtt::Publisher::problem, [](const QString &serial, const QString &message) {
             Output::message(QString("ruvi-cli log: %1: %2").arg(Values::printable(serial), message));

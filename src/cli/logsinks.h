@@ -41,7 +41,7 @@ private:
         ConnectInfo line;
         DeviceModel model;
         RecordFile file;
-        int syncCopy = -1; // the file's descriptor as the sync thread holds it
+        int syncCopy = -1;    // the file's descriptor as the sync thread holds it
         bool waiting = false; // rows wait for room, and it was said
         qint64 lost = 0;      // of the files closed
     };

@@ -27,7 +27,8 @@ void resultsLost(const QString &why)
         return;
     // Queued: the command ends from its event loop, not in the middle of a write.
     LostResults *told = watch;
-    QMetaObject::invokeMethod(told, [told, why] { emit told->lost(why); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        told, [told, why] { emit told->lost(why); }, Qt::QueuedConnection);
     watch = nullptr;
 }
 

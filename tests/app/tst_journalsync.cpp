@@ -22,8 +22,8 @@ std::atomic<int> syncsElsewhere{0};
 bool isJournal(int fd)
 {
     char path[4096] = {};
-    const ssize_t length = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path,
-                                      sizeof path - 1);
+    const ssize_t length =
+        ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, sizeof path - 1);
     return length > 4 && QByteArray(path, int(length)).endsWith(".csv");
 }
 

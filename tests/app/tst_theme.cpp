@@ -4,12 +4,12 @@
 // background drawn there without it.
 #include "about.h"
 #include "darkpalette.h"
-#include "search.h"
-#include "liverig.h"
-#include "line/frame.h"
 #include "framerows.h"
+#include "line/frame.h"
 #include "linemonitor.h"
+#include "liverig.h"
 #include "model/constant.h"
+#include "search.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -329,9 +329,9 @@ void TestTheme::monitorVerdictsStandOut()
     QApplication::setPalette(before);
     const double ratio = (std::max(luminance(text), luminance(background)) + 0.05) /
                          (std::min(luminance(text), luminance(background)) + 0.05);
-    QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 on %2: %3:1")
-                                          .arg(QColor(text).name(), QColor(background).name())
-                                          .arg(ratio, 0, 'f', 2)));
+    QVERIFY2(ratio >= 4.5,
+             qPrintable(
+                 QString("%1 on %2: %3:1").arg(QColor(text).name(), QColor(background).name()).arg(ratio, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestTheme)

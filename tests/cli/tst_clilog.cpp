@@ -211,8 +211,8 @@ void TestCliLog::fullDiskHoldsRowsBack()
     QVERIFY(line.start());
     Running log;
     QVERIFY(log.start(logArguments(line, devices, disk.path(), "0.1")));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        recordFiles(disk.path()).size() == 1 && rowCount(recordFiles(disk.path()).first()) >= 3, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(recordFiles(disk.path()).size() == 1 && rowCount(recordFiles(disk.path()).first()) >= 3,
+                             waitMs);
     const QString path = recordFiles(disk.path()).first();
     const auto fill = [&] {
         QFile filler(QDir(disk.path()).filePath("filler"));

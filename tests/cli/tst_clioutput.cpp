@@ -70,9 +70,9 @@ void TestCliOutput::lostOutputFails()
     case Sink::ClosedPipe:
         // As its user would: the status of ruvi-cli, not of head.
         program = "bash";
-        arguments = QStringList{"-c", R"("$@" | head -n 1 > /dev/null; exit "${PIPESTATUS[0]}")", "bash",
-                                RUVI_CLI_PATH} +
-                    arguments;
+        arguments =
+            QStringList{"-c", R"("$@" | head -n 1 > /dev/null; exit "${PIPESTATUS[0]}")", "bash", RUVI_CLI_PATH} +
+            arguments;
         break;
     }
     cli.start(program, arguments);

@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace {

@@ -5,11 +5,11 @@
 #include "line/frametext.h"
 
 #include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStringList>
 
 namespace {
