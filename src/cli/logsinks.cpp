@@ -19,7 +19,7 @@ void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &
     device.line = line;
     device.model = model;
     if (publisher)
-        publisher->publishInfo(DeviceReport::mqttInfo(model));
+        publisher->publishInfo(DeviceReport::mqttInfo(line, model));
     // A device that answers again goes on in its file, unless it is another one now or its
     // readings have other columns (its unit system was changed, say).
     if (folder.isEmpty() || device.file.fits(model))

@@ -15,6 +15,9 @@ namespace ReadingReport {
 
 // What the MQTT reading topic carries, and read --json prints.
 Mqtt::Reading mqttReading(int id, const DeviceModel &device, const LiveReading &reading, const QDateTime &time);
+// What the device's readings carry, for the MQTT info topic: the measured quantities, then OUT1
+// and OUT2 named with the quantity each carries ("OUT1 Temp (T)"), each with its key and unit.
+QVector<Mqtt::Quantity> carried(const DeviceModel &device);
 // The full record's columns of the device's readings: "Temp (T) [℃]", ..., then OUT1 and OUT2
 // with the quantity each carries, "OUT1 Temp (T) [℃]".
 QStringList columns(const DeviceModel &device);

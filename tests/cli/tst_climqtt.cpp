@@ -117,6 +117,11 @@ void TestCliMqtt::readingsInfoAndStatus()
     QCOMPARE(names, (QStringList{"Temp (T) ℃", "RelHum (RH) %", "DPTemp (Td) ℃", "FP/DPTemp (Tf/Td) ℃", "PPMv ppm",
                                  "PPMw ppm"}));
     QVERIFY(reading.value("out1").isDouble());
+    // The same values by their stable keys.
+    const QJsonObject values = reading.value("values").toObject();
+    QCOMPARE(values.keys(), (QStringList{"dew_point", "frost_point", "out1", "out2", "ppmv", "ppmw",
+                                         "relative_humidity", "temperature"}));
+    QCOMPARE(values.value("temperature"), reading.value("quantities").toArray().at(0)["value"]);
 
     // A subscriber that comes later gets the info and status as retained messages.
     Subscriber late;
@@ -135,6 +140,13 @@ void TestCliMqtt::readingsInfoAndStatus()
     QCOMPARE(info.value("mode").toInt(), 3);
     QCOMPARE(info.value("units").toString(), QString("metric"));
     QCOMPARE(info.value("model").toString(), QString("RUVI-DP-C"));
+    QCOMPARE(info.value("id").toInt(), 5);
+    QCOMPARE(info.value("baud").toInt(), 19200);
+    QCOMPARE(info.value("frame").toString(), QString("E81"));
+    const QJsonObject carried = info.value("quantities").toObject();
+    QCOMPARE(carried.keys(), values.keys());
+    QCOMPARE(carried.value("ppmv").toObject(), (QJsonObject{{"name", "PPMv"}, {"unit", "ppm"}}));
+    QVERIFY(carried.value("out1").toObject().value("name").toString().startsWith("OUT1 "));
     QCOMPARE(statuses(subscriber, "M-1"), QStringList{"online"});
 
     QVERIFY(log.stop(SIGTERM));

@@ -26,11 +26,11 @@ Mqtt::Reading sample()
     reading.time = QDateTime(QDate(2024, 4, 20), QTime(17, 41, 29, 120), Qt::OffsetFromUTC, 7200);
     reading.id = 12;
     reading.serial = "RV2403-12";
-    reading.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 23.5},
-                          {"RelHum (RH)", "%", 45.125},
-                          {"DPTemp (Td)", QString::fromUtf8("℃"), std::nan("")},
-                          {"WPress (E)", "mbar", 1e-7},
-                          {"AbsHum (A)", "g/m3", -HUGE_VAL}};
+    reading.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 23.5, "temperature"},
+                          {"RelHum (RH)", "%", 45.125, "relative_humidity"},
+                          {"DPTemp (Td)", QString::fromUtf8("℃"), std::nan(""), "dew_point"},
+                          {"WPress (E)", "mbar", 1e-7, "vapour_pressure"},
+                          {"AbsHum (A)", "g/m3", -HUGE_VAL, "absolute_humidity"}};
     reading.out1 = 12.000000000000002;
     reading.out2 = HUGE_VAL;
     return reading;
@@ -156,6 +156,15 @@ void TestMqttPayload::reading()
     QVERIFY(quantities.at(2).toObject().contains("value"));
     QCOMPARE(quantities.at(3).toObject().value("value").toDouble(), 1e-7);
     QVERIFY(quantities.at(4).toObject().value("value").isNull());
+    // The same values flat by key, the outputs with them.
+    const QJsonObject values = object.value("values").toObject();
+    QCOMPARE(values.keys(), (QStringList{"absolute_humidity", "dew_point", "out1", "out2", "relative_humidity",
+                                         "temperature", "vapour_pressure"}));
+    QCOMPARE(values.value("temperature").toDouble(), 23.5);
+    QCOMPARE(values.value("vapour_pressure").toDouble(), 1e-7);
+    QCOMPARE(values.value("out1").toDouble(), 12.000000000000002);
+    for (const char *key : {"dew_point", "absolute_humidity", "out2"})
+        QVERIFY2(values.value(key).isNull(), key);
     // Sent as UTF-8, on one line.
     QVERIFY(payload.contains(QString::fromUtf8("\"℃\"").toUtf8()));
     QVERIFY(!payload.contains('\n'));
@@ -186,14 +195,32 @@ void TestMqttPayload::readingWithoutTime()
 
 void TestMqttPayload::info()
 {
-    const Mqtt::DeviceInfo info{"RV2403-12", "HTX-40", "V2.14", 9, 1, "imperial"};
-    const QJsonObject object = parsed(Mqtt::infoPayload(info));
+    Mqtt::DeviceInfo info{"RV2403-12", "HTX-40", "V2.14", 9, 1, "imperial", 12, 19200, "E81", "RH", "2024-03-15", {}};
+    info.quantities = {{"Temp (T)", QString::fromUtf8("℉"), Mqtt::noValue, "temperature"},
+                       {"OUT1 Temp (T)", QString::fromUtf8("℉"), Mqtt::noValue, "out1"}};
+    QJsonObject object = parsed(Mqtt::infoPayload(info));
     QCOMPARE(object.value("serial").toString(), QString("RV2403-12"));
     QCOMPARE(object.value("model").toString(), QString("HTX-40"));
     QCOMPARE(object.value("firmware").toString(), QString("V2.14"));
     QCOMPARE(object.value("productType").toInt(), 9);
     QCOMPARE(object.value("mode").toInt(), 1);
     QCOMPARE(object.value("units").toString(), QString("imperial"));
+    QCOMPARE(object.value("id").toInt(), 12);
+    QCOMPARE(object.value("baud").toInt(), 19200);
+    QCOMPARE(object.value("frame").toString(), QString("E81"));
+    QCOMPARE(object.value("sensor").toString(), QString("RH"));
+    QCOMPARE(object.value("calibrationDate").toString(), QString("2024-03-15"));
+    const QJsonObject quantities = object.value("quantities").toObject();
+    QCOMPARE(quantities.keys(), (QStringList{"out1", "temperature"}));
+    QCOMPARE(quantities.value("out1").toObject(),
+             (QJsonObject{{"name", "OUT1 Temp (T)"}, {"unit", QString::fromUtf8("℉")}}));
+
+    // No sensor memory, no calendar date: null, not a made-up text.
+    info.sensor.clear();
+    info.calibrationDate.clear();
+    object = parsed(Mqtt::infoPayload(info));
+    QVERIFY(object.contains("sensor") && object.value("sensor").isNull());
+    QVERIFY(object.contains("calibrationDate") && object.value("calibrationDate").isNull());
 }
 
 QTEST_GUILESS_MAIN(TestMqttPayload)
