@@ -170,12 +170,27 @@ std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
     return address;
 }
 
-std::optional<QString> parseTopicPrefix(const QString &text, QString *error)
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option)
 {
     QString why;
     if (!Mqtt::checkPrefix(text, &why))
-        return fail<QString>(error, "--topic: " + why);
+        return fail<QString>(error, option + ": " + why);
     return text;
+}
+
+QStringList withOptionalValue(const QStringList &arguments, const QString &option, const QString &fallback)
+{
+    const QString name = "--" + option;
+    QStringList out;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) != name) {
+            out << arguments.at(i);
+            continue;
+        }
+        const bool valued = i + 1 < arguments.size() && !arguments.at(i + 1).startsWith('-');
+        out << name + '=' + (valued ? arguments.at(++i) : fallback);
+    }
+    return out;
 }
 
 } // namespace CliOptions

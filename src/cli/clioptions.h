@@ -45,7 +45,13 @@ struct BrokerAddress
 };
 // --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883.
 std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
-// --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...
-std::optional<QString> parseTopicPrefix(const QString &text, QString *error);
+// --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...; option names
+// the option in the message.
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option = "--topic");
+
+// The arguments with the option whose value may be left out ("--ha-discovery [PREFIX]") in the
+// form "--option=VALUE" that the parser takes: the next argument is its value unless it starts
+// with "-", else fallback is. For a command that takes no other arguments.
+QStringList withOptionalValue(const QStringList &arguments, const QString &option, const QString &fallback);
 
 } // namespace CliOptions

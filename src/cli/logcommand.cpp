@@ -3,8 +3,10 @@
 #include "clioptions.h"
 #include "credentials.h"
 #include "deviceoptions.h"
+#include "discovery.h"
 #include "exitstatus.h"
 #include "line/porterror.h"
+#include "model/constant.h"
 #include "linepoller.h"
 #include "logsinks.h"
 #include "output.h"
@@ -29,7 +31,7 @@ QString help()
     return QString::fromUtf8(R"(Usage: ruvi-cli log --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
                     [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
                     [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
-                    [--queue DIR]
+                    [--queue DIR] [--ha-discovery [PREFIX]]
 
 Polls several transmitters on one line in turn, each at its own baud rate and data frame (the
 port is set to each device's line as its turn comes), until SIGINT (Ctrl+C) or SIGTERM. Each
@@ -53,6 +55,9 @@ it was lost goes on in its file, unless it is another device or its columns chan
 is connected, PREFIX/<serial>/reading for each reading, PREFIX/<serial>/status "online" and
 "offline" (retained; "offline" also as the last will, should the log die). While the broker is
 away the readings wait in a queue on disk (10,000 a device) and go out in order once it is back.
+With --ha-discovery each device also appears in Home Assistant, a sensor for each quantity: its
+configurations go retained to PREFIX/sensor/ruvi_<serial>/<key>/config, and those of quantities
+the device no longer has are removed.
 
 Options:
   --port PATH               the serial port, e.g. /dev/ttyUSB0
@@ -69,6 +74,7 @@ Options:
   --mqtt-ca FILE            TLS, the broker's certificate checked against this CA
   --queue DIR               the readings' queue while the broker is away, one log at a time
                             [%1]
+  --ha-discovery [PREFIX]   Home Assistant's MQTT discovery under PREFIX [homeassistant]
   -h, --help                this text
 
 At least one of --csv and --mqtt is needed.
@@ -102,10 +108,14 @@ struct Parser
     const QCommandLineOption passwordFile{"mqtt-password-file", {}, "file"};
     const QCommandLineOption ca{"mqtt-ca", {}, "file"};
     const QCommandLineOption queue{"queue", {}, "dir"};
+    const QCommandLineOption discovery{"ha-discovery", {}, "prefix"};
     // Those that only a broker takes.
-    const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue};
+    const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue, &discovery};
 
-    Parser() { parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue}); }
+    Parser()
+    {
+        parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue, discovery});
+    }
 
     // The options; nothing, with the usage error printed, when they do not go together.
     std::optional<Options> take() const;
@@ -175,6 +185,13 @@ std::optional<Mqtt::PublisherOptions> Parser::broker() const
     if (!password && !error.isEmpty())
         return refuse(error);
     options.password = password.value_or(QByteArray());
+    if (parser.isSet(discovery)) {
+        const auto prefix = CliOptions::parseTopicPrefix(parser.value(discovery), &error, "--ha-discovery");
+        if (!prefix)
+            return refuse(error);
+        options.discoveryPrefix = *prefix;
+        options.discoveryKeys = Constant::measureKey + QStringList{Mqtt::outputKeys[0], Mqtt::outputKeys[1]};
+    }
     options.queueDirectory = parser.isSet(queue) ? parser.value(queue) : defaultQueue();
     if (options.queueDirectory.isEmpty())
         return refuse("--queue DIR names no folder");
@@ -184,7 +201,8 @@ std::optional<Mqtt::PublisherOptions> Parser::broker() const
 int run(const QStringList &arguments)
 {
     Parser p;
-    if (const auto status = parseArguments(p.parser, logCommand(), arguments))
+    const QStringList given = CliOptions::withOptionalValue(arguments, "ha-discovery", Mqtt::defaultDiscoveryPrefix);
+    if (const auto status = parseArguments(p.parser, logCommand(), given))
         return *status;
     const auto options = p.take();
     const auto code = options ? accessCode("log") : std::nullopt;

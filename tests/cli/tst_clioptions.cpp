@@ -33,6 +33,8 @@ private slots:
     void broker_data();
     void broker();
     void topicPrefix();
+    void optionalValue_data();
+    void optionalValue();
 };
 
 // An expected value of -1 stands for "refused", with a message naming the option.
@@ -407,6 +409,26 @@ void TestCliOptions::topicPrefix()
     QCOMPARE(parseTopicPrefix("plant/hall2", &error).value_or(QString()), QString("plant/hall2"));
     QVERIFY(!parseTopicPrefix("plant/#", &error));
     QVERIFY2(error.startsWith("--topic:") && error.contains("wildcard"), qPrintable(error));
+}
+
+void TestCliOptions::optionalValue_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("value given") << QStringList{"--ha-discovery", "ha", "--port", "p"}
+                                 << QStringList{"--ha-discovery=ha", "--port", "p"};
+    QTest::newRow("left out before an option") << QStringList{"--ha-discovery", "--port", "p"}
+                                               << QStringList{"--ha-discovery=homeassistant", "--port", "p"};
+    QTest::newRow("left out at the end") << QStringList{"--port", "p", "--ha-discovery"}
+                                         << QStringList{"--port", "p", "--ha-discovery=homeassistant"};
+    QTest::newRow("with =") << QStringList{"--ha-discovery=x"} << QStringList{"--ha-discovery=x"};
+    QTest::newRow("absent") << QStringList{"--port", "p"} << QStringList{"--port", "p"};
+}
+
+void TestCliOptions::optionalValue()
+{
+    QFETCH(QStringList, arguments);
+    QTEST(CliOptions::withOptionalValue(arguments, "ha-discovery", "homeassistant"), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

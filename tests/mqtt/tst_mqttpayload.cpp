@@ -1,5 +1,6 @@
 // Topics and JSON payloads: what a subscriber parses, whatever the locale.
 #include "commalocale.h"
+#include "discovery.h"
 #include "payload.h"
 
 #include <QJsonArray>
@@ -54,6 +55,9 @@ private slots:
     void readingUnderCommaLocale();
     void readingWithoutTime();
     void info();
+    void homeAssistantUnit_data();
+    void homeAssistantUnit();
+    void discovery();
 };
 
 void TestMqttPayload::topicLevel_data()
@@ -221,6 +225,59 @@ void TestMqttPayload::info()
     object = parsed(Mqtt::infoPayload(info));
     QVERIFY(object.contains("sensor") && object.value("sensor").isNull());
     QVERIFY(object.contains("calibrationDate") && object.value("calibrationDate").isNull());
+}
+
+void TestMqttPayload::homeAssistantUnit_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("degree Celsius") << QString::fromUtf8("℃") << QString::fromUtf8("°C");
+    QTest::newRow("degree Fahrenheit") << QString::fromUtf8("℉") << QString::fromUtf8("°F");
+    QTest::newRow("per cubic metre") << "g/m3" << QString::fromUtf8("g/m³");
+    QTest::newRow("per cubic foot") << "gr/ft3" << QString::fromUtf8("gr/ft³");
+    QTest::newRow("kilojoule") << "KJ/kg"
+                               << "kJ/kg";
+    QTest::newRow("as it is") << "mbar"
+                              << "mbar";
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void TestMqttPayload::homeAssistantUnit()
+{
+    QFETCH(QString, unit);
+    QTEST(Mqtt::homeAssistantUnit(unit), "expected");
+}
+
+void TestMqttPayload::discovery()
+{
+    Mqtt::DeviceInfo info;
+    info.serial = "A/B c";
+    info.model = "HTX-40";
+    info.quantities = {{"Temp (T)", QString::fromUtf8("℉"), Mqtt::noValue, "temperature"},
+                       {"OUT2", "", Mqtt::noValue, "out2"}};
+    const auto messages =
+        Mqtt::discoveryMessages("ha", "plant", info, {"temperature", "relative_humidity", "out1", "out2"});
+    QStringList topics;
+    for (const Mqtt::RetainedMessage &m : messages)
+        topics << QString::fromUtf8(m.topic) + (m.payload.isEmpty() ? " (empty)" : "");
+    // The serial number's characters that Home Assistant does not take in an id become _.
+    QCOMPARE(topics, (QStringList{"ha/sensor/ruvi_A_B_c/temperature/config", "ha/sensor/ruvi_A_B_c/out2/config",
+                                  "ha/sensor/ruvi_A_B_c/relative_humidity/config (empty)",
+                                  "ha/sensor/ruvi_A_B_c/out1/config (empty)"}));
+    const QJsonObject temperature = parsed(messages.at(0).payload);
+    QCOMPARE(temperature.value("state_topic").toString(), QString("plant/A_B c/reading"));
+    QCOMPARE(temperature.value("availability_topic").toString(), QString("plant/A_B c/status"));
+    QCOMPARE(temperature.value("payload_available").toString(), QString("online"));
+    QCOMPARE(temperature.value("payload_not_available").toString(), QString("offline"));
+    QCOMPARE(temperature.value("unique_id").toString(), QString("ruvi_A_B_c_temperature"));
+    QCOMPARE(temperature.value("unit_of_measurement").toString(), QString::fromUtf8("°F"));
+    QCOMPARE(temperature.value("device_class").toString(), QString("temperature"));
+    QCOMPARE(temperature.value("device").toObject().value("name").toString(), QString("HTX-40 A/B c"));
+    // An output that carries no known quantity: no unit, no class.
+    const QJsonObject out2 = parsed(messages.at(1).payload);
+    QVERIFY(!out2.contains("unit_of_measurement") && !out2.contains("device_class"));
+    QCOMPARE(out2.value("value_template").toString(), QString("{{ value_json['values']['out2'] }}"));
 }
 
 QTEST_GUILESS_MAIN(TestMqttPayload)
