@@ -6,6 +6,7 @@
 #include "payload.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace CliOptions {
@@ -133,10 +134,10 @@ std::optional<int> parseInterval(const QString &text, QString *error)
     return int(std::lround(seconds * 1000));
 }
 
-std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option)
 {
     const auto bad = [&](const QString &why) {
-        return fail<BrokerAddress>(error, QString("--mqtt: \"%1\" %2 (HOST[:PORT], [IPv6]:PORT)").arg(text, why));
+        return fail<BrokerAddress>(error, QString("%1: \"%2\" %3 (HOST[:PORT], [IPv6]:PORT)").arg(option, text, why));
     };
     BrokerAddress address;
     QString portText;
@@ -168,6 +169,21 @@ std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
         address.port = int(*port);
     }
     return address;
+}
+
+std::optional<QString> parseListenAddress(const QString &text, QString *error)
+{
+    const QString option = "--metrics";
+    const bool portOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const auto address = parseBroker(portOnly ? "*:" + text : text, error, option);
+    if (!address)
+        return std::nullopt;
+    if (!address->port)
+        return fail<QString>(error, QString("%1: \"%2\" names no port ([HOST:]PORT)").arg(option, text));
+    const QString port = QString::number(*address->port);
+    if (portOnly)
+        return port;
+    return (address->host.contains(':') ? '[' + address->host + ']' : address->host) + ':' + port;
 }
 
 std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option)

@@ -43,8 +43,12 @@ struct BrokerAddress
     QString host;
     std::optional<int> port; // nothing: the default for plain or TLS connections
 };
-// --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883.
-std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
+// --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883. option names the option in
+// the message.
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option = "--mqtt");
+// --metrics [HOST:]PORT, port 1 to 65535: the address to listen on as the web server takes it,
+// "PORT" for every interface, "HOST:PORT" or "[IPv6]:PORT".
+std::optional<QString> parseListenAddress(const QString &text, QString *error);
 // --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...; option names
 // the option in the message.
 std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option = "--topic");

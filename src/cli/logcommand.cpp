@@ -31,7 +31,7 @@ QString help()
     return QString::fromUtf8(R"(Usage: ruvi-cli log --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
                     [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
                     [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
-                    [--queue DIR] [--ha-discovery [PREFIX]]
+                    [--queue DIR] [--ha-discovery [PREFIX]] [--metrics [HOST:]PORT]
 
 Polls several transmitters on one line in turn, each at its own baud rate and data frame (the
 port is set to each device's line as its turn comes), until SIGINT (Ctrl+C) or SIGTERM. Each
@@ -59,6 +59,12 @@ With --ha-discovery each device also appears in Home Assistant, a sensor for eac
 configurations go retained to PREFIX/sensor/ruvi_<serial>/<key>/config, and those of quantities
 the device no longer has are removed.
 
+--metrics [HOST:]PORT serves http://HOST:PORT/metrics for Prometheus (every interface without a
+HOST): a gauge per quantity in a base unit (ruvi_temperature_celsius, ruvi_vapour_pressure_pascals,
+...), the outputs (ruvi_output_<unit>), ruvi_up, ruvi_last_reading_timestamp_seconds and the MQTT
+queue (ruvi_mqtt_queue_readings, ruvi_mqtt_dropped_readings_total), labelled with the serial
+number, ID, port and model.
+
 Options:
   --port PATH               the serial port, e.g. /dev/ttyUSB0
   --device KEY=VALUE,...    a transmitter: id=N (1 to 247), baud=RATE [9600], frame=F [N81];
@@ -75,9 +81,10 @@ Options:
   --queue DIR               the readings' queue while the broker is away, one log at a time
                             [%1]
   --ha-discovery [PREFIX]   Home Assistant's MQTT discovery under PREFIX [homeassistant]
+  --metrics [HOST:]PORT     serve /metrics for Prometheus there
   -h, --help                this text
 
-At least one of --csv and --mqtt is needed.
+At least one of --csv, --mqtt and --metrics is needed.
 
 Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced and "offline"
 published; 1 when the port cannot be opened at the start; 2 for a usage error (or options that
@@ -92,6 +99,7 @@ struct Options
     int intervalMs = 0;
     QString folder;
     std::optional<Mqtt::PublisherOptions> mqtt;
+    QString metrics; // the address to serve /metrics on; empty: none
 };
 
 // The command's options, named once for the parser and for reading them.
@@ -109,12 +117,13 @@ struct Parser
     const QCommandLineOption ca{"mqtt-ca", {}, "file"};
     const QCommandLineOption queue{"queue", {}, "dir"};
     const QCommandLineOption discovery{"ha-discovery", {}, "prefix"};
+    const QCommandLineOption metrics{"metrics", {}, "address"};
     // Those that only a broker takes.
     const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue, &discovery};
 
     Parser()
     {
-        parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue, discovery});
+        parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue, discovery, metrics});
     }
 
     // The options; nothing, with the usage error printed, when they do not go together.
@@ -149,6 +158,12 @@ std::optional<Options> Parser::take() const
     options.folder = parser.value(csv);
     if (parser.isSet(csv) && options.folder.isEmpty())
         return refuse("--csv DIR names no folder");
+    if (parser.isSet(metrics)) {
+        const auto address = CliOptions::parseListenAddress(parser.value(metrics), &error);
+        if (!address)
+            return refuse(error);
+        options.metrics = *address;
+    }
     if (parser.isSet(mqtt)) {
         options.mqtt = broker();
         if (!options.mqtt)
@@ -158,8 +173,8 @@ std::optional<Options> Parser::take() const
     for (const QCommandLineOption *option : brokerOnly)
         if (parser.isSet(*option))
             return refuse(QString("--%1 needs --mqtt HOST").arg(option->names().first()));
-    if (options.folder.isEmpty())
-        return refuse("nothing to log to: give --csv DIR, --mqtt HOST or both");
+    if (options.folder.isEmpty() && options.metrics.isEmpty())
+        return refuse("nothing to log to: give --csv DIR, --mqtt HOST, --metrics PORT or several");
     return options;
 }
 
@@ -230,12 +245,19 @@ int run(const QStringList &arguments)
             return usageError("log", "--mqtt: " + error);
     }
 
+    std::unique_ptr<MetricsEndpoint> metrics;
+    if (!options->metrics.isEmpty()) {
+        metrics = std::make_unique<MetricsEndpoint>();
+        if (!metrics->start(options->metrics, &error))
+            return usageError("log", "--metrics: " + error);
+    }
+
     LinePoller poller(options->port, options->devices, *code, options->intervalMs);
     if (!poller.open(&error)) {
         Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error));
         return ExitStatus::deviceFailure;
     }
-    LogSinks sinks(options->folder, std::move(publisher));
+    LogSinks sinks(options->folder, std::move(publisher), std::move(metrics));
     QObject::connect(&poller, &LinePoller::connected, [&](int index, const DeviceModel &model) {
         const ConnectInfo line = poller.device(index);
         Output::message(
@@ -244,6 +266,7 @@ int run(const QStringList &arguments)
     });
     QObject::connect(&poller, &LinePoller::reading, &sinks, &LogSinks::reading);
     QObject::connect(&poller, &LinePoller::lost, [&](int index, const QString &why) {
+        sinks.lost(index);
         Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why));
     });
     QObject::connect(&poller, &LinePoller::portLost, [&](const QString &why) {

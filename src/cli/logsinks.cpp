@@ -5,9 +5,13 @@
 #include "output.h"
 #include "readingreport.h"
 
-LogSinks::LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher, QObject *parent)
-    : QObject(parent), folder(folder), publisher(std::move(publisher))
+LogSinks::LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher,
+                   std::unique_ptr<MetricsEndpoint> metrics, QObject *parent)
+    : QObject(parent), folder(folder), publisher(std::move(publisher)), metrics(std::move(metrics))
 {
+    if (this->publisher && this->metrics)
+        connect(this->publisher.get(), &Mqtt::Publisher::queueChanged, this,
+                [this](const QString &serial, int held, qint64 dropped) { this->metrics->queue(serial, held, dropped); });
     connect(&syncCheck, &QTimer::timeout, this, &LogSinks::checkSyncs);
     if (!folder.isEmpty())
         syncCheck.start(syncIntervalMs);
@@ -20,6 +24,8 @@ void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &
     device.model = model;
     if (publisher)
         publisher->publishInfo(DeviceReport::mqttInfo(line, model));
+    if (metrics)
+        metrics->connected(index, line, model);
     // A device that answers again goes on in its file, unless it is another one now or its
     // readings have other columns (its unit system was changed, say).
     if (folder.isEmpty() || device.file.fits(model))
@@ -38,9 +44,17 @@ void LogSinks::reading(int index, const LiveReading &reading, const QDateTime &t
     Device &device = devices.at(index);
     if (publisher)
         publisher->publishReading(ReadingReport::mqttReading(device.line.id, device.model, reading, time));
+    if (metrics)
+        metrics->reading(index, reading, time);
     QString error;
     if (device.file.isOpen() && !device.file.append(reading, time, &error))
         fileFailed(device, error);
+}
+
+void LogSinks::lost(int index)
+{
+    if (metrics)
+        metrics->lost(index);
 }
 
 void LogSinks::checkSyncs()

@@ -3,6 +3,7 @@
 #include "backgroundsync.h"
 #include "device/livereading.h"
 #include "line/connectinfo.h"
+#include "metricsendpoint.h"
 #include "model/devicemodel.h"
 #include "publisher.h"
 #include "recordfile.h"
@@ -14,7 +15,8 @@
 #include <map>
 #include <memory>
 
-// Where the log's readings go: one record file per device in a folder, and an MQTT broker.
+// Where the log's readings go: one record file per device in a folder, an MQTT broker and a
+// Prometheus endpoint.
 // Each row is written as it comes; the files are synced to the disk every few seconds on a
 // thread of their own, and when the log ends. A file that fails is said so once and closed, and
 // the device's later readings go to the broker only.
@@ -25,12 +27,16 @@ class LogSinks : public QObject
 public:
     static constexpr int syncIntervalMs = 5000;
 
-    // folder: empty for no files; publisher: none for no broker, else started.
-    LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher, QObject *parent = nullptr);
+    // folder: empty for no files; publisher: none for no broker, else started; metrics: none for
+    // no endpoint, else started.
+    LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher,
+             std::unique_ptr<MetricsEndpoint> metrics, QObject *parent = nullptr);
 
     // index: the device's place on the command line; line: its ID and line settings.
     void connected(int index, const ConnectInfo &line, const DeviceModel &device);
     void reading(int index, const LiveReading &reading, const QDateTime &time);
+    // The device stopped answering.
+    void lost(int index);
     // Files synced and closed, "offline" published for every device; once.
     void finish();
 
@@ -49,6 +55,7 @@ private:
 
     QString folder;
     std::unique_ptr<Mqtt::Publisher> publisher;
+    std::unique_ptr<MetricsEndpoint> metrics;
     std::map<int, Device> devices; // by index, once connected
     BackgroundSync syncs{syncIntervalMs};
     QTimer syncCheck;
