@@ -1,6 +1,7 @@
 #include "logcommand.h"
 
 #include "clioptions.h"
+#include "configfile.h"
 #include "credentials.h"
 #include "deviceoptions.h"
 #include "discovery.h"
@@ -28,7 +29,7 @@ QString defaultQueue()
 
 QString help()
 {
-    return QString::fromUtf8(R"(Usage: ruvi-cli log --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
+    return QString::fromUtf8(R"(Usage: ruvi-cli log [--config FILE] --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
                     [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
                     [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
                     [--queue DIR] [--ha-discovery [PREFIX]] [--metrics [HOST:]PORT]
@@ -65,7 +66,14 @@ HOST): a gauge per quantity in a base unit (ruvi_temperature_celsius, ruvi_vapou
 queue (ruvi_mqtt_queue_readings, ruvi_mqtt_dropped_readings_total), labelled with the serial
 number, ID, port and model.
 
+--config FILE takes the options from a JSON object, their names as keys without the dashes:
+{"port": "/dev/ttyUSB0", "device": ["id=1", {"id": 5, "baud": 19200, "frame": "E81"}],
+ "interval": 1, "csv": "/var/lib/ruvi-log/csv", "mqtt": "broker:1883", "ha-discovery": true}.
+An option on the command line replaces the file's; an unknown key or a bad value is refused with
+the file's name and line. A password is never in it: "mqtt-password-file" names the file.
+
 Options:
+  --config FILE             the options from a JSON file
   --port PATH               the serial port, e.g. /dev/ttyUSB0
   --device KEY=VALUE,...    a transmitter: id=N (1 to 247), baud=RATE [9600], frame=F [N81];
                             give it once for each
@@ -121,22 +129,35 @@ struct Parser
     // Those that only a broker takes.
     const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue, &discovery};
 
+    const QVector<const QCommandLineOption *> all{&port, &device, &interval,     &csv, &mqtt,      &topic,
+                                                  &user, &passwordFile, &ca,  &queue, &discovery, &metrics};
+    // The options of --config FILE, when one was given.
+    std::optional<ConfigFile> config;
+
     Parser()
     {
-        parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue, discovery, metrics});
+        for (const QCommandLineOption *option : all)
+            parser.addOption(*option);
     }
 
+    QStringList names() const
+    {
+        QStringList list;
+        for (const QCommandLineOption *option : all)
+            list << option->names().first();
+        return list;
+    }
     // The options; nothing, with the usage error printed, when they do not go together.
     std::optional<Options> take() const;
     std::optional<Mqtt::PublisherOptions> broker() const;
+    // Prints the usage error, naming the configuration file's line when the option came from
+    // there; nothing, for any of the options.
+    std::nullopt_t refuse(const QString &message) const
+    {
+        usageError("log", (config ? config->whereFrom(message) : QString()) + message);
+        return std::nullopt;
+    }
 };
-
-// Prints the usage error; nothing, for any of the options.
-std::nullopt_t refuse(const QString &message)
-{
-    usageError("log", message);
-    return std::nullopt;
-}
 
 std::optional<Options> Parser::take() const
 {
@@ -216,7 +237,15 @@ std::optional<Mqtt::PublisherOptions> Parser::broker() const
 int run(const QStringList &arguments)
 {
     Parser p;
-    const QStringList given = CliOptions::withOptionalValue(arguments, "ha-discovery", Mqtt::defaultDiscoveryPrefix);
+    QStringList given = arguments;
+    if (const auto config = takeOption(arguments, "config")) {
+        QString error;
+        p.config = ConfigFile::read(config->first, p.names(), &error);
+        if (!p.config)
+            return usageError("log", "--config: " + error);
+        given = p.config->merged(config->second);
+    }
+    given = CliOptions::withOptionalValue(given, "ha-discovery", Mqtt::defaultDiscoveryPrefix);
     if (const auto status = parseArguments(p.parser, logCommand(), given))
         return *status;
     const auto options = p.take();
