@@ -11,6 +11,7 @@
 #include "linepoller.h"
 #include "logsinks.h"
 #include "output.h"
+#include "servicenotify.h"
 #include "stopsignals.h"
 
 #include <QCoreApplication>
@@ -252,6 +253,7 @@ int run(const QStringList &arguments)
     const auto code = options ? accessCode("log") : std::nullopt;
     if (!code)
         return ExitStatus::usageError;
+    Output::stampMessages();
     QString error;
     if (!options->folder.isEmpty() && !QDir().mkpath(options->folder))
         return usageError("log", QString("--csv: the folder %1 cannot be made").arg(options->folder));
@@ -268,7 +270,7 @@ int run(const QStringList &arguments)
                                     : QString("ruvi-cli log: %1: not connected to %2: %3").arg(serial, broker, reason));
             });
         QObject::connect(publisher.get(), &Mqtt::Publisher::problem, [](const QString &serial, const QString &message) {
-            Output::message(QString("ruvi-cli log: %1: %2").arg(serial, message));
+            Output::message(QString("ruvi-cli log: %1: %2").arg(serial, message), Output::Priority::Warning);
         });
         if (!publisher->start(&error))
             return usageError("log", "--mqtt: " + error);
@@ -283,7 +285,7 @@ int run(const QStringList &arguments)
 
     LinePoller poller(options->port, options->devices, *code, options->intervalMs);
     if (!poller.open(&error)) {
-        Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error));
+        Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error), Output::Priority::Error);
         return ExitStatus::deviceFailure;
     }
     LogSinks sinks(options->folder, std::move(publisher), std::move(metrics));
@@ -296,22 +298,27 @@ int run(const QStringList &arguments)
     QObject::connect(&poller, &LinePoller::reading, &sinks, &LogSinks::reading);
     QObject::connect(&poller, &LinePoller::lost, [&](int index, const QString &why) {
         sinks.lost(index);
-        Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why));
+        Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why),
+                        Output::Priority::Warning);
     });
     QObject::connect(&poller, &LinePoller::portLost, [&](const QString &why) {
         Output::message(
-            QString("ruvi-cli log: port %1 lost: %2 Waiting for it to come back...").arg(options->port, why));
+            QString("ruvi-cli log: port %1 lost: %2 Waiting for it to come back...").arg(options->port, why),
+            Output::Priority::Warning);
     });
     QObject::connect(&poller, &LinePoller::portBack, [&] {
         Output::message(QString("ruvi-cli log: port %1 is back; polling again").arg(options->port));
     });
     StopSignals stop;
+    ServiceNotify service;
     QObject::connect(&stop, &StopSignals::stopRequested, [&] {
+        service.stopping();
         poller.stop();
         QCoreApplication::quit();
     });
 
     poller.start();
+    service.ready();
     QCoreApplication::exec();
     sinks.finish();
     return ExitStatus::success;
