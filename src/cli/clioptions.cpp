@@ -134,6 +134,21 @@ std::optional<int> parseInterval(const QString &text, QString *error)
     return int(std::lround(seconds * 1000));
 }
 
+std::optional<Rotation> parseRotation(const QString &text, QString *error)
+{
+    if (text == "daily")
+        return Rotation{true, 0};
+    static const QString suffixes = "kMG";
+    const int power = text.isEmpty() ? -1 : int(suffixes.indexOf(text.back()));
+    const QString digits = power >= 0 ? text.chopped(1) : text;
+    const auto number = NumberText::digits(digits, 10, 0xFFFFFFFFu);
+    const qint64 bytes = number ? qint64(*number) << (10 * (power + 1)) : 0;
+    if (!number || bytes < 1024 || bytes > (qint64(1) << 40))
+        return fail<Rotation>(
+            error, QString("--rotate: \"%1\" is neither daily nor a size from 1k to 1024G (e.g. 10M)").arg(text));
+    return Rotation{false, bytes};
+}
+
 std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option)
 {
     const auto bad = [&](const QString &why) {

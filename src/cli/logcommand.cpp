@@ -34,6 +34,7 @@ QString help()
                     [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
                     [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
                     [--queue DIR] [--ha-discovery [PREFIX]] [--metrics [HOST:]PORT]
+                    [--rotate daily|SIZE]
 
 Polls several transmitters on one line in turn, each at its own baud rate and data frame (the
 port is set to each device's line as its turn comes), until SIGINT (Ctrl+C) or SIGTERM. Each
@@ -52,6 +53,9 @@ reading with the ISO 8601 time and every value at its full precision (C-locale n
 Each row reaches the operating system as it is taken, so a kill loses at most the row in flight;
 the files are synced to disk every 5 seconds and at the end. A device that answers again after
 it was lost goes on in its file, unless it is another device or its columns changed.
+--rotate daily starts a new file for each device with the first reading after local midnight,
+--rotate SIZE (10M, 500k, bytes) with the first reading after the file reached SIZE; a row is
+never split, and each file has the device's ID, serial number and header.
 
 --mqtt HOST[:PORT] publishes to a broker (QoS 1): PREFIX/<serial>/info (retained) once the device
 is connected, PREFIX/<serial>/reading for each reading, PREFIX/<serial>/status "online" and
@@ -81,6 +85,7 @@ Options:
   --interval S              seconds from the start of one poll of a device to its next,
                             fractions allowed, 0 for back to back [1]
   --csv DIR                 the folder for the record files (made if need be)
+  --rotate daily|SIZE       a new file at local midnight, or once a file holds SIZE (k, M, G)
   --mqtt HOST[:PORT]        the broker [port 1883, 8883 with --mqtt-ca]; [::1]:1883 for IPv6
   --topic PREFIX            the topics' prefix [ruvi]
   --mqtt-user NAME          the user name to log in with
@@ -109,6 +114,7 @@ struct Options
     QString folder;
     std::optional<Mqtt::PublisherOptions> mqtt;
     QString metrics; // the address to serve /metrics on; empty: none
+    CliOptions::Rotation rotation;
 };
 
 // The command's options, named once for the parser and for reading them.
@@ -127,11 +133,12 @@ struct Parser
     const QCommandLineOption queue{"queue", {}, "dir"};
     const QCommandLineOption discovery{"ha-discovery", {}, "prefix"};
     const QCommandLineOption metrics{"metrics", {}, "address"};
+    const QCommandLineOption rotate{"rotate", {}, "when"};
     // Those that only a broker takes.
     const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue, &discovery};
 
     const QVector<const QCommandLineOption *> all{&port, &device, &interval,     &csv, &mqtt,      &topic,
-                                                  &user, &passwordFile, &ca,  &queue, &discovery, &metrics};
+                                                  &user, &passwordFile, &ca,  &queue, &discovery, &metrics, &rotate};
     // The options of --config FILE, when one was given.
     std::optional<ConfigFile> config;
 
@@ -180,6 +187,14 @@ std::optional<Options> Parser::take() const
     options.folder = parser.value(csv);
     if (parser.isSet(csv) && options.folder.isEmpty())
         return refuse("--csv DIR names no folder");
+    if (parser.isSet(rotate)) {
+        if (options.folder.isEmpty())
+            return refuse("--rotate needs --csv DIR");
+        const auto rotation = CliOptions::parseRotation(parser.value(rotate), &error);
+        if (!rotation)
+            return refuse(error);
+        options.rotation = *rotation;
+    }
     if (parser.isSet(metrics)) {
         const auto address = CliOptions::parseListenAddress(parser.value(metrics), &error);
         if (!address)
@@ -288,7 +303,7 @@ int run(const QStringList &arguments)
         Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error), Output::Priority::Error);
         return ExitStatus::deviceFailure;
     }
-    LogSinks sinks(options->folder, std::move(publisher), std::move(metrics));
+    LogSinks sinks(options->folder, options->rotation, std::move(publisher), std::move(metrics));
     QObject::connect(&poller, &LinePoller::connected, [&](int index, const DeviceModel &model) {
         const ConnectInfo line = poller.device(index);
         Output::message(

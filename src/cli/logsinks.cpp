@@ -5,9 +5,9 @@
 #include "output.h"
 #include "readingreport.h"
 
-LogSinks::LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher,
+LogSinks::LogSinks(const QString &folder, Rotation rotation, std::unique_ptr<Mqtt::Publisher> publisher,
                    std::unique_ptr<MetricsEndpoint> metrics, QObject *parent)
-    : QObject(parent), folder(folder), publisher(std::move(publisher)), metrics(std::move(metrics))
+    : QObject(parent), folder(folder), rotation(rotation), publisher(std::move(publisher)), metrics(std::move(metrics))
 {
     if (this->publisher && this->metrics)
         connect(this->publisher.get(), &Mqtt::Publisher::queueChanged, this,
@@ -30,13 +30,25 @@ void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &
     // readings have other columns (its unit system was changed, say).
     if (folder.isEmpty() || device.file.fits(model))
         return;
+    openFile(device, QDateTime::currentDateTime());
+}
+
+void LogSinks::openFile(Device &device, const QDateTime &start)
+{
     closeFile(device);
     QString error;
-    if (device.file.open(folder, line.id, model, QDateTime::currentDateTime(), &error)) {
+    if (device.file.open(folder, device.line.id, device.model, start, &error)) {
         syncs.add(device.file.handle(), device.file.path());
-        Output::message(QString("ruvi-cli log: %1: writing %2").arg(deviceName(line), device.file.path()));
+        Output::message(QString("ruvi-cli log: %1: writing %2").arg(deviceName(device.line), device.file.path()));
     } else
-        Output::message(QString("ruvi-cli log: %1: %2; its readings are not written").arg(deviceName(line), error));
+        Output::message(QString("ruvi-cli log: %1: %2; its readings are not written").arg(deviceName(device.line), error),
+                        Output::Priority::Warning);
+}
+
+bool LogSinks::rotationDue(const Device &device, const QDateTime &time) const
+{
+    return (rotation.daily && time.date() != device.file.openedOn()) ||
+           (rotation.maxBytes > 0 && device.file.size() >= rotation.maxBytes);
 }
 
 void LogSinks::reading(int index, const LiveReading &reading, const QDateTime &time)
@@ -46,6 +58,8 @@ void LogSinks::reading(int index, const LiveReading &reading, const QDateTime &t
         publisher->publishReading(ReadingReport::mqttReading(device.line.id, device.model, reading, time));
     if (metrics)
         metrics->reading(index, reading, time);
+    if (device.file.isOpen() && rotationDue(device, time))
+        openFile(device, time);
     QString error;
     if (device.file.isOpen() && !device.file.append(reading, time, &error))
         fileFailed(device, error);

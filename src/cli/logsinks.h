@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backgroundsync.h"
+#include "clioptions.h"
 #include "device/livereading.h"
 #include "line/connectinfo.h"
 #include "metricsendpoint.h"
@@ -27,9 +28,11 @@ class LogSinks : public QObject
 public:
     static constexpr int syncIntervalMs = 5000;
 
+    using Rotation = CliOptions::Rotation;
+
     // folder: empty for no files; publisher: none for no broker, else started; metrics: none for
     // no endpoint, else started.
-    LogSinks(const QString &folder, std::unique_ptr<Mqtt::Publisher> publisher,
+    LogSinks(const QString &folder, Rotation rotation, std::unique_ptr<Mqtt::Publisher> publisher,
              std::unique_ptr<MetricsEndpoint> metrics, QObject *parent = nullptr);
 
     // index: the device's place on the command line; line: its ID and line settings.
@@ -49,11 +52,15 @@ private:
     };
     // Says why the syncs that failed did.
     void checkSyncs();
+    // A new file for the device, named after start; said so, or why not.
+    void openFile(Device &device, const QDateTime &start);
+    bool rotationDue(const Device &device, const QDateTime &time) const;
     // Says why the file failed and closes it.
     void fileFailed(Device &device, const QString &error);
     void closeFile(Device &device);
 
     QString folder;
+    Rotation rotation;
     std::unique_ptr<Mqtt::Publisher> publisher;
     std::unique_ptr<MetricsEndpoint> metrics;
     std::map<int, Device> devices; // by index, once connected

@@ -27,7 +27,10 @@ bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, 
     serial = device.info.serialNo;
     columns = ReadingReport::columns(device);
     QString reason;
-    return file.create(filePath, RecordFormat::fullHeader(id, serial, columns), &reason) || fail(error, reason);
+    const QByteArray header = RecordFormat::fullHeader(id, serial, columns);
+    written = header.size();
+    opened = start.date();
+    return file.create(filePath, header, &reason) || fail(error, reason);
 }
 
 bool RecordFile::fits(const DeviceModel &device) const
@@ -41,7 +44,10 @@ bool RecordFile::append(const LiveReading &reading, const QDateTime &time, QStri
     QByteArray row;
     rows.append(row, time.toMSecsSinceEpoch(), values.constData(), std::size_t(values.size()));
     QString reason;
-    return file.append(row, &reason) || fail(error, reason);
+    if (!file.append(row, &reason))
+        return fail(error, reason);
+    written += row.size();
+    return true;
 }
 
 bool RecordFile::close(QString *error)

@@ -26,6 +26,9 @@ public:
     int handle() const { return file.handle(); }
     // Whether the device's readings belong in this file: the same serial number and columns.
     bool fits(const DeviceModel &device) const;
+    // The bytes written so far, the header included, and the local date it was opened on.
+    qint64 size() const { return written; }
+    QDate openedOn() const { return opened; }
 
     bool append(const LiveReading &reading, const QDateTime &time, QString *error);
     bool close(QString *error);
@@ -38,4 +41,6 @@ private:
     QString serial;
     QStringList columns;
     RecordFormat::FullRowWriter rows;
+    qint64 written = 0;
+    QDate opened;
 };
