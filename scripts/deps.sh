@@ -16,7 +16,7 @@ fi
 # The .deb's dependencies come from dpkg-shlibdeps; CI validates the installed launcher entry and
 # metadata.
 if [ "${1:-}" = package ]; then
-  packages+=(dpkg-dev file desktop-file-utils appstream)
+  packages+=(dpkg-dev file desktop-file-utils appstream lintian)
 fi
 
 missing=()
