@@ -3,7 +3,7 @@
 // random moments of the polling cycle.
 #include "bench_rig.h"
 #include "line/frame.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // transaction and the inter-frame silence before every request but the first.
 #include "bench_rig.h"
 #include "line/transaction.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // process's user and system time (every thread) over the wall time of an ordinary event loop.
 // Usage: bench_idle [seconds], 60 by default.
 #include "bench_rig.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

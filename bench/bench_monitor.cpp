@@ -7,7 +7,7 @@
 #include "bench_rig.h"
 #include "line/frame.h"
 #include "linemonitor.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 // thread, while it waits for the lost port. The window in this process, the worker's own waits.
 #include "bench_rig.h"
 #include "line/frame.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 
 #include <QApplication>

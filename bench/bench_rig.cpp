@@ -1,6 +1,6 @@
 #include "bench_rig.h"
 
-#include "main.h"
+#include "mainwindow.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
 

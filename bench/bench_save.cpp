@@ -2,7 +2,7 @@
 // window's Save record (ask for the file, write it; the worker polls on) while connected and
 // polling, with the readings gathered through the window's reading slot.
 #include "bench_rig.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "recordlog.h"
 
 #include <QAction>

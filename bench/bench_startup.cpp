@@ -12,7 +12,7 @@
 // application object to the window's first paint event) give the toolkit's and the window's
 // part alone, and a figure where no X server is at hand.
 #include "bench_rig.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Stopping the polling worker (threadStop, through Device > Disconnect) at random moments of the
 // polling cycle, the worker with its own waits; each stop is followed by a new connection.
 #include "bench_rig.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>

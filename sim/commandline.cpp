@@ -1,6 +1,8 @@
 #include "commandline.h"
 
 #include "model/accesscode.h"
+#include "model/deviceid.h"
+#include "model/producttypes.h"
 
 #include <QCommandLineParser>
 #include <utility>
@@ -96,10 +98,10 @@ pseudo-terminal, which the program opens as its port. Runs until SIGINT (Ctrl+C)
 Options:
   --device KEY=VALUE,...  a transmitter on the line; repeat for more. Without it, one device with
                           the defaults. Keys (default in brackets):
-                            id          Modbus address, 1 to 247 [1]
+                            id          Modbus address, %1 [1]
                             baud        9600, 19200, 38400, 57600, 115200 [9600]
                             frame       N81, N82, E81, E82, O81, O82 [N81]
-                            type        product type 0 to 14 [3]
+                            type        product type 0 to %2 [3]
                             mode        measurement mode 0 to 2 [2]
                             eeprom      0 or 1: the sensor has its own memory [1]
                             relay       0 or 1: the product has an alarm relay [1]
@@ -176,5 +178,7 @@ The devices:
   enters analog calibration (the outputs then hold calibration point 1).
 
 Exit status: 0 after SIGINT or SIGTERM, 1 when the line cannot be set up, 2 on a bad option.
-)");
+)")
+        .arg(DeviceId::range())
+        .arg(ProductTypes::count - 1);
 }

@@ -1,6 +1,8 @@
 #include "deviceconfig.h"
 
 #include "model/constant.h"
+#include "model/deviceid.h"
+#include "model/producttypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +68,8 @@ struct Key
 const QVector<Key> &keys()
 {
     static const QVector<Key> table = {
-        {"id", "1 to 247", setter(&DeviceConfig::id, [](const QString &v) { return intIn(v, 1, 247); })},
+        {"id", DeviceId::range(),
+         setter(&DeviceConfig::id, [](const QString &v) { return intIn(v, DeviceId::first, DeviceId::last); })},
         {"baud", "9600, 19200, 38400, 57600 or 115200",
          setter(&DeviceConfig::baud,
                 [](const QString &v) {
@@ -79,7 +82,8 @@ const QVector<Key> &keys()
                     const int i = frameNames.indexOf(v.toUpper());
                     return i >= 0 ? std::optional<int>(i) : std::nullopt;
                 })},
-        {"type", "0 to 14", setter(&DeviceConfig::type, [](const QString &v) { return intIn(v, 0, 14); })},
+        {"type", QString("0 to %1").arg(ProductTypes::count - 1),
+         setter(&DeviceConfig::type, [](const QString &v) { return intIn(v, 0, ProductTypes::count - 1); })},
         {"mode", "0 to 2", setter(&DeviceConfig::mode, [](const QString &v) { return intIn(v, 0, 2); })},
         {"eeprom", "0 or 1",
          setter(&DeviceConfig::eeprom,

@@ -22,10 +22,10 @@ enum class Fault {
 // ability and an invalid calibration date stand for the product type's defaults.
 struct DeviceConfig
 {
-    int id = 1;                 // 1 to 247
+    int id = 1;                 // DeviceId
     int baud = 9600;            // one of Constant::baudRate
     int frame = 0;              // data-frame index 0 to 5: N81, N82, E81, E82, O81, O82
-    int type = 3;               // product type 0 to 14
+    int type = 3;               // a product type of ProductTypes
     int mode = 2;               // the prodMode register, 0 to 2
     bool eeprom = true;         // the sensor has its own memory
     bool relay = true;          // the product has an alarm relay
@@ -43,7 +43,7 @@ struct DeviceConfig
     // Every measured value and both outputs read as this, whatever the air: for the master's
     // handling of values such as NaN, infinity or 1e38.
     std::optional<double> reading;
-    bool switches = true;            // 0x0501 moves it to its stored address and line settings
+    bool switches = true; // 0x0501 moves it to its stored address and line settings
 };
 
 // The names of the data frames, as --device frame= takes them.

@@ -41,7 +41,7 @@ QPair<float, float> scaleFor(int entry)
 
 int defaultChannel1Code(int type)
 {
-    if (type == Constant::prodM47OnlyRelHumCurr || type == Constant::pordM47OnlyRelHumVolt)
+    if (Product::isHumidityOnly(type))
         return 1;
     return Product::isDewPoint(type) ? 2 : 0;
 }
@@ -55,7 +55,7 @@ int defaultChannel2Code(int type, int mode)
 void setChannel(RegisterMap &map, const DeviceConfig &c, int rangeAddress, int codeAddress, int scaleAddress, int code)
 {
     const int kind = Product::analogKind(c.type);
-    const quint16 upper = kind == Constant::curr   ? 20
+    const quint16 upper = kind == Constant::curr   ? quint16(Constant::upperCurr)
                           : kind == Constant::volt ? quint16(Constant::upperVolt.last())
                                                    : 0;
     map.setBlock(rangeAddress, {upper, 0});

@@ -1,6 +1,7 @@
 #include "product.h"
 
 #include "model/constant.h"
+#include "model/producttypes.h"
 
 namespace Product {
 
@@ -17,14 +18,19 @@ const QStringList models = {"RUVI-HT-C",   "RUVI-HT-V",   "RUVI-HT-485", "RUVI-M
 
 bool isDewPoint(int type)
 {
-    return type >= Constant::prodDPCurr;
+    return ProductTypes::isIn(type, ProductFamily::DewPoint);
+}
+
+bool isHumidityOnly(int type)
+{
+    return ProductTypes::isIn(type, ProductFamily::HumidityOnly);
 }
 
 QVector<int> quantityCodes(int type, int mode)
 {
-    if (type == Constant::prodM47OnlyTempCurr || type == Constant::prodM47OnlyTempVolt)
+    if (ProductTypes::isIn(type, ProductFamily::TempOnly))
         return {0};
-    if (type == Constant::prodM47OnlyRelHumCurr || type == Constant::pordM47OnlyRelHumVolt)
+    if (isHumidityOnly(type))
         return {1};
     const int count = isDewPoint(type) ? dewPointEntries.size() : Constant::measureNumber.value(mode, 2);
     QVector<int> codes;
@@ -43,7 +49,8 @@ int blockEntry(int type, int code)
 
 int analogKind(int type)
 {
-    return Constant::analogType.value(type, Constant::rs485);
+    const auto product = ProductTypes::of(type);
+    return product ? product->analogType : Constant::rs485;
 }
 
 QString defaultModel(int type)

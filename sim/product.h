@@ -13,7 +13,9 @@ QVector<int> quantityCodes(int type, int mode);
 int blockEntry(int type, int code);
 // Constant::curr, volt or rs485.
 int analogKind(int type);
+// The product's family, as ProductTypes lists it.
 bool isDewPoint(int type);
+bool isHumidityOnly(int type);
 
 QString defaultModel(int type);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,6 +68,14 @@ QByteArray PseudoTerminal::readAvailable()
     return bytes;
 }
 
+QByteArray PseudoTerminal::read(int timeoutMs)
+{
+    pollfd p{masterFd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN))
+        return {};
+    return readAvailable();
+}
+
 void PseudoTerminal::write(const QByteArray &bytes)
 {
     qsizetype done = 0;
@@ -84,11 +93,13 @@ PseudoTerminal::Settings PseudoTerminal::settings() const
 {
     termios tio{};
     if (tcgetattr(serialFd, &tio) != 0)
-        return {0, false};
+        return {0, false, 0};
     const speed_t code = cfgetospeed(&tio);
     int baud = 0;
     for (const Speed &s : speeds)
         if (s.code == code)
             baud = s.baud;
-    return {baud, (tio.c_cflag & CSTOPB) != 0};
+    const tcflag_t size = tio.c_cflag & CSIZE;
+    const int dataBits = size == CS5 ? 5 : size == CS6 ? 6 : size == CS7 ? 7 : 8;
+    return {baud, (tio.c_cflag & CSTOPB) != 0, dataBits};
 }

@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The simulator's line: a pseudo-terminal whose serial end (the slave) the program opens as its
-// port, while the simulator plays the devices on the master end. The simulator keeps a descriptor
-// of the serial end open itself, so the line and its settings survive the program closing and
-// reopening its port.
+// A pseudo-terminal whose serial end (the slave) the program opens as its port, while the other
+// end (the master) plays the devices: the simulator's line, and the tests' where a test plays the
+// device itself. A descriptor of the serial end stays open here, so the line and its settings
+// survive the program closing and reopening its port.
 class PseudoTerminal
 {
 public:
@@ -21,6 +21,8 @@ public:
 
     // What the program wrote, without waiting.
     QByteArray readAvailable();
+    // What the program wrote, waiting up to timeoutMs for it to begin (possibly nothing).
+    QByteArray read(int timeoutMs);
     // Bytes that find no room (nobody reads the port) are dropped, as on an idle line.
     void write(const QByteArray &bytes);
 
@@ -28,6 +30,7 @@ public:
     {
         int baud; // 0 when not one of the usual rates
         bool twoStopBits;
+        int dataBits;
     };
     // As the program last set them on its port. Parity cannot be read: the kernel clears it on a
     // pseudo-terminal.

@@ -1,6 +1,8 @@
 #include "writerules.h"
 
 #include "model/constant.h"
+#include "model/deviceid.h"
+#include "model/devicemodel.h"
 #include "product.h"
 
 #include <algorithm>
@@ -57,10 +59,11 @@ auto quantityCode(int address)
 auto outputRange(int address)
 {
     return [address](const RegisterMap &m, const DeviceConfig &c) {
-        const quint16 upper = m.word(address);
-        const bool upperOk =
-            Product::analogKind(c.type) == Constant::curr ? upper == 20 : Constant::upperVolt.contains(upper);
-        return upperOk && m.word(address + 2) == 0;
+        // Only the words of a named range: the device refuses any other.
+        AnalogOutput out;
+        out.upperRange = m.word(address);
+        out.lowerRange = m.word(address + 2);
+        return out.exactRangeIndex(Product::analogKind(c.type)).has_value();
     };
 }
 
@@ -78,7 +81,7 @@ const QVector<Field> &fields()
         {Constant::address485, 3, always,
          [](const RegisterMap &m, const DeviceConfig &) {
              const quint16 id = m.word(Constant::address485);
-             return id >= 1 && id <= 247 && m.word(Constant::address485 + 2) < Constant::baudRate.size() &&
+             return DeviceId::isValid(id) && m.word(Constant::address485 + 2) < Constant::baudRate.size() &&
                     m.word(Constant::address485 + 4) < Constant::parity.size();
          }},
         {Constant::phyUnit, 1, always, wordAtMost(Constant::phyUnit, 1)},

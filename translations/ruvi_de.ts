@@ -905,56 +905,6 @@
         <translation>Fehler</translation>
     </message>
     <message>
-        <source>An unsaved record could not be read: %1</source>
-        <translation>Eine nicht gespeicherte Aufzeichnung konnte nicht gelesen werden: %1</translation>
-    </message>
-    <message>
-        <source>Device ID %1, serial %2, connected %3</source>
-        <translation>Geräte-ID %1, Seriennummer %2, verbunden %3</translation>
-    </message>
-    <message>
-        <source>An earlier run ended without saving this record:
-
-%1
-1 row, %2 to %3
-</source>
-        <translation>Ein früherer Programmlauf endete, ohne diese Aufzeichnung zu speichern:
-
-%1
-1 Zeile, %2 bis %3
-</translation>
-    </message>
-    <message>
-        <source>An earlier run ended without saving this record:
-
-%1
-%2 rows, %3 to %4
-</source>
-        <translation>Ein früherer Programmlauf endete, ohne diese Aufzeichnung zu speichern:
-
-%1
-%2 Zeilen, %3 bis %4
-</translation>
-    </message>
-    <message>
-        <source>(1 line that was not a whole row left out)
-</source>
-        <translation>(1 unvollständige Zeile ausgelassen)
-</translation>
-    </message>
-    <message>
-        <source>(%1 lines that were not a whole row left out)
-</source>
-        <translation>(%1 unvollständige Zeilen ausgelassen)
-</translation>
-    </message>
-    <message>
-        <source>
-Save it to a file, discard it, or decide at the next start?</source>
-        <translation>
-In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</translation>
-    </message>
-    <message>
         <source>Save...</source>
         <translation>Speichern...</translation>
     </message>
@@ -967,14 +917,6 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
         <translation>Später entscheiden</translation>
     </message>
     <message>
-        <source>Save record file</source>
-        <translation>Aufzeichnung speichern</translation>
-    </message>
-    <message>
-        <source>The record was not saved to %1</source>
-        <translation>Die Aufzeichnung wurde nicht gespeichert: %1</translation>
-    </message>
-    <message>
         <source>The device sent no number (%1)</source>
         <translation>Das Gerät hat keine Zahl gesendet (%1)</translation>
     </message>
@@ -985,22 +927,6 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
     <message>
         <source>CSV Files (*.csv);;All Files (*)</source>
         <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>Export full record</source>
-        <translation>Vollständige Aufzeichnung exportieren</translation>
-    </message>
-    <message>
-        <source>The full record was not exported to %1</source>
-        <translation>Die vollständige Aufzeichnung wurde nicht exportiert: %1</translation>
-    </message>
-    <message>
-        <source>The record holds 1 row not yet saved. Save it before %1?</source>
-        <translation>Die Aufzeichnung enthält 1 noch nicht gespeicherte Zeile. Vor %1 speichern?</translation>
-    </message>
-    <message>
-        <source>The record holds %1 rows not yet saved. Save them before %2?</source>
-        <translation>Die Aufzeichnung enthält %1 noch nicht gespeicherte Zeilen. Vor %2 speichern?</translation>
     </message>
     <message>
         <source>Temp Offset</source>
@@ -1250,6 +1176,83 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
     <message>
         <source>The device is gone.</source>
         <translation>Das Gerät ist nicht mehr da.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordKeeper</name>
+    <message>
+        <source>Save record file</source>
+        <translation>Aufzeichnung speichern</translation>
+    </message>
+    <message>
+        <source>The record was not saved to %1</source>
+        <translation>Die Aufzeichnung wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Export full record</source>
+        <translation>Vollständige Aufzeichnung exportieren</translation>
+    </message>
+    <message>
+        <source>The full record was not exported to %1</source>
+        <translation>Die vollständige Aufzeichnung wurde nicht exportiert: %1</translation>
+    </message>
+    <message>
+        <source>The record holds 1 row not yet saved. Save it before %1?</source>
+        <translation>Die Aufzeichnung enthält 1 noch nicht gespeicherte Zeile. Vor %1 speichern?</translation>
+    </message>
+    <message>
+        <source>The record holds %1 rows not yet saved. Save them before %2?</source>
+        <translation>Die Aufzeichnung enthält %1 noch nicht gespeicherte Zeilen. Vor %2 speichern?</translation>
+    </message>
+    <message>
+        <source>An unsaved record could not be read: %1</source>
+        <translation>Eine nicht gespeicherte Aufzeichnung konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Device ID %1, serial %2, connected %3</source>
+        <translation>Geräte-ID %1, Seriennummer %2, verbunden %3</translation>
+    </message>
+    <message>
+        <source>An earlier run ended without saving this record:
+
+%1
+1 row, %2 to %3
+</source>
+        <translation>Ein früherer Programmlauf endete, ohne diese Aufzeichnung zu speichern:
+
+%1
+1 Zeile, %2 bis %3
+</translation>
+    </message>
+    <message>
+        <source>An earlier run ended without saving this record:
+
+%1
+%2 rows, %3 to %4
+</source>
+        <translation>Ein früherer Programmlauf endete, ohne diese Aufzeichnung zu speichern:
+
+%1
+%2 Zeilen, %3 bis %4
+</translation>
+    </message>
+    <message>
+        <source>(1 line that was not a whole row left out)
+</source>
+        <translation>(1 unvollständige Zeile ausgelassen)
+</translation>
+    </message>
+    <message>
+        <source>(%1 lines that were not a whole row left out)
+</source>
+        <translation>(%1 unvollständige Zeilen ausgelassen)
+</translation>
+    </message>
+    <message>
+        <source>
+Save it to a file, discard it, or decide at the next start?</source>
+        <translation>
+In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "line/linetext.h"
+#include "model/deviceid.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -57,7 +58,8 @@ Request parse(const QStringList &arguments)
                                   "/dev/ttyUSB0), through the usual connection sequence, without the Device Scan "
                                   "dialog.",
                                   "PATH");
-    const QCommandLineOption id("id", "The transmitter's device ID, 1 to 247 (default 1).", "N", "1");
+    const QCommandLineOption id("id", QString("The transmitter's device ID, %1 (default 1).").arg(DeviceId::range()),
+                                "N", "1");
     const QCommandLineOption baud("baud", "The baud rate: 9600, 19200, 38400, 57600 or 115200 (default 9600).", "RATE",
                                   "9600");
     const QCommandLineOption frame(

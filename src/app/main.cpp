@@ -1,6 +1,6 @@
-#include "main.h"
 #include "commandline.h"
 #include "formdisplay.h"
+#include "mainwindow.h"
 #include "model/accesscode.h"
 #include "translations.h"
 

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 #include "settings/writecommand.h"
 #include "translations.h"

@@ -1,6 +1,6 @@
 #include "line/porterror.h"
 #include "linkhealth.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 #include "model/values.h"
 #include "timechart.h"
@@ -41,7 +41,7 @@ void Main::connect(const ConnectInfo &info)
     // The record held is given up only with the user's word, and cleared only once the new
     // connection is made.
     //: Completes "Save it before %1?".
-    if (!settleRecord(tr("connecting")))
+    if (!records->settle(tr("connecting")))
         return;
     remembered.setLastConnection(info);
     const BusyCursor busy;
@@ -113,11 +113,10 @@ void Main::shapePages()
 
     for (QWidget *widget : qAsConst(displayArray))
         widget->setEnabled(device.hasAnalogOutputs());
-    const QStringList &ranges = product.analogType == Constant::curr ? Constant::currRange : Constant::voltRange;
     for (QComboBox *combo : {Window.comBoxAnalogOut1, Window.comBoxAnalogOut2}) {
         combo->clear();
         if (device.hasAnalogOutputs())
-            combo->addItems(ranges);
+            combo->addItems(Constant::rangeNames(product.analogType));
     }
 }
 

@@ -1,5 +1,5 @@
 #include "linkhealth.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "search.h"
 #include "workers/readthread.h"
 

@@ -3,7 +3,7 @@
 // the pages stay as they are (the change touches neither), and so does the record: it is the
 // same device. The first reading at the new settings shows it answers there.
 #include "linkhealth.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include "linemonitor.h"
 #include "lineoptionsdialog.h"
 #include "linkhealth.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QLabel>
 #include <QStatusBar>

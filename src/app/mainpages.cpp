@@ -1,5 +1,6 @@
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "timechart.h"
 #include "translations.h"
 
@@ -23,6 +24,7 @@ QString explained(const QString &name, int quantity, const QString &unit)
 
 void Main::prepareDevicePages()
 {
+    Window.spinBoxDeviceID->setRange(DeviceId::first, DeviceId::last);
     startState = std::make_unique<FormSnapshot>(QList<QWidget *>{Window.tab, Window.tab_2, Window.tab_3, Window.tab_4});
     readFields = std::make_unique<ReadFields>(Window);
 }
@@ -76,8 +78,7 @@ void Main::setUnit(int unitType)
 void Main::explainQuantities()
 {
     for (int i = 0; i < labelMeasureTitleArray.size(); ++i) {
-        // Dew-point products show PPMv and PPMw on labels 5 and 6.
-        const int quantity = device.product.dewPointSet && (i == 4 || i == 5) ? i + 5 : i;
+        const int quantity = device.product.measureNameOfLabel(i);
         QLabel *title = labelMeasureTitleArray.at(i);
         title->setToolTip(explained(title->text(), quantity, labelMeasureUnitArray.at(i)->text()));
     }

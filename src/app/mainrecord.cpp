@@ -1,4 +1,5 @@
-#include "main.h"
+#include "device/livereading.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 #include "timechart.h"
 #include "timefunctions.h"
@@ -8,7 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -28,13 +29,12 @@ void Main::showReading(const QList<double> &reading, const QList<double> &channe
 {
     if (channel.size() < 2)
         return;
-    ++saveCount;
 
-    // Every mode lists its values for consecutive labels: humidity only (mode 5) starts at
-    // label 2, every other mode at label 1.
-    const int firstLabel = prodMode == 5 ? 1 : 0;
-    for (int j = 0; j < reading.size() && firstLabel + j < labelMeasureValueArray.size(); ++j) {
-        QLabel *label = labelMeasureValueArray.at(firstLabel + j);
+    const QVector<int> quantities = LivePoll::quantities(prodMode);
+    for (int j = 0; j < reading.size() && j < quantities.size(); ++j) {
+        QLabel *label = labelMeasureValueArray.value(device.product.labelOfMeasureName(quantities.at(j)));
+        if (!label)
+            continue;
         const double value = reading.at(j);
         label->setText(valueText(value));
         label->setToolTip(std::isfinite(value) ? QString() : tr("The device sent no number (%1)").arg(value));
@@ -42,49 +42,43 @@ void Main::showReading(const QList<double> &reading, const QList<double> &channe
 
     // The chart holds each point once and redraws from what it holds; nothing is handed again.
     const double now = nowTimestamp();
-    const qint64 msecs = std::llround(now * 1000.0);
     plot->append(now, channel.at(0), channel.at(1));
-    record.addReading(msecs, reading + channel.mid(0, 2), readingColumns(reading.size()));
-    if (saveCount % interval == 0) {
-        QString error;
-        if (!record.addRow(msecs, channel.at(0), channel.at(1), &error))
-            reportJournalFailure(error);
-        saveCount = 0;
-    }
+    records->addReading(std::llround(now * 1000.0), reading, channel.at(0), channel.at(1),
+                        LivePoll::columns(device.product, shownUnits, channelCodes[0], channelCodes[1]));
 }
 
-QStringList Main::readingColumns(int count) const
+void Main::setUpRecord()
 {
-    QStringList columns;
-    const int firstLabel = prodMode == 5 ? 1 : 0;
-    for (int j = 0; j < count; ++j) {
-        const int label = firstLabel + j;
-        columns << (label < labelMeasureTitleArray.size() ? labelMeasureTitleArray.at(label)->text() + " [" +
-                                                                labelMeasureUnitArray.at(label)->text() + "]"
-                                                          : QString("Value %1").arg(j + 1));
-    }
-    const QLabel *const legends[] = {Window.labelChannel1, Window.labelChannel2};
-    for (int ch = 0; ch < 2; ++ch) {
-        // Labels 1 to 9 show the measureName entries 0 to 8; a dew-point product shows PPMv and
-        // PPMw (entries 9 and 10) on labels 5 and 6.
-        const int name = device.product.measureNameOfCode(channelCodes[ch]);
-        const int label = name < 9 ? name : name - 5;
-        columns << (name < 0 ? legends[ch]->text()
-                             : legends[ch]->text() + " [" + labelMeasureUnitArray.at(label)->text() + "]");
-    }
-    return columns;
+    records = new RecordKeeper(this);
+    connect(records, &RecordKeeper::journalFailed, this, &Main::reportJournalFailure);
+    RecordKeeper::Asks asks;
+    asks.fileName = [this](RecordKeeper::File file, const QString &caption, const QString &proposed) {
+        return askFileName(file == RecordKeeper::File::Record ? RememberedSettings::FileDialog::SaveRecord
+                                                              : RememberedSettings::FileDialog::ExportFullRecord,
+                           caption, proposed);
+    };
+    asks.unsaved = [this](const QString &question) { return recordQuestion(this, question); };
+    asks.recovered = [this](const QString &description) {
+        QMessageBox box(QMessageBox::Question, tr("Unsaved record"), description, QMessageBox::NoButton, this);
+        QPushButton *save = box.addButton(tr("Save..."), QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+        QPushButton *later = box.addButton(tr("Decide later"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(later);
+        box.exec();
+        return box.clickedButton() == save      ? RecordKeeper::Offer::Save
+               : box.clickedButton() == discard ? RecordKeeper::Offer::Discard
+                                                : RecordKeeper::Offer::Later;
+    };
+    asks.warn = [this](const QString &message) { QMessageBox::warning(this, tr("Error"), message); };
+    records->setAsks(std::move(asks));
 }
 
 void Main::startRecord(int id)
 {
-    saveCount = 0;
     channelCodes[0] = device.display.ch1Quantity;
     channelCodes[1] = device.display.ch2Quantity;
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    QString error;
-    if (!record.start({id, device.info.serialNo, start}, journalFolder, &error))
-        reportJournalFailure(error);
-    journalSync->start();
+    records->start(id, device.info.serialNo);
 }
 
 void Main::takeQueuedReadings()
@@ -95,17 +89,7 @@ void Main::takeQueuedReadings()
 void Main::endRecord()
 {
     takeQueuedReadings();
-    journalSync->stop();
-    QString error;
-    if (!record.end(&error))
-        reportJournalFailure(error);
-}
-
-void Main::syncJournal()
-{
-    QString error;
-    if (!record.syncJournal(&error))
-        reportJournalFailure(error);
+    records->end();
 }
 
 // Not modal: the readings go on, and the box waits for the user without holding anything up.
@@ -122,13 +106,12 @@ void Main::reportJournalFailure(const QString &error)
 
 void Main::timeInterval(int value)
 {
-    interval = Constant::logInterval.at(value);
-    saveCount = 0;
+    records->setInterval(Constant::logInterval.at(value));
     // The actions form no exclusive group: picking the checked one again has just unchecked it.
     for (QAction *action : qAsConst(logIntervalArray))
         action->setChecked(false);
     logIntervalArray.at(value)->setChecked(true);
-    remembered.setLogInterval(interval);
+    remembered.setLogInterval(records->interval());
 }
 
 QString Main::askFileName(RememberedSettings::FileDialog dialog, const QString &caption, const QString &proposedName)
@@ -143,54 +126,12 @@ QString Main::askFileName(RememberedSettings::FileDialog dialog, const QString &
     return path;
 }
 
-// Polling goes on while the dialog is open: the file holds the rows up to the moment the user
-// confirmed.
-bool Main::saveRecordAs()
-{
-    const QString path =
-        askFileName(RememberedSettings::FileDialog::SaveRecord, tr("Save record file"), record.proposedName(false));
-    if (path.isEmpty())
-        return false;
-    QString error;
-    if (record.save(path, &error))
-        return true;
-    QMessageBox::warning(this, tr("Error"), tr("The record was not saved to %1").arg(error));
-    return false;
-}
-
 void Main::on_menuSave_record_triggered()
 {
-    if (record.isHeld())
-        saveRecordAs();
+    records->saveRecord();
 }
 
 void Main::on_menuExport_full_record_triggered()
 {
-    if (!record.isHeld())
-        return;
-    const QString path = askFileName(RememberedSettings::FileDialog::ExportFullRecord, tr("Export full record"),
-                                     record.proposedName(true));
-    QString error;
-    if (!path.isEmpty() && !record.exportReadings(path, &error))
-        QMessageBox::warning(this, tr("Error"), tr("The full record was not exported to %1").arg(error));
-}
-
-bool Main::settleRecord(const QString &action)
-{
-    const int unsaved = record.unsavedRows();
-    if (unsaved == 0)
-        return true;
-    const QString question =
-        unsaved == 1 ? tr("The record holds 1 row not yet saved. Save it before %1?").arg(action)
-                     : tr("The record holds %1 rows not yet saved. Save them before %2?").arg(unsaved).arg(action);
-    switch (recordQuestion(this, question)) {
-    case RecordAnswer::Save:
-        return saveRecordAs();
-    case RecordAnswer::Discard:
-        record.discard();
-        return true;
-    case RecordAnswer::Cancel:
-        break;
-    }
-    return false;
+    records->exportFullRecord();
 }

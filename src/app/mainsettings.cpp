@@ -2,7 +2,7 @@
 #include "chartmenu.h"
 #include "line/lineoptions.h"
 #include "linemonitor.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "model/constant.h"
 #include "search.h"
 #include "timechart.h"

@@ -1,20 +1,16 @@
+#include "mainwindow.h"
 #include "about.h"
-#include "main.h"
 #include "model/accesscode.h"
 #include "search.h"
 #include "timechart.h"
 #include "workers/readthread.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSerialPort>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QThread>
-#include <QTimer>
 
 Main::Main(QWidget *parent) : QMainWindow(parent)
 {
@@ -69,14 +65,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
                : answer == QMessageBox::Discard ? RecordAnswer::Discard
                                                 : RecordAnswer::Cancel;
     };
-    // Where the journals were before the program had an organisation name, which moved
-    // AppLocalDataLocation to a folder of the organisation's: the journals stay where they are.
-    journalFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                        .filePath(QCoreApplication::applicationName() + "/journal");
-    // The rows reach the operating system at once; this bounds what a power cut can take.
-    journalSync = new QTimer(this);
-    journalSync->setInterval(10000);
-    connect(journalSync, &QTimer::timeout, this, &Main::syncJournal);
+    setUpRecord();
 
     // The time axis, tick paddings, grid, no context menu, and the two curves.
     plot = new TimeChart(Window.chart);
@@ -134,7 +123,7 @@ void Main::closeEvent(QCloseEvent *event)
         takeQueuedReadings();
     }
     //: Completes "Save it before %1?".
-    if (!settleRecord(tr("exiting"))) {
+    if (!records->settle(tr("exiting"))) {
         if (wasConnected)
             thread->start();
         event->ignore();

@@ -3,6 +3,7 @@
 #include "line/lineoptions.h"
 #include "line/linetext.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "model/numbertext.h"
 
 #include <QCoreApplication>
@@ -172,8 +173,8 @@ void RememberedSettings::setFolder(FileDialog dialog, const QString &folder)
 QuickScanOptions RememberedSettings::quickScanOptions() const
 {
     QuickScanOptions options;
-    options.firstId = numberIn(stored(scanFirstId), 1, 247).value_or(options.firstId);
-    options.lastId = numberIn(stored(scanLastId), 1, 247).value_or(options.lastId);
+    options.firstId = numberIn(stored(scanFirstId), DeviceId::first, DeviceId::last).value_or(options.firstId);
+    options.lastId = numberIn(stored(scanLastId), DeviceId::first, DeviceId::last).value_or(options.lastId);
     if (const auto rates = positionsIn(stored(scanBaudRates), baudRateNames())) {
         options.baudRates.clear();
         for (const int position : *rates)

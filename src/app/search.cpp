@@ -2,6 +2,7 @@
 
 #include "line/porterror.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "portbox.h"
 
 #include <QCheckBox>
@@ -30,6 +31,9 @@ Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
     // Neither a single column's width nor the row header's width can be held in the form.
     Window.tableWidget->setColumnWidth(modelColumn, 178);
     Window.tableWidget->verticalHeader()->setMinimumWidth(30);
+    for (QSpinBox *id : {Window.spinBox_deviceID, Window.spinBox_firstId, Window.spinBox_lastId})
+        id->setRange(DeviceId::first, DeviceId::last);
+    Window.spinBox_lastId->setValue(DeviceId::last);
     setWindowTitle(tr("DeviceScan"));
     // Qt::Dialog keeps it a window of its own when it has a parent.
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);

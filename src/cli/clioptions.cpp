@@ -2,6 +2,7 @@
 
 #include "line/linesettings.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "model/numbertext.h"
 #include "payload.h"
 
@@ -80,8 +81,9 @@ std::optional<std::pair<int, int>> parseIdRange(const QString &text, QString *er
     const auto first = ends.size() <= 2 ? parseId(ends.first(), &why) : std::nullopt;
     const auto last = first ? parseId(ends.last(), &why) : std::nullopt;
     if (!last || *first > *last)
-        return fail<std::pair<int, int>>(
-            error, QString("--ids: \"%1\" is not A-B, from device ID A to B (1 to 247, A not above B)").arg(text));
+        return fail<std::pair<int, int>>(error,
+                                         QString("--ids: \"%1\" is not A-B, from device ID A to B (%2, A not above B)")
+                                             .arg(text, DeviceId::range()));
     return std::pair{*first, *last};
 }
 

@@ -26,7 +26,7 @@ std::optional<ConnectInfo> parseDevice(const QString &text, QString *error);
 // Every --device of a command; the same ID twice at the same baud rate is an error, since both
 // would answer the same request.
 std::optional<QVector<ConnectInfo>> parseDevices(const QStringList &texts, QString *error);
-// --ids A-B, or a single ID N: the first and the last ID of a scan, 1 to 247, A not above B.
+// --ids A-B, or a single ID N: the first and the last ID of a scan (DeviceId), A not above B.
 std::optional<std::pair<int, int>> parseIdRange(const QString &text, QString *error);
 // --baud LIST: baud rates separated by commas; the rates, each once, in the order given.
 std::optional<QVector<int>> parseBaudRates(const QString &text, QString *error);

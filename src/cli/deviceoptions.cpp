@@ -4,6 +4,7 @@
 #include "command.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 
 void DeviceOptions::addTo(QCommandLineParser &parser) const
 {
@@ -39,7 +40,8 @@ std::optional<ConnectInfo> DeviceOptions::take(const QCommandLineParser &parser,
 QString DeviceOptions::help()
 {
     return "  --port PATH    the serial port, e.g. /dev/ttyUSB0\n"
-           "  --id N         the transmitter's device ID, 1 to 247\n"
+           "  --id N         the transmitter's device ID, " +
+           DeviceId::range() + "\n" +
            "  --baud RATE    its baud rate: 9600 (the default), 19200, 38400, 57600 or 115200\n"
            "  --frame F      its data frame: N81 (the default), N82, E81, E82, O81, O82 or 0 to 5\n";
 }

@@ -97,24 +97,19 @@ QString outputKind(int analogType)
     return analogType == Constant::curr ? "current" : analogType == Constant::volt ? "voltage" : "none";
 }
 
-const QStringList &rangeNames(int analogType)
-{
-    return analogType == Constant::curr ? Constant::currRange : Constant::voltRange;
-}
-
 QJsonValue rangeJson(const AnalogOutput &out, int analogType)
 {
     const auto index = out.exactRangeIndex(analogType);
     return QJsonObject{{"upper", out.upperRange},
                        {"lower", out.lowerRange},
-                       {"name", index ? QJsonValue(rangeNames(analogType).at(*index)) : QJsonValue()}};
+                       {"name", index ? QJsonValue(Constant::rangeNames(analogType).at(*index)) : QJsonValue()}};
 }
 
 QString rangeText(const AnalogOutput &out, int analogType)
 {
     const auto index = out.exactRangeIndex(analogType);
     if (index)
-        return rangeNames(analogType).at(*index);
+        return Constant::rangeNames(analogType).at(*index);
     return QString("words %1, %2 (no range of a %3 output)")
         .arg(out.upperRange)
         .arg(out.lowerRange)

@@ -10,6 +10,7 @@
 #include "model/constant.h"
 #include "linepoller.h"
 #include "logsinks.h"
+#include "model/deviceid.h"
 #include "output.h"
 #include "servicenotify.h"
 #include "stopsignals.h"
@@ -80,7 +81,7 @@ the file's name and line. A password is never in it: "mqtt-password-file" names 
 Options:
   --config FILE             the options from a JSON file
   --port PATH               the serial port, e.g. /dev/ttyUSB0
-  --device KEY=VALUE,...    a transmitter: id=N (1 to 247), baud=RATE [9600], frame=F [N81];
+  --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
   --interval S              seconds from the start of one poll of a device to its next,
                             fractions allowed, 0 for back to back [1]
@@ -103,7 +104,7 @@ At least one of --csv, --mqtt and --metrics is needed.
 Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced and "offline"
 published; 1 when the port cannot be opened at the start; 2 for a usage error (or options that
 cannot work, such as a folder that cannot be made or a CA file that cannot be read).)")
-        .arg(defaultQueue());
+        .arg(defaultQueue(), DeviceId::range());
 }
 
 struct Options

@@ -1,6 +1,6 @@
 #include "output.h"
 
-#include "payload.h"
+#include "files/timetext.h"
 
 #include <QJsonDocument>
 #include <cstdio>
@@ -82,7 +82,7 @@ void message(const QString &line, Priority priority)
     if (stamp == Stamp::Priority)
         text = QString("<%1>").arg(int(priority)) + text;
     else if (stamp == Stamp::Time)
-        text = Mqtt::isoTime(QDateTime::currentDateTime()) + ' ' + text;
+        text = TimeText::isoText(QDateTime::currentDateTime()) + ' ' + text;
     write(stderr, text.toLocal8Bit());
 }
 

@@ -94,8 +94,7 @@ int run(const QStringList &arguments)
     QObject::connect(&poller, &LinePoller::connected, [&](int, const DeviceModel &connected) {
         model = connected;
         if (format == Format::Csv)
-            Output::resultBytes(
-                RecordFormat::fullHeader(device->id, model->info.serialNo, ReadingReport::columns(*model)));
+            Output::resultBytes(RecordFormat::fullHeader(device->id, model->info.serialNo, LivePoll::columns(*model)));
     });
     QObject::connect(&poller, &LinePoller::reading, [&](int, const LiveReading &reading, const QDateTime &time) {
         switch (format) {

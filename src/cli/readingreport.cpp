@@ -1,10 +1,10 @@
 #include "readingreport.h"
 
 #include "files/floattext.h"
+#include "files/timetext.h"
 #include "payload.h"
 
 #include <QStringList>
-#include <utility>
 
 namespace ReadingReport {
 
@@ -53,19 +53,6 @@ QVector<Mqtt::Quantity> carried(const DeviceModel &device)
     return list;
 }
 
-QStringList columns(const DeviceModel &device)
-{
-    QStringList names;
-    for (const QuantityLabel &label : LivePoll::measuredLabels(device))
-        names << QString("%1 [%2]").arg(label.name, label.unit);
-    for (const auto &[output, code] :
-         {std::pair{"OUT1", device.display.ch1Quantity}, {"OUT2", device.display.ch2Quantity}}) {
-        const auto label = LivePoll::outputLabel(device, code);
-        names << (label ? QString("%1 %2 [%3]").arg(output, label->name, label->unit) : QString(output));
-    }
-    return names;
-}
-
 QVector<float> values(const LiveReading &reading)
 {
     return reading.measured + QVector<float>{reading.out1, reading.out2};
@@ -73,7 +60,7 @@ QVector<float> values(const LiveReading &reading)
 
 QString line(const DeviceModel &device, const LiveReading &reading, const QDateTime &time)
 {
-    QStringList parts{Mqtt::isoTime(time)};
+    QStringList parts{TimeText::isoText(time)};
     const QVector<QuantityLabel> labels = LivePoll::measuredLabels(device);
     for (int i = 0; i < labels.size() && i < reading.measured.size(); ++i)
         parts << valueText(labels.at(i).name, reading.measured.at(i), labels.at(i).unit);

@@ -25,7 +25,7 @@ bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, 
     // The same device again within a second: the second file gets a number.
     filePath = AppendFile::freePath(folder, base);
     serial = device.info.serialNo;
-    columns = ReadingReport::columns(device);
+    columns = LivePoll::columns(device);
     QString reason;
     const QByteArray header = RecordFormat::fullHeader(id, serial, columns);
     written = header.size();
@@ -35,7 +35,7 @@ bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, 
 
 bool RecordFile::fits(const DeviceModel &device) const
 {
-    return file.isOpen() && device.info.serialNo == serial && ReadingReport::columns(device) == columns;
+    return file.isOpen() && device.info.serialNo == serial && LivePoll::columns(device) == columns;
 }
 
 bool RecordFile::append(const LiveReading &reading, const QDateTime &time, QString *error)

@@ -3,6 +3,7 @@
 #include "clioptions.h"
 #include "exitstatus.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "output.h"
 #include "stopsignals.h"
 #include "workers/searchthread.h"
@@ -25,7 +26,7 @@ Searches the line on PATH for transmitters, as the program's Device Scan does. T
 the default, tries the first baud rate and frame given (9600 N81 unless given), then 9600 N81,
 then every other combination of the baud rates and parities allowed, each ID of the range in
 turn; a probe waits only as long as its request and reply take on the line plus 20 ms for the
-device's turnaround. --full runs the fixed sweep instead: every ID from 1 to 247 at 9600, 19200,
+device's turnaround. --full runs the fixed sweep instead: every ID from %1 at 9600, 19200,
 38400, 57600 and 115200 baud, each with no, even and odd parity, 140 ms a probe, about nine
 minutes.
 
@@ -36,7 +37,7 @@ the request in progress, keeping what was found.
 
 Options:
   --port PATH   the serial port, e.g. /dev/ttyUSB0
-  --ids A-B     the device IDs to try, 1 to 247, or one ID N [1-247]
+  --ids A-B     the device IDs to try, %1, or one ID N [%2-%3]
   --baud LIST   the baud rates to try, separated by commas, e.g. 9600,19200 [all five]
   --frame LIST  the data frames whose parities to try, e.g. N81,E81 (N81, N82, E81, E82, O81,
                 O82 or 0 to 5; the stop bits do not matter to a scan) [all three parities]
@@ -50,7 +51,10 @@ Options:
   -h, --help    this text
 
 Exit status: 0 when the scan ran, whether or not it found a transmitter; 1 when the port cannot
-be opened; 2 for a usage error.)");
+be opened; 2 for a usage error.)")
+        .arg(DeviceId::range())
+        .arg(DeviceId::first)
+        .arg(DeviceId::last);
 }
 
 QString baudText(int index)

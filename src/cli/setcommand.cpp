@@ -2,6 +2,8 @@
 
 #include "devicetarget.h"
 #include "exitstatus.h"
+#include "model/constant.h"
+#include "model/deviceid.h"
 #include "settings/settingwrites.h"
 #include "settings/writablesettings.h"
 
@@ -29,13 +31,18 @@ QString help()
            "  alarm_delay        seconds, 0 to 3600\n"
            "  alarm_latch        Off, On\n"
            "  out1_quantity      OUT1's (and display line 1's) quantity\n"
-           "  out1_range         4 ~ 20 mA (current outputs); 0 ~ 1 V, 0 ~ 5 V, 0 ~ 10 V (voltage)\n"
+           "  out1_range         " +
+           Constant::rangeNames(Constant::curr).join(", ") + " (current outputs); " +
+           Constant::rangeNames(Constant::volt).join(", ") +
+           " (voltage)\n"
            "  out1_high_scale    a number\n"
            "  out1_low_scale     a number\n"
            "  out2_quantity, out2_range, out2_high_scale, out2_low_scale: the same for OUT2\n"
            "  line3_quantity     display line 3's quantity\n"
            "  filter             Off, Light, Middle, Heavy\n"
-           "  modbus_id          1 to 247\n"
+           "  modbus_id          " +
+           DeviceId::range() +
+           "\n"
            "  baud               9600, 19200, 38400, 57600, 115200\n"
            "  frame              N81, N82, E81, E82, O81, O82\n"
            "Names may be given in any case and without spaces (0~10V); a quantity also by its short\n"

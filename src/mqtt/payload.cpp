@@ -1,10 +1,11 @@
 #include "payload.h"
 
+#include "files/timetext.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
-#include <cstdlib>
 
 namespace Mqtt {
 
@@ -23,12 +24,6 @@ QJsonValue textOrNull(const QString &text)
 QString topic(const QString &prefix, const QString &serial, const char *leaf)
 {
     return prefix + '/' + topicLevel(serial) + '/' + QLatin1String(leaf);
-}
-
-// Zero-padded, with C-locale digits whatever the locale.
-QString padded(int n, int width)
-{
-    return QString::number(n).rightJustified(width, '0');
 }
 
 } // namespace
@@ -77,20 +72,6 @@ QString statusTopic(const QString &prefix, const QString &serial)
     return topic(prefix, serial, "status");
 }
 
-QString isoTime(const QDateTime &time)
-{
-    if (!time.isValid())
-        return {};
-    // Built by hand: Qt writes the offset of a local time only in some versions, and "Z" for UTC.
-    const QDate date = time.date();
-    const QTime clock = time.time();
-    const int offset = time.offsetFromUtc() / 60;
-    return padded(date.year(), 4) + '-' + padded(date.month(), 2) + '-' + padded(date.day(), 2) + 'T' +
-           padded(clock.hour(), 2) + ':' + padded(clock.minute(), 2) + ':' + padded(clock.second(), 2) + '.' +
-           padded(clock.msec(), 3) + (offset < 0 ? '-' : '+') + padded(std::abs(offset) / 60, 2) + ':' +
-           padded(std::abs(offset) % 60, 2);
-}
-
 QByteArray readingPayload(const Reading &reading)
 {
     QJsonArray quantities;
@@ -102,7 +83,7 @@ QByteArray readingPayload(const Reading &reading)
     }
     values.insert(outputKeys[0], number(reading.out1));
     values.insert(outputKeys[1], number(reading.out2));
-    const QJsonObject object{{"time", textOrNull(isoTime(reading.time))},
+    const QJsonObject object{{"time", textOrNull(TimeText::isoText(reading.time))},
                              {"id", reading.id},
                              {"quantities", quantities},
                              {"out1", number(reading.out1)},

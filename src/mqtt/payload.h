@@ -24,10 +24,6 @@ QString readingTopic(const QString &prefix, const QString &serial);
 QString infoTopic(const QString &prefix, const QString &serial);
 QString statusTopic(const QString &prefix, const QString &serial);
 
-// ISO 8601 to the millisecond with the offset from UTC: 2024-04-20T17:41:29.120+02:00. An
-// invalid time is an empty string.
-QString isoTime(const QDateTime &time);
-
 // {"id":1,"out1":12.5,"out2":null,"quantities":[{"name":"Temp (T)","unit":"℃","value":23.5},...],
 //  "time":"2024-04-20T17:41:29.120+02:00","values":{"temperature":23.5,...,"out1":12.5,"out2":null}};
 // a value that is not finite is null, and so is an invalid time. "values" holds every quantity

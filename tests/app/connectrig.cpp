@@ -11,14 +11,6 @@
 
 namespace ConnectRig {
 
-SimulatorOptions fastLine()
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 1;
-    options.lineDelay = false;
-    return options;
-}
-
 std::unique_ptr<Main> window()
 {
     auto main = std::make_unique<Main>();

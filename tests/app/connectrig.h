@@ -3,7 +3,8 @@
 #include "child.h"
 #include "deviceconfig.h"
 #include "line/connectinfo.h"
-#include "main.h"
+#include "mainwindow.h"
+#include "quicksim.h"
 #include "registermap.h"
 #include "registerpeer.h"
 #include "simulator.h"
@@ -18,8 +19,6 @@
 // Shared by the connection and page-loader tests: short waits everywhere, a window ready to
 // connect, and a scripted device that serves any register contents.
 namespace ConnectRig {
-
-SimulatorOptions fastLine();
 
 std::unique_ptr<Main> window();
 

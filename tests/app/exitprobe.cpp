@@ -4,7 +4,7 @@
 // Exit status 0, or 1 when it could not connect.
 #include "formdisplay.h"
 #include "linkhealth.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,4 +11,7 @@ add_xtest(tst_linemonitor LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_linemo
 # The record through the window under a comma-decimal locale: journal, saves, questions, export,
 # full disks and recovery.
 add_xtest(tst_recordflow LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordflow.cpp LIBS ruvi-liverig)
+# The window's export and ruvi-cli's --csv under one header, over every product type and mode.
+add_xtest(tst_recordcolumns LABEL e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordcolumns.cpp
+  LIBS ruvi-liverig ruvi-clirig)
 add_xtest(tst_profiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_profiles.cpp LIBS ruvi-liverig)

@@ -2,6 +2,7 @@
 
 #include "line/frame.h"
 #include "model/constant.h"
+#include "quicksim.h"
 #include "words.h"
 
 #include <QAbstractButton>
@@ -86,11 +87,7 @@ bool readingsArrive(Main &window)
 
 Connected::Connected(const DeviceConfig &config, const ReadThread::Timings &timings) : config(config)
 {
-    SimulatorOptions options;
-    options.turnaroundMs = 1;
-    options.lineDelay = false;
-    options.logPath = dir.filePath("frames.log");
-    sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
+    sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, QuickSim::options(dir.filePath("frames.log")));
     main = std::make_unique<Main>();
     main->setJournalFolder(journalFolder());
     main->setConnectionTimings(TestTimings::requests());

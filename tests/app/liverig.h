@@ -4,7 +4,7 @@
 #include "deviceconfig.h"
 #include "framelog.h"
 #include "line/connectinfo.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "modalboxes.h"
 #include "simulator.h"
 #include "testtimings.h"

@@ -2,9 +2,10 @@
 // at the cursor, and a value axis for each channel.
 #include "chartmenu.h"
 #include "chartreadout.h"
+#include "files/timetext.h"
+#include "liverig.h"
 #include "timechart.h"
 #include "timefunctions.h"
-#include "liverig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -278,7 +279,7 @@ void TestChartTools::readout()
         return;
     }
     QVERIFY(chart->readout()->isShown());
-    QCOMPARE(chart->readout()->text(), timeText(int2dt(start + reading)) + "\n" + values);
+    QCOMPARE(chart->readout()->text(), TimeText::shortText(int2dt(start + reading)) + "\n" + values);
 }
 
 void TestChartTools::readoutHidesWhenTheMouseLeaves()

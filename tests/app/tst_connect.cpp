@@ -168,7 +168,7 @@ void TestConnect::shapeByTypeAndMode()
     QFETCH(QStringList, quantities);
     QFETCH(QList<int>, labels);
 
-    Simulator sim({device(type, mode)}, fastLine());
+    Simulator sim({device(type, mode)}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
     window->connect(lineOf(sim.portPath(), 1));
@@ -214,7 +214,7 @@ void TestConnect::groupsByType()
     config.id = 7;
     config.baud = 19200;
     config.frame = 2;
-    Simulator sim({config}, fastLine());
+    Simulator sim({config}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
     window->connect(lineOf(sim.portPath(), 7, 19200, 2));
@@ -295,7 +295,7 @@ void TestConnect::deviceInfo()
     config.serial = "SN20180420";
     config.firmware = "V3.07";
     config.caldate = QDate(2018, 4, 20);
-    Simulator sim({config}, fastLine());
+    Simulator sim({config}, QuickSim::options());
     QVERIFY(sim.start());
     const ConnectInfo line = lineOf(sim.portPath(), 5);
     {
@@ -330,7 +330,7 @@ void TestConnect::titlesAfterDewPointProduct()
     DeviceConfig dewPoint = device(Constant::prodDPCurr, 0);
     DeviceConfig advanced = device(Constant::prodM47Curr, 2);
     advanced.id = 2;
-    Simulator sim({dewPoint, advanced}, fastLine());
+    Simulator sim({dewPoint, advanced}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
 
@@ -373,7 +373,7 @@ void TestConnect::labelsStayAligned()
     config.rh = 45.0;
     DeviceConfig other = device(Constant::prodM47Curr, 2);
     other.id = 2;
-    Simulator sim({config, other}, fastLine());
+    Simulator sim({config, other}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
     window->show();
@@ -435,7 +435,7 @@ void TestConnect::labelsStayAligned()
 
 void TestConnect::portThatCannotOpen()
 {
-    Simulator sim({device(3, 2)}, fastLine());
+    Simulator sim({device(3, 2)}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
     window->connect(lineOf(sim.portPath(), 1));
@@ -470,7 +470,7 @@ void TestConnect::deviceThatDoesNotUnlock()
     QFETCH(int, baud);
     QFETCH(quint16, deviceCode);
 
-    SimulatorOptions options = fastLine();
+    SimulatorOptions options = QuickSim::options();
     options.accessCode = deviceCode;
     Simulator sim({device(3, 2)}, options);
     QVERIFY(sim.start());
@@ -505,8 +505,8 @@ void TestConnect::failedConnectionLeavesNoEarlierDevice()
     stops.id = 2;
     stops.fault = Fault::Silent;
     stops.faultEvery = 2;
-    Simulator sim({good, stops}, fastLine());
-    SimulatorOptions otherCode = fastLine();
+    Simulator sim({good, stops}, QuickSim::options());
+    SimulatorOptions otherCode = QuickSim::options();
     otherCode.accessCode = quint16(AccessCode::defaultCode ^ 0x1111);
     Simulator locked({device(Constant::prodM47Volt, 2)}, otherCode);
     QVERIFY(sim.start() && locked.start());
@@ -529,7 +529,7 @@ void TestConnect::failedConnectionLeavesNoEarlierDevice()
 
 void TestConnect::busyCursorWhileBlocking()
 {
-    Simulator sim({device(3, 2)}, fastLine());
+    Simulator sim({device(3, 2)}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
     auto *tabs = child<QTabWidget>(window.get(), "tabWidget");
@@ -549,7 +549,7 @@ void TestConnect::busyCursorWhileBlocking()
 
 void TestConnect::menuConnectDisconnectsFirst()
 {
-    Simulator sim({device(3, 2)}, fastLine());
+    Simulator sim({device(3, 2)}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
     window->connect(lineOf(sim.portPath(), 1));
@@ -575,7 +575,7 @@ void TestConnect::menuConnectRunsSequence()
     DeviceConfig config = device(4, 1);
     config.id = 4;
     config.baud = 38400;
-    Simulator sim({config}, fastLine());
+    Simulator sim({config}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
 

@@ -1,7 +1,7 @@
 // The program's languages: the desktop's language picks the German catalogue, any other keeps the
 // texts as written; and the catalogue holds a finished translation of every text.
 #include "framerows.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "translations.h"
 
 #include <QAbstractButton>

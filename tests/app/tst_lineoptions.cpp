@@ -22,7 +22,7 @@ private slots:
 
 void TestLineOptions::restingDeviceNeedsThePause()
 {
-    SimulatorOptions options = ConnectRig::fastLine();
+    SimulatorOptions options = QuickSim::options();
     options.restMs = 20;
     Simulator sim({ConnectRig::device(3, 2)}, options);
     QVERIFY(sim.start());

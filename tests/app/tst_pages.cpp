@@ -46,7 +46,7 @@ namespace {
 // A simulated product and a window connected to it.
 struct Connected
 {
-    explicit Connected(int type, bool relay = true) : sim({device(type, 2, relay)}, fastLine())
+    explicit Connected(int type, bool relay = true) : sim({device(type, 2, relay)}, QuickSim::options())
     {
         if (sim.start())
             window->connect(lineOf(sim.portPath(), 1));

@@ -1,5 +1,6 @@
 // The chart's clock and the labels of its time axis, in a zone 5:30 east of UTC so that a
 // label in UTC would show.
+#include "files/timetext.h"
 #include "timeaxisitem.h"
 #include "timechart.h"
 #include "timefunctions.h"
@@ -29,7 +30,7 @@ private slots:
 
 private:
     static QString label(double value) { return TimeAxisItem().getTickLabel(value, QLocale(), 'g', 6); }
-    static QString nowLabel() { return timeText(QDateTime::currentDateTime()); }
+    static QString nowLabel() { return TimeText::shortText(QDateTime::currentDateTime()); }
 };
 
 void TestPlotTime::initTestCase()

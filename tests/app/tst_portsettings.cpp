@@ -9,7 +9,8 @@
 #include "line/linesettings.h"
 #include "line/linetap.h"
 #include "model/constant.h"
-#include "pty.h"
+#include "model/deviceid.h"
+#include "pseudoterminal.h"
 #include "search.h"
 #include "workers/readthread.h"
 
@@ -37,13 +38,14 @@ struct Seen
 class SettingsRecorder : public LineTap::Observer
 {
 public:
-    explicit SettingsRecorder(const Pty &pty) : pty(pty) { LineTap::setObserver(this); }
+    explicit SettingsRecorder(const PseudoTerminal &pty) : pty(pty) { LineTap::setObserver(this); }
     ~SettingsRecorder() override { LineTap::removeObserver(this); }
 
     void exchanged(const LineTap::Exchange &e) override
     {
         QMutexLocker lock(&mutex);
-        seen << Seen{pty.baudRate(), pty.twoStopBits(), e.baudRate, e.parity, e.stopBits, pty.dataBits()};
+        const PseudoTerminal::Settings set = pty.settings();
+        seen << Seen{set.baud, set.twoStopBits, e.baudRate, e.parity, e.stopBits, set.dataBits};
     }
     QList<Seen> all() const
     {
@@ -52,7 +54,7 @@ public:
     }
 
 private:
-    const Pty &pty;
+    const PseudoTerminal &pty;
     mutable QMutex mutex;
     QList<Seen> seen;
 };
@@ -100,8 +102,10 @@ void TestPortSettings::connectionAndWorker()
     QFETCH(bool, worker);
     QFETCH(int, frameIndex);
     QFETCH(int, baudIndex);
-    Pty pty;
-    const ConnectInfo info{1, pty.slavePath(), baudIndex, frameIndex};
+    PseudoTerminal pty;
+    QString error;
+    QVERIFY2(pty.open(&error), qPrintable(error));
+    const ConnectInfo info{1, pty.serialPath(), baudIndex, frameIndex};
     SettingsRecorder recorder(pty);
 
     if (!worker) {
@@ -148,12 +152,14 @@ void TestPortSettings::connectionAndWorker()
 
 void TestPortSettings::scanPasses()
 {
-    Pty pty;
+    PseudoTerminal pty;
+    QString error;
+    QVERIFY2(pty.open(&error), qPrintable(error));
     SettingsRecorder recorder(pty);
     Search dialog;
     dialog.setScanTimings({{0, 0, 1}, {0, 0, 1}});
     dialog.getPort();
-    child<QComboBox>(&dialog, "ComboBox_port")->setEditText(pty.slavePath());
+    child<QComboBox>(&dialog, "ComboBox_port")->setEditText(pty.serialPath());
     dialog.show();
     auto *search = child<QPushButton>(&dialog, "pushButton_search");
     search->click();
@@ -164,7 +170,7 @@ void TestPortSettings::scanPasses()
     // parity it had), so only baud rate, data bits and stop bits of each pass can be seen here.
     const QList<Seen> seen = recorder.all();
     QCOMPARE(seen.size(), SearchThread::probesPerScan);
-    const int perPass = SearchThread::lastId - SearchThread::firstId + 1;
+    const int perPass = DeviceId::last - DeviceId::first + 1;
     for (int i = 0; i < seen.size(); ++i) {
         const Seen &s = seen.at(i);
         const int pass = i / perPass;

@@ -335,7 +335,7 @@ void TestRecordFlow::exportFullRecord()
     QCOMPARE(lines[1], QByteArray("Serial number,RV24030001\r\n"));
     const QStringList columns = fieldsOf(lines[2]);
     QCOMPARE(columns.size(), 1 + 9 + 2);
-    QCOMPARE(columns.mid(0, 3), (QStringList{"Time", "Temp [℃]", "RelHum [%]"}));
+    QCOMPARE(columns.mid(0, 3), (QStringList{"Time", "Temp (T) [℃]", "RelHum (RH) [%]"}));
     QCOMPARE(columns.mid(10), (QStringList{child<QLabel>(&window, "labelChannel1")->text() + " [℃]",
                                            child<QLabel>(&window, "labelChannel2")->text() + " [%]"}));
     const QRegularExpression isoTime(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$)");

@@ -2,7 +2,7 @@
 // out as at a factor of 1. Run once at each factor (tests/app/desktop.cmake); the factor expected
 // is the one the environment asks for.
 #include "formdisplay.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,6 +2,7 @@
 #include "line/portlist.h"
 #include "modalboxes.h"
 #include "model/constant.h"
+#include "quicksim.h"
 #include "scriptedpeer.h"
 #include "search.h"
 #include "simulator.h"
@@ -148,16 +149,6 @@ QStringList probesOnLine(const QString &logPath)
         if (frame.rx && frame.bytes.size() == 8 && frame.bytes.mid(1, 5) == QByteArray::fromHex("03005A0001"))
             probes.append(QString("%1 %2").arg(frame.baud).arg(quint8(frame.bytes.at(0))));
     return probes;
-}
-
-// A line without transmission time whose devices answer at once, its frames logged.
-SimulatorOptions quickLine(const QTemporaryDir &dir)
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 0;
-    options.lineDelay = false;
-    options.logPath = dir.filePath("frames.log");
-    return options;
 }
 
 DeviceConfig simulated(int id, int baud, const char *frame, const QString &serial)
@@ -421,10 +412,7 @@ void TestSearch::unopenablePortShowsErrorThenIdle()
     devices[1].frame = 2;
     devices[1].model = "HTX-41";
     devices[1].serial = "A-0009";
-    SimulatorOptions options;
-    options.turnaroundMs = 0;
-    options.lineDelay = false;
-    Simulator simulator(devices, options);
+    Simulator simulator(devices, QuickSim::options());
     QVERIFY(simulator.start());
     d.scan(simulator.portPath());
     QTRY_COMPARE_WITH_TIMEOUT(d.table()->rowCount(), 2, 20000); // seven silent probes first
@@ -471,7 +459,7 @@ void TestSearch::portListSaysWhatPortsAre()
 void TestSearch::quickScanBeginsAtDialogThenLastConnection()
 {
     QTemporaryDir dir;
-    const SimulatorOptions options = quickLine(dir);
+    const SimulatorOptions options = QuickSim::options(dir.filePath("frames.log"));
     Simulator simulator({simulated(9, 9600, "N81", "A-0009")}, options);
     QVERIFY(simulator.start());
     Dialog d;
@@ -526,7 +514,7 @@ void TestSearch::threeDevicesEachListedOnce()
     QTemporaryDir dir;
     Simulator simulator({simulated(1, 9600, "N81", "A-0001"), simulated(17, 38400, "O81", "A-0017"),
                          simulated(200, 115200, "E82", "A-0200")},
-                        quickLine(dir));
+                        QuickSim::options(dir.filePath("frames.log")));
     QVERIFY(simulator.start());
     Dialog d;
     d.tryOnly({"9600", "38400", "115200"}, {"None", "Even", "Odd"});
@@ -598,7 +586,7 @@ void TestSearch::fullScanKeepsItsOrder()
     // The dialog's settings and the options leave the full scan as it is: 9600 N81 first, from
     // ID 1, whatever the dialog shows.
     QTemporaryDir dir;
-    const SimulatorOptions options = quickLine(dir);
+    const SimulatorOptions options = QuickSim::options(dir.filePath("frames.log"));
     Simulator simulator({simulated(3, 9600, "N81", "A-0003")}, options);
     QVERIFY(simulator.start());
     Dialog d;

@@ -109,7 +109,7 @@ void TestSettings::rememberedAcrossStarts()
     device.id = 7;
     device.baud = 19200;
     device.frame = 2;
-    Simulator sim({device}, ConnectRig::fastLine());
+    Simulator sim({device}, QuickSim::options());
     QVERIFY(sim.start());
     const QString dir = files.path();
     QRect mainPlace;

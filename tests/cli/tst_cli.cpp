@@ -2,6 +2,8 @@
 #include "clirig.h"
 #include "command.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
+#include "quicksim.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,11 +38,11 @@ public:
                                 "id=247,baud=115200,frame=O81,model=MT62,serial=A-0247",
                                 "id=30,baud=57600,fault=badcrc,fault_every=2"};
         const QList<QPair<int, int>> taken{{5, 9600}, {12, 38400}, {247, 115200}, {30, 57600}};
-        QStringList arguments{"--no-line-delay", "--turnaround", "0"};
+        QStringList arguments = QuickSim::arguments();
         for (const QString &device : named)
             arguments << "--device" << device;
         for (const int baud : Constant::baudRate)
-            for (int id = 1; id <= 247; ++id)
+            for (int id = DeviceId::first; id <= DeviceId::last; ++id)
                 if (!taken.contains({id, baud}))
                     arguments << "--device" << QString("id=%1,baud=%2,fault=exception").arg(id).arg(baud);
         process.start(RUVI_SIM_PATH, arguments);

@@ -6,6 +6,7 @@
 #include "factorysettings.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
+#include "quicksim.h"
 #include "simulator.h"
 #include "testtimings.h"
 
@@ -15,14 +16,6 @@
 Q_DECLARE_METATYPE(ConnectionSequence::Failure)
 
 namespace {
-
-SimulatorOptions quickLine()
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 1;
-    options.lineDelay = false;
-    return options;
-}
 
 } // namespace
 
@@ -60,7 +53,7 @@ void TestConnectionSequence::modelHoldsTheRegisters()
     config.model = "MT62-C";
     config.firmware = "V3.07";
     config.caldate = QDate(2018, 4, 20);
-    Simulator sim({config}, quickLine());
+    Simulator sim({config}, QuickSim::options());
     QVERIFY(sim.start());
     const RegisterMap map = factoryRegisters(config);
     const auto floatAt = [&map](int reg) { return std::optional<float>(map.floatAt(reg, Values::WordOrder::CDAB)); };
@@ -138,7 +131,7 @@ void TestConnectionSequence::failures()
         config.fault = Fault::Silent;
         config.faultEvery = silentEvery;
     }
-    Simulator sim({config}, quickLine());
+    Simulator sim({config}, QuickSim::options());
     QVERIFY(sim.start());
     QTemporaryDir dir;
     const QString path = port.isEmpty() ? sim.portPath() : dir.filePath(port);

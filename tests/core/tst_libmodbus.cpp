@@ -4,7 +4,7 @@
 #include "device/connectionsequence.h"
 #include "device/serialline.h"
 #include "model/constant.h"
-#include "pty.h"
+#include "pseudoterminal.h"
 
 #include <QtTest>
 #include <atomic>
@@ -31,10 +31,13 @@ class LibmodbusSlave
 public:
     LibmodbusSlave()
     {
+        QString error;
+        if (!pty.open(&error))
+            qFatal("%s", qPrintable(error));
         context = modbus_new_rtu("/dev/null", 9600, 'N', 8, 1);
         mapping = modbus_mapping_new(0, 0, 2000, 0);
         modbus_set_slave(context, slaveId);
-        modbus_set_socket(context, pty.master());
+        modbus_set_socket(context, pty.masterDescriptor());
         modbus_set_indication_timeout(context, 0, 50000);
         worker = std::thread([this] { serve(); });
     }
@@ -43,10 +46,10 @@ public:
         running = false;
         worker.join();
         modbus_mapping_free(mapping);
-        modbus_free(context); // the descriptor belongs to the Pty
+        modbus_free(context); // the descriptor belongs to the pseudo-terminal
     }
 
-    QString port() const { return pty.slavePath(); }
+    QString port() const { return pty.serialPath(); }
     void set(int address, const QVector<quint16> &words)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -73,7 +76,7 @@ private:
         }
     }
 
-    Pty pty;
+    PseudoTerminal pty;
     modbus_t *context = nullptr;
     modbus_mapping_t *mapping = nullptr;
     std::mutex mutex;

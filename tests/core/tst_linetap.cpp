@@ -6,6 +6,7 @@
 #include "line/linetap.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
+#include "quicksim.h"
 #include "simulator.h"
 #include "words.h"
 #include "workers/readthread.h"
@@ -55,14 +56,6 @@ private:
     mutable QMutex mutex;
     QList<LineTap::Exchange> seen;
 };
-
-SimulatorOptions quickLine()
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 2;
-    options.lineDelay = false;
-    return options;
-}
 
 DeviceConfig device(int id, int baud = 9600)
 {
@@ -114,7 +107,7 @@ void TestLineTap::verdictUnderFault()
     QFETCH(QList<Frame::Verdict>, verdicts);
     DeviceConfig config = device(1);
     config.fault = fault;
-    Simulator sim({config}, quickLine());
+    Simulator sim({config}, QuickSim::options());
     QVERIFY(sim.start());
     Recorder recorder;
     SerialLine line;
@@ -144,7 +137,7 @@ void TestLineTap::verdictUnderFault()
 
 void TestLineTap::everyOwnerReports()
 {
-    Simulator sim({device(1, 9600)}, quickLine());
+    Simulator sim({device(1, 9600)}, QuickSim::options());
     QVERIFY(sim.start());
     Recorder recorder;
 
@@ -214,8 +207,8 @@ void TestLineTap::everyOwnerReports()
 void TestLineTap::oneThreadAtATime()
 {
     // Two owners on two lines at once: the connection's port here, the worker's on its thread.
-    Simulator first({device(1)}, quickLine());
-    Simulator second({device(2)}, quickLine());
+    Simulator first({device(1)}, QuickSim::options());
+    Simulator second({device(2)}, QuickSim::options());
     QVERIFY(first.start());
     QVERIFY(second.start());
     Recorder recorder;
@@ -249,7 +242,7 @@ void TestLineTap::oneThreadAtATime()
 
 void TestLineTap::removedObserverIsNotCalled()
 {
-    Simulator sim({device(1)}, quickLine());
+    Simulator sim({device(1)}, QuickSim::options());
     QVERIFY(sim.start());
     SerialLine line;
     QVERIFY(line.open(lineOf(sim, 1)));

@@ -2,7 +2,7 @@
 #include "device/serialline.h"
 #include "line/connectinfo.h"
 #include "line/porterror.h"
-#include "pty.h"
+#include "pseudoterminal.h"
 
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -64,11 +64,13 @@ void TestPortError::missingPort()
 
 void TestPortError::busyPort()
 {
-    Pty pty;
+    PseudoTerminal pty;
+    QString error;
+    QVERIFY2(pty.open(&error), qPrintable(error));
     SerialLine holder;
-    QVERIFY(holder.open(ConnectInfo{1, pty.slavePath(), 0, 0}));
+    QVERIFY(holder.open(ConnectInfo{1, pty.serialPath(), 0, 0}));
     SerialLine second;
-    QVERIFY(!second.open(ConnectInfo{1, pty.slavePath(), 0, 0}));
+    QVERIFY(!second.open(ConnectInfo{1, pty.serialPath(), 0, 0}));
     QVERIFY2(PortError::openFailure(second.port()).endsWith("Another program holds the port; close it and try again."),
              qPrintable(PortError::openFailure(second.port())));
 }

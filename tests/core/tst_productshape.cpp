@@ -1,3 +1,4 @@
+#include "device/livereading.h"
 #include "model/constant.h"
 #include "model/productshape.h"
 
@@ -11,6 +12,7 @@ private slots:
     void shape_data();
     void shape();
     void quantityCodes();
+    void everyPolledQuantityHasItsLabel();
 };
 
 void TestProductShape::shape_data()
@@ -81,6 +83,28 @@ void TestProductShape::quantityCodes()
     QCOMPARE(advanced.codeOfIndex(9), -1);
     QCOMPARE(advanced.measureNameOfCode(10), 10);
     QCOMPARE(advanced.measureNameOfCode(11), -1);
+}
+
+// The Measurement page shows each value of a poll on a label the product shows, and that label
+// names the same quantity.
+void TestProductShape::everyPolledQuantityHasItsLabel()
+{
+    for (int type = 0; type <= 14; ++type) {
+        for (int modeRead = 0; modeRead <= 2; ++modeRead) {
+            const ProductShape shape = ProductShape::of(type, modeRead);
+            const QVector<int> polled = LivePoll::quantities(shape.prodMode);
+            QVERIFY(!polled.isEmpty());
+            for (const int entry : polled) {
+                const int label = shape.labelOfMeasureName(entry);
+                const QByteArray where =
+                    QString("type %1, mode %2, entry %3").arg(type).arg(modeRead).arg(entry).toUtf8();
+                QVERIFY2(shape.labelsShown.contains(label + 1), where.constData());
+                QVERIFY2(shape.measureNameOfLabel(label) == entry, where.constData());
+            }
+        }
+    }
+    QCOMPARE(ProductShape::of(9, 0).labelOfMeasureName(4), -1);
+    QCOMPARE(ProductShape::of(0, 2).measureNameOfLabel(9), -1);
 }
 
 QTEST_APPLESS_MAIN(TestProductShape)

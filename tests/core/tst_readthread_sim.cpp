@@ -6,6 +6,7 @@
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "model/productshape.h"
+#include "quicksim.h"
 #include "simulator.h"
 #include "workerrig.h"
 
@@ -30,19 +31,11 @@ DeviceConfig deviceOf(int type, int mode)
     return config;
 }
 
-SimulatorOptions quickLine()
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 0;
-    options.lineDelay = false;
-    return options;
-}
-
 // One simulated transmitter, and the worker set up for it as the connection sequence does.
 class SimRig
 {
 public:
-    explicit SimRig(const DeviceConfig &config) : config(config), sim({config}, quickLine()) {}
+    explicit SimRig(const DeviceConfig &config) : config(config), sim({config}, QuickSim::options()) {}
 
     bool start(QString *error) { return sim.start(error); }
     ConnectInfo info() const { return ConnectInfo{config.id, sim.portPath(), baudIndex, config.frame}; }

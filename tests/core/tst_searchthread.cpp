@@ -1,6 +1,8 @@
 #include "framelog.h"
 #include "line/frame.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
+#include "quicksim.h"
 #include "scriptedpeer.h"
 #include "simulator.h"
 #include "words.h"
@@ -138,17 +140,6 @@ bool isProbe(const LoggedFrame &frame)
     return frame.rx && frame.bytes.size() == 8 && frame.bytes.mid(1, 5) == QByteArray::fromHex("03005A0001");
 }
 
-// A line without transmission time whose devices answer at once: a probe's waits are then all
-// room for a loaded machine.
-SimulatorOptions quickLine(const QTemporaryDir &dir)
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 0;
-    options.lineDelay = false;
-    options.logPath = dir.filePath("frames.log");
-    return options;
-}
-
 } // namespace
 
 class TestSearchThread : public QObject
@@ -196,7 +187,7 @@ void TestSearchThread::wholeScanOfSimulatedLine()
     devices[4].fault = Fault::Silent;
     const QVector<DeviceConfig> named = devices;
     for (const int baud : Constant::baudRate)
-        for (int id = SearchThread::firstId; id <= SearchThread::lastId; ++id) {
+        for (int id = DeviceId::first; id <= DeviceId::last; ++id) {
             const auto taken = [&](const DeviceConfig &d) { return d.id == id && d.baud == baud; };
             if (std::none_of(named.cbegin(), named.cend(), taken)) {
                 DeviceConfig refusing;
@@ -207,10 +198,7 @@ void TestSearchThread::wholeScanOfSimulatedLine()
             }
         }
     QTemporaryDir dir;
-    SimulatorOptions options;
-    options.turnaroundMs = 0;
-    options.lineDelay = false;
-    options.logPath = dir.filePath("frames.log");
+    const SimulatorOptions options = QuickSim::options(dir.filePath("frames.log"));
     Simulator simulator(devices, options);
     QString error;
     QVERIFY2(simulator.start(&error), qPrintable(error));
@@ -424,7 +412,7 @@ void TestSearchThread::quickScanOptions()
     devices[2].id = 4;
     devices[2].baud = 57600;
     QTemporaryDir dir;
-    const SimulatorOptions options = quickLine(dir);
+    const SimulatorOptions options = QuickSim::options(dir.filePath("frames.log"));
     Simulator simulator(devices, options);
     QString error;
     QVERIFY2(simulator.start(&error), qPrintable(error));
@@ -487,7 +475,7 @@ void TestSearchThread::quickScanOptions()
 void TestSearchThread::factoryDeviceFoundAtFirstProbe()
 {
     QTemporaryDir dir;
-    Simulator simulator({DeviceConfig()}, quickLine(dir));
+    Simulator simulator({DeviceConfig()}, QuickSim::options(dir.filePath("frames.log")));
     QVERIFY(simulator.start());
     const ScanPlan plan = ScanPlan::quick(QuickScanOptions{}, ScanSetting{}, std::nullopt);
     Scan scan(simulator.portPath());
@@ -526,7 +514,7 @@ void TestSearchThread::turnaroundInsideAllowanceOnly()
     far.serial = "FAR";
     const QVector<DeviceConfig> devices{near, far};
     QTemporaryDir dir;
-    const SimulatorOptions options = quickLine(dir);
+    const SimulatorOptions options = QuickSim::options(dir.filePath("frames.log"));
     Simulator simulator(devices, options);
     QVERIFY(simulator.start());
     QuickScanOptions quick;

@@ -5,6 +5,7 @@
 #include "line/frame.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
+#include "quicksim.h"
 #include "settings/settingsline.h"
 #include "simulator.h"
 
@@ -25,10 +26,7 @@ class Session
 public:
     explicit Session(const DeviceConfig &config = {}, quint16 accessCode = AccessCode::defaultCode)
     {
-        SimulatorOptions options;
-        options.turnaroundMs = 1;
-        options.lineDelay = false;
-        options.logPath = dir.filePath("frames.log");
+        SimulatorOptions options = QuickSim::options(dir.filePath("frames.log"));
         options.accessCode = accessCode;
         sim = std::make_unique<Simulator>(QVector<DeviceConfig>{config}, options);
     }

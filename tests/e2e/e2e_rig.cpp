@@ -32,8 +32,7 @@ bool SimProcess::start(const QStringList &arguments, QString *error)
 {
     // The link's name is unique to this directory: the serial port's lock file is named after it.
     linkPath = dir.filePath("ttyRUVI-" + QFileInfo(dir.path()).fileName());
-    process.start(RUVI_SIM_PATH, QStringList(arguments) << "--no-line-delay"
-                                                        << "--log" << logFile() << "--link" << linkPath);
+    process.start(RUVI_SIM_PATH, QuickSim::arguments() + arguments << "--log" << logFile() << "--link" << linkPath);
     if (!process.waitForStarted(startTimeoutMs)) {
         *error = "ruvi-sim did not start: " + process.errorString();
         return false;
@@ -81,15 +80,6 @@ int SimProcess::stop()
 SimProcess::~SimProcess()
 {
     stop();
-}
-
-SimulatorOptions inProcessLine(const QString &logPath)
-{
-    SimulatorOptions options;
-    options.turnaroundMs = 2;
-    options.lineDelay = false;
-    options.logPath = logPath;
-    return options;
 }
 
 DeviceConfig fixedAirDevice(int id)

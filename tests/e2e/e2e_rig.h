@@ -2,8 +2,9 @@
 
 #include "framelog.h"
 #include "liverig.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "modalboxes.h"
+#include "quicksim.h"
 #include "simulator.h"
 
 #include <QList>
@@ -26,8 +27,8 @@ using LiveRig::readsAt;
 class SimProcess
 {
 public:
-    // arguments: the --device options and whatever else the test needs; --log, --link and
-    // --no-line-delay are added. False, with a message, when it did not report its port.
+    // arguments: the --device options and whatever else the test needs, after the quick line's
+    // (QuickSim::arguments); --log and --link are added. False, with a message, when it did not report its port.
     bool start(const QStringList &arguments, QString *error);
     // SIGTERM (after a SIGCONT, should it be paused); the exit code, or -1 when it did not end
     // normally.
@@ -50,9 +51,6 @@ private:
     bool paused = false;
 };
 
-// For the faults that must begin while connected: the simulator in-process, its frame log at
-// logPath, with a short turnaround and no transmission time.
-SimulatorOptions inProcessLine(const QString &logPath);
 // A transmitter of type 3 in the advanced mode (2) at id, in air of a fixed 21.5 C and 40 %RH.
 DeviceConfig fixedAirDevice(int id);
 

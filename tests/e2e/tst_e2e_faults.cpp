@@ -170,7 +170,7 @@ void TestE2eFaults::garbledReplies()
         log = simProcess.logFile();
     } else {
         log = dir.filePath("frames.log");
-        inProcess = std::make_unique<Simulator>(QVector<DeviceConfig>{fixedAirDevice(id)}, inProcessLine(log));
+        inProcess = std::make_unique<Simulator>(QVector<DeviceConfig>{fixedAirDevice(id)}, QuickSim::options(log));
         QVERIFY2(inProcess->start(&error), qPrintable(error));
         port = inProcess->portPath();
     }
@@ -224,7 +224,7 @@ void TestE2eFaults::exceptionToEveryWrite()
 {
     constexpr int id = 5;
     QTemporaryDir dir;
-    Simulator sim({fixedAirDevice(id)}, inProcessLine(dir.filePath("frames.log")));
+    Simulator sim({fixedAirDevice(id)}, QuickSim::options(dir.filePath("frames.log")));
     QString error;
     QVERIFY2(sim.start(&error), qPrintable(error));
     Main window;

@@ -61,7 +61,7 @@ void TestE2eLongRun::dayOfReadings()
 {
     constexpr int id = 4;
     QTemporaryDir dir;
-    Simulator sim({fixedAirDevice(id)}, inProcessLine(dir.filePath("frames.log")));
+    Simulator sim({fixedAirDevice(id)}, QuickSim::options(dir.filePath("frames.log")));
     QString error;
     QVERIFY2(sim.start(&error), qPrintable(error));
 

@@ -1,6 +1,7 @@
 // Topics and JSON payloads: what a subscriber parses, whatever the locale.
 #include "commalocale.h"
 #include "discovery.h"
+#include "files/timetext.h"
 #include "payload.h"
 
 #include <QJsonArray>
@@ -134,7 +135,7 @@ void TestMqttPayload::isoTime_data()
 void TestMqttPayload::isoTime()
 {
     QFETCH(QDateTime, time);
-    QTEST(Mqtt::isoTime(time), "text");
+    QTEST(TimeText::isoText(time), "text");
 }
 
 void TestMqttPayload::reading()

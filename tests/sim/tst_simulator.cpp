@@ -4,6 +4,10 @@
 #include "device/serialline.h"
 #include "master.h"
 #include "model/constant.h"
+#include "model/productshape.h"
+#include "model/producttypes.h"
+#include "product.h"
+#include "quicksim.h"
 #include "simulator.h"
 
 #include <QtTest>
@@ -17,11 +21,9 @@ namespace {
 
 constexpr quint16 code = 0x1357;
 
-std::unique_ptr<Simulator> startSimulator(const QStringList &specs, SimulatorOptions options = {})
+std::unique_ptr<Simulator> startSimulator(const QStringList &specs, SimulatorOptions options = QuickSim::options())
 {
     options.accessCode = code;
-    options.turnaroundMs = 1;
-    options.lineDelay = false;
     QVector<DeviceConfig> devices;
     for (const QString &spec : specs) {
         QString error;
@@ -83,6 +85,7 @@ private slots:
     void frameLog();
     void stopAndRestartKeepThePort();
     void programsModbusConnects();
+    void productsAsTheProgramShapesThem();
 };
 
 void TestSimulator::readsRegisters_data()
@@ -216,7 +219,7 @@ void TestSimulator::refusedWrites()
 
 void TestSimulator::locksAgainAfterSilence()
 {
-    SimulatorOptions options;
+    SimulatorOptions options = QuickSim::options();
     // Each pause is 400 ms short of the lock, room for a loaded machine; together they outlast it.
     options.lockTimeoutMs = 1000;
     const auto simulator = startSimulator({""}, options);
@@ -404,8 +407,7 @@ void TestSimulator::lineDelayHoldsRepliesBack()
 void TestSimulator::frameLog()
 {
     QTemporaryDir dir;
-    SimulatorOptions options;
-    options.logPath = dir.filePath("frames.log");
+    const SimulatorOptions options = QuickSim::options(dir.filePath("frames.log"));
     const auto simulator = startSimulator({"id=1,type=3"}, options);
     {
         Master master(simulator->portPath(), 9600, 1);
@@ -470,6 +472,24 @@ void TestSimulator::programsModbusConnects()
     QVERIFY(device.writeBlock(Constant::ch1_upperMeasRange, {0, 0x42C8, 0, 0}));
     QCOMPARE(simulator->registerWords(9, Constant::ch1_upperMeasRange, 4),
              std::optional<QVector<quint16>>({0, 0x42C8, 0, 0}));
+}
+
+// The simulator and the program read the same product table: for every type and mode, the
+// quantity codes a device accepts are the ones the program's combos offer, and the outputs match.
+void TestSimulator::productsAsTheProgramShapesThem()
+{
+    for (const ProductType &product : ProductTypes::table)
+        for (int mode = Constant::normalMode; mode <= Constant::advanceMode; ++mode) {
+            const ProductShape shape = ProductShape::of(product.type, mode);
+            QVector<int> offered;
+            for (int index = 0; index < shape.quantityNames.size(); ++index)
+                offered.append(shape.codeOfIndex(index));
+            const QString row = QString("type %1, mode %2").arg(product.type).arg(mode);
+            QVERIFY2(Product::quantityCodes(product.type, mode) == offered, qPrintable(row));
+            QVERIFY2(Product::analogKind(product.type) == shape.analogType, qPrintable(row));
+            for (const int code : offered)
+                QVERIFY2(Product::blockEntry(product.type, code) == shape.measureNameOfCode(code), qPrintable(row));
+        }
 }
 
 QTEST_GUILESS_MAIN(TestSimulator)

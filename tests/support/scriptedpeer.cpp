@@ -4,7 +4,13 @@
 
 #include <QThread>
 
-ScriptedPeer::ScriptedPeer(Script script) : script(std::move(script)), worker([this] { loop(); }) {}
+ScriptedPeer::ScriptedPeer(Script script) : script(std::move(script))
+{
+    QString error;
+    if (!pty.open(&error))
+        qFatal("%s", qPrintable(error));
+    worker = std::thread([this] { loop(); });
+}
 
 ScriptedPeer::~ScriptedPeer()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pty.h"
+#include "pseudoterminal.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,7 +24,7 @@ public:
     explicit ScriptedPeer(Script script);
     ~ScriptedPeer();
 
-    QString port() const { return pty.slavePath(); }
+    QString port() const { return pty.serialPath(); }
     QList<QByteArray> requests() const;
     // Writes bytes that nobody asked for, as a late reply would arrive.
     void inject(const QByteArray &bytes) { pty.write(bytes); }
@@ -37,7 +37,7 @@ public:
 private:
     void loop();
 
-    Pty pty;
+    PseudoTerminal pty;
     Script script;
     mutable QMutex mutex;
     QList<QByteArray> received;

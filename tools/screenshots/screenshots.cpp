@@ -8,7 +8,7 @@
 // -screen 0 2560x2048x24.
 #include "darkpalette.h"
 #include "formdisplay.h"
-#include "main.h"
+#include "mainwindow.h"
 #include "search.h"
 #include "simulator.h"
 #include "timechart.h"

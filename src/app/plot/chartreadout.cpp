@@ -1,5 +1,6 @@
 #include "chartreadout.h"
 
+#include "files/timetext.h"
 #include "summarygraph.h"
 #include "timechart.h"
 #include "timefunctions.h"
@@ -85,8 +86,9 @@ void ChartReadout::showAt(const QPointF &position)
         dots[c]->position->setCoords(reading->time, values[c]);
         dots[c]->setVisible(!std::isnan(values[c]));
     }
-    box->setText(QString("%1\nOUT1 %2\nOUT2 %3")
-                     .arg(timeText(int2dt(reading->time)), valueText(reading->out1), valueText(reading->out2)));
+    box->setText(
+        QString("%1\nOUT1 %2\nOUT2 %3")
+            .arg(TimeText::shortText(int2dt(reading->time)), valueText(reading->out1), valueText(reading->out2)));
     // Beside the pointer, on the side where the plot has room for it.
     const bool right = position.x() < area.center().x();
     const bool below = position.y() < area.center().y();

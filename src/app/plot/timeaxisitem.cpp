@@ -1,5 +1,6 @@
 #include "timeaxisitem.h"
 
+#include "files/timetext.h"
 #include "timefunctions.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ TimeAxisItem::TimeAxisItem()
 
 QString TimeAxisItem::getTickLabel(double tick, const QLocale &, QChar, int)
 {
-    return timeText(int2dt(tick));
+    return TimeText::shortText(int2dt(tick));
 }
 
 // The clock step nearest to the numeric axis's own spacing, and the ticks counted from a local

@@ -1,6 +1,5 @@
 #include "timefunctions.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -23,11 +22,4 @@ QDateTime int2dt(double value)
         return QDateTime();
     // Whole milliseconds, rounded down, so that a label never shows a second that has not begun.
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(value * 1000.0)));
-}
-
-QString timeText(const QDateTime &time)
-{
-    if (!time.isValid())
-        return QString();
-    return QLocale::c().toString(time, QStringLiteral("MM/dd HH:mm:ss"));
 }

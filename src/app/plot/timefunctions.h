@@ -12,7 +12,3 @@ double nowTimestamp();
 // before the first reading the axis spans values near 0 and its labels then show the current
 // time. A value that is not a number, or lies beyond the year 9999, gives an invalid QDateTime.
 QDateTime int2dt(double value);
-
-// "MM/dd HH:mm:ss" (the C library's "%m/%d %H:%M:%S") in ASCII digits whatever the locale; an
-// invalid time gives an empty text.
-QString timeText(const QDateTime &time);

@@ -2,6 +2,8 @@
 
 #include "model/constant.h"
 
+#include <utility>
+
 namespace LivePoll {
 
 QVector<FloatRead> measurementReads(int prodMode)
@@ -78,6 +80,25 @@ QVector<QuantityLabel> measuredLabels(const DeviceModel &device)
 std::optional<QuantityLabel> outputLabel(const DeviceModel &device, int quantityCode)
 {
     return label(device.product.measureNameOfCode(quantityCode), device.configuration.unit);
+}
+
+QStringList columns(const ProductShape &product, int unitSystem, int out1Code, int out2Code)
+{
+    QStringList names;
+    for (const int entry : quantities(product.prodMode)) {
+        const QuantityLabel measured = *label(entry, unitSystem);
+        names << QString("%1 [%2]").arg(measured.name, measured.unit);
+    }
+    for (const auto &[output, code] : {std::pair{"OUT1", out1Code}, {"OUT2", out2Code}}) {
+        const auto carried = label(product.measureNameOfCode(code), unitSystem);
+        names << (carried ? QString("%1 %2 [%3]").arg(output, carried->name, carried->unit) : QString(output));
+    }
+    return names;
+}
+
+QStringList columns(const DeviceModel &device)
+{
+    return columns(device.product, device.configuration.unit, device.display.ch1Quantity, device.display.ch2Quantity);
 }
 
 } // namespace LivePoll

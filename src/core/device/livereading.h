@@ -4,6 +4,7 @@
 #include "model/devicemodel.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -53,5 +54,14 @@ std::optional<QuantityLabel> label(int measureNameIndex, int unitSystem);
 QVector<QuantityLabel> measuredLabels(const DeviceModel &device);
 // The quantity a device's output carries (its quantity code); nothing for an unknown code.
 std::optional<QuantityLabel> outputLabel(const DeviceModel &device, int quantityCode);
+
+// The full record's columns of a poll's values, as every program that writes the record names
+// them: the measured quantities of product's mode, "Temp (T) [℃]", ..., in the unit system
+// (0 metric, else imperial), then OUT1 and OUT2 with the quantity each carries (the device's
+// codes), "OUT1 Temp (T) [℃]", or "OUT1" alone for an unknown code. Never translated: a file's
+// text does not depend on the window's language.
+QStringList columns(const ProductShape &product, int unitSystem, int out1Code, int out2Code);
+// The columns of device as last read: its mode, unit system and output quantities.
+QStringList columns(const DeviceModel &device);
 
 } // namespace LivePoll

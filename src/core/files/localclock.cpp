@@ -1,6 +1,5 @@
 #include "files/localclock.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -11,18 +10,9 @@ qint64 floorDiv(qint64 a, qint64 b)
     return a >= 0 ? a / b : (a - b + 1) / b;
 }
 
-char *digits(char *out, long value, int width)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = char('0' + value % 10);
-        value /= 10;
-    }
-    return out + width;
-}
-
 } // namespace
 
-LocalClock::Split LocalClock::lookUp(qint64 msecs)
+TimeText::Fields LocalClock::lookUp(qint64 msecs)
 {
     const qint64 seconds = floorDiv(msecs, 1000);
     const qint64 minuteOfEpoch = floorDiv(seconds, 60);
@@ -30,50 +20,26 @@ LocalClock::Split LocalClock::lookUp(qint64 msecs)
         const std::time_t t = std::time_t(minuteOfEpoch * 60);
         std::tm local{};
         localtime_r(&t, &local);
-        year = local.tm_year + 1900;
-        month = local.tm_mon + 1;
-        day = local.tm_mday;
-        hour = local.tm_hour;
-        minute = local.tm_min;
-        offsetSeconds = local.tm_gmtoff;
+        minuteFields.year = local.tm_year + 1900;
+        minuteFields.month = local.tm_mon + 1;
+        minuteFields.day = local.tm_mday;
+        minuteFields.hour = local.tm_hour;
+        minuteFields.minute = local.tm_min;
+        minuteFields.offsetSeconds = local.tm_gmtoff;
         cachedMinute = minuteOfEpoch;
     }
-    return {int(seconds - minuteOfEpoch * 60), int(msecs - seconds * 1000)};
+    TimeText::Fields fields = minuteFields;
+    fields.second = int(seconds - minuteOfEpoch * 60);
+    fields.millisecond = int(msecs - seconds * 1000);
+    return fields;
 }
 
 void LocalClock::recordTime(qint64 msecs, char *out)
 {
-    const Split split = lookUp(msecs);
-    out = digits(out, month, 2);
-    *out++ = '/';
-    out = digits(out, day, 2);
-    *out++ = ' ';
-    out = digits(out, hour, 2);
-    *out++ = ':';
-    out = digits(out, minute, 2);
-    *out++ = ':';
-    digits(out, split.second, 2);
+    TimeText::writeShort(lookUp(msecs), out);
 }
 
 void LocalClock::isoTime(qint64 msecs, char *out)
 {
-    const Split split = lookUp(msecs);
-    out = digits(out, year, 4);
-    *out++ = '-';
-    out = digits(out, month, 2);
-    *out++ = '-';
-    out = digits(out, day, 2);
-    *out++ = 'T';
-    out = digits(out, hour, 2);
-    *out++ = ':';
-    out = digits(out, minute, 2);
-    *out++ = ':';
-    out = digits(out, split.second, 2);
-    *out++ = '.';
-    out = digits(out, split.millisecond, 3);
-    *out++ = offsetSeconds < 0 ? '-' : '+';
-    const long offsetMinutes = std::labs(offsetSeconds) / 60;
-    out = digits(out, offsetMinutes / 60, 2);
-    *out++ = ':';
-    digits(out, offsetMinutes % 60, 2);
+    TimeText::writeIso(lookUp(msecs), out);
 }

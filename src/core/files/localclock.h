@@ -1,11 +1,13 @@
 #pragma once
 
+#include "files/timetext.h"
+
 #include <QtGlobal>
 #include <limits>
 
-// Local date and time of many nearby instants, as files write them: the C library's local time is
-// looked up once a minute (zone offsets and their changes fall on whole minutes), and every digit
-// is written here, so no locale comes into it.
+// Local date and time of many nearby instants, as files write them (TimeText): the C library's
+// local time is looked up once a minute (zone offsets and their changes fall on whole minutes),
+// and no locale comes into it.
 class LocalClock
 {
 public:
@@ -15,18 +17,12 @@ public:
     // at out.
     void isoTime(qint64 msecsSinceEpoch, char *out);
 
-    static constexpr int recordTimeLength = 14;
-    static constexpr int isoTimeLength = 29;
+    static constexpr int recordTimeLength = TimeText::shortLength;
+    static constexpr int isoTimeLength = TimeText::isoLength;
 
 private:
-    struct Split
-    {
-        int second;
-        int millisecond;
-    };
-    Split lookUp(qint64 msecsSinceEpoch);
+    TimeText::Fields lookUp(qint64 msecsSinceEpoch);
 
     qint64 cachedMinute = std::numeric_limits<qint64>::min();
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    long offsetSeconds = 0;
+    TimeText::Fields minuteFields;
 };

@@ -6,7 +6,7 @@
 // The line and device a connection uses, as the Device Scan dialog hands it over.
 struct ConnectInfo
 {
-    int id = 0;             // device ID, 1 to 247
+    int id = 0;             // device ID (DeviceId)
     QString portName;       // as the host names the port
     int baudRateIndex = 0;  // into Constant::baudRate
     int dataFrameIndex = 0; // into Constant::parity: "N, 8, 1" ... "O, 8, 2"

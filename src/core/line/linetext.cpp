@@ -2,6 +2,7 @@
 
 #include "line/linesettings.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "model/numbertext.h"
 
 #include <QStringList>
@@ -36,9 +37,9 @@ QString frameNames()
 
 std::optional<int> parseId(const QString &text, QString *error)
 {
-    const auto id = NumberText::digits(text, 10, 247);
-    if (!id || *id < 1)
-        return fail<int>(error, QString("--id: \"%1\" is not a device ID from 1 to 247").arg(text));
+    const auto id = NumberText::digits(text, 10, DeviceId::last);
+    if (!id || !DeviceId::isValid(int(*id)))
+        return fail<int>(error, QString("--id: \"%1\" is not a device ID from %2").arg(text, DeviceId::range()));
     return int(*id);
 }
 

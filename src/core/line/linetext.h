@@ -9,7 +9,7 @@
 // a value it cannot use.
 namespace LineText {
 
-// --id N: 1 to 247.
+// --id N: a device ID (DeviceId).
 std::optional<int> parseId(const QString &text, QString *error);
 // --baud RATE: one of the line's baud rates (9600 to 115200); the index into Constant::baudRate.
 std::optional<int> parseBaudRate(const QString &text, QString *error);

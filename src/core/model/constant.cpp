@@ -41,10 +41,15 @@ const QStringList Constant::measureImperialUnit = {QString::fromUtf8("℉"),
                                                    "BTU/lb"};
 
 const QVector<int> Constant::measureNumber = {2, 3, 9, 4, 1, 1};
-const QVector<int> Constant::analogType = {0, 1, 2, 0, 1, 0, 1, 0, 1, 0, 1, 2, 0, 1, 1};
 
 const QStringList Constant::currRange = {"4 ~ 20 mA"};
 const QStringList Constant::voltRange = {"0 ~ 1 V", "0 ~ 5 V", "0 ~ 10 V"};
+const QStringList &Constant::rangeNames(int analogType)
+{
+    static const QStringList none;
+    return analogType == curr ? currRange : analogType == volt ? voltRange : none;
+}
+
 const QVector<int> Constant::upperVolt = {1, 5, 10};
 const QVector<int> Constant::outputSelection = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2};
 

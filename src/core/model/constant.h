@@ -3,60 +3,67 @@
 #include <QStringList>
 #include <QVector>
 
+// The register map, each register once: its name and its byte address. Constant names each
+// register by it, and RegisterNames shows frames with the same names.
+#define RUVI_REGISTERS(X)                                                                                              \
+    X(output1, 0)                                                                                                      \
+    X(modelName, 32)                                                                                                   \
+    X(serialNo, 48)                                                                                                    \
+    X(firmwareVersion, 64)                                                                                             \
+    X(address485, 80)                                                                                                  \
+    X(phyUnit, 86)                                                                                                     \
+    X(ch1_upperOutRange, 90)                                                                                           \
+    X(ch1_phyQuantity, 94)                                                                                             \
+    X(ch1_upperMeasRange, 96)                                                                                          \
+    X(ch1_responseLevel, 104)                                                                                          \
+    X(ch2_upperOutRange, 108)                                                                                          \
+    X(ch2_phyQuantity, 112)                                                                                            \
+    X(ch2_upperMeasRange, 114)                                                                                         \
+    X(quantity, 124)                                                                                                   \
+    X(setpoint, 128)                                                                                                   \
+    X(delay, 136)                                                                                                      \
+    X(out1PWM, 142)                                                                                                    \
+    X(out1Value, 146)                                                                                                  \
+    X(out2Value, 148)                                                                                                  \
+    X(outRefPWM_2nd, 150)                                                                                              \
+    X(out1RefValue_2nd, 158)                                                                                           \
+    X(out2RefValue_2nd, 166)                                                                                           \
+    X(tempReal, 174)                                                                                                   \
+    X(tempStd, 176)                                                                                                    \
+    X(rhReal, 178)                                                                                                     \
+    X(rhStd, 218)                                                                                                      \
+    X(tempOffsetReal, 258)                                                                                             \
+    X(rhOffsetReal, 262)                                                                                               \
+    X(prodType, 350)                                                                                                   \
+    X(relayFunction, 358)                                                                                              \
+    X(displayMode, 360)                                                                                                \
+    X(out3Type, 362)                                                                                                   \
+    X(prodMode, 364)                                                                                                   \
+    X(switchState, 366)                                                                                                \
+    X(yearCalibration, 368)                                                                                            \
+    X(eepromExist, 374)                                                                                                \
+    X(eepromNo, 388)                                                                                                   \
+    X(eepromCalibYear, 402)                                                                                            \
+    X(eepromRHReal, 406)                                                                                               \
+    X(eepromRHStd, 446)                                                                                                \
+    X(eepromTempReal, 486)                                                                                             \
+    X(eepromTempStd, 488)                                                                                              \
+    X(eepromPoint, 490)                                                                                                \
+    X(eepromAbility, 492)                                                                                              \
+    X(mainFunction, 768)                                                                                               \
+    X(tempFloat, 1024)                                                                                                 \
+    X(relHumFloat, 1028)                                                                                               \
+    X(ppmvFloat, 1060)
+
 // The transmitter's vocabulary: register addresses (in the device's byte addressing: a word
 // takes 2 address units, a float 4), product tables, page and write-command numbers, and the
 // serial line tables. Read-only; nothing changes it at run time.
 struct Constant
 {
     // Register map.
-    static constexpr int output1 = 0;
-    static constexpr int modelName = 32;
-    static constexpr int serialNo = 48;
-    static constexpr int firmwareVersion = 64;
-    static constexpr int address485 = 80;
-    static constexpr int phyUnit = 86;
-    static constexpr int ch1_upperOutRange = 90;
-    static constexpr int ch1_phyQuantity = 94;
-    static constexpr int ch1_upperMeasRange = 96;
-    static constexpr int ch1_responseLevel = 104;
-    static constexpr int ch2_upperOutRange = 108;
-    static constexpr int ch2_phyQuantity = 112;
-    static constexpr int ch2_upperMeasRange = 114;
-    static constexpr int quantity = 124;
-    static constexpr int setpoint = 128;
-    static constexpr int delay = 136;
-    static constexpr int out1PWM = 142;
-    static constexpr int out1Value = 146;
-    static constexpr int out2Value = 148;
-    static constexpr int outRefPWM_2nd = 150;
-    static constexpr int out1RefValue_2nd = 158;
-    static constexpr int out2RefValue_2nd = 166;
-    static constexpr int tempReal = 174;
-    static constexpr int tempStd = 176;
-    static constexpr int rhReal = 178;
-    static constexpr int rhStd = 218;
-    static constexpr int tempOffsetReal = 258;
-    static constexpr int rhOffsetReal = 262;
-    static constexpr int prodType = 350;
-    static constexpr int relayFunction = 358;
-    static constexpr int displayMode = 360;
-    static constexpr int out3Type = 362;
-    static constexpr int prodMode = 364;
-    static constexpr int switchState = 366;
-    static constexpr int yearCalibration = 368;
-    static constexpr int eepromExist = 374;
-    static constexpr int eepromNo = 388;
-    static constexpr int eepromCalibYear = 402;
-    static constexpr int eepromRHReal = 406;
-    static constexpr int eepromRHStd = 446;
-    static constexpr int eepromTempReal = 486;
-    static constexpr int eepromTempStd = 488;
-    static constexpr int eepromPoint = 490;
-    static constexpr int eepromAbility = 492;
-    static constexpr int mainFunction = 768;
-    static constexpr int tempFloat = 1024;
-    static constexpr int relHumFloat = 1028;
-    static constexpr int ppmvFloat = 1060;
+#define RUVI_REGISTER(name, address) static constexpr int name = address;
+    RUVI_REGISTERS(RUVI_REGISTER)
+#undef RUVI_REGISTER
 
     // Command words, written to mainFunction with their parameter.
     static constexpr quint16 unlockCommand = 0x0101;        // parameter: the access code
@@ -96,14 +103,16 @@ struct Constant
     static constexpr int prodMT62Volt = 13;
     static constexpr int pordMV35 = 14;
 
-    // Kinds of analog output, indexed by product type through analogType.
+    // Kinds of analog output; ProductTypes gives each product type its kind.
     static constexpr int curr = 0;
     static constexpr int volt = 1;
     static constexpr int rs485 = 2;
-    static const QVector<int> analogType;
 
     static const QStringList currRange;
     static const QStringList voltRange;
+    // The names of the ranges an output of this kind offers: currRange, voltRange, or none for
+    // a product without analog outputs. Every list of ranges shown, parsed or printed is this one.
+    static const QStringList &rangeNames(int analogType);
     static const QVector<int> upperVolt;
     // The upper range word of a current output (4 to 20 mA).
     static constexpr int upperCurr = 20;

@@ -73,7 +73,7 @@ struct AnalogOutput
     // The voltage range their sum names: Constant::voltRange index, 0 for any sum but 1, 5, 10.
     int voltageRangeIndex() const;
     // The range the two words name exactly, as an index into the names of the kind of output
-    // (Constant::currRange or voltRange): a current output holds 20 and 0, a voltage output 1, 5
+    // (Constant::rangeNames): a current output holds 20 and 0, a voltage output 1, 5
     // or 10 and 0. Nothing for any other words.
     std::optional<int> exactRangeIndex(int analogType) const;
 };

@@ -16,7 +16,7 @@ struct ProductShape
     QString title5, title6;    // new titles of labels 5 and 6; empty: keep them
     bool modbus = true;        // the product has Modbus line settings
     int analogType = 2;        // Constant::curr, volt or rs485
-    bool dewPointSet = false;  // types 9 to 14: codes 4 and 5 name PPMv and PPMw
+    bool dewPointSet = false;  // the dew-point family: codes 4 and 5 name PPMv and PPMw
 
     static ProductShape of(int prodType, int modeRead);
 
@@ -26,4 +26,9 @@ struct ProductShape
     int indexOfCode(int code) const;
     // The measureName entry a device quantity code names, or -1 for an unknown code.
     int measureNameOfCode(int code) const;
+    // The measurement label (0 to 8: label number 1 to 9) that shows a measureName entry, and
+    // the entry a label shows; -1 for none. Labels show the entries 0 to 8 in order, except on a
+    // dew-point product, whose labels 5 and 6 show PPMv and PPMw (entries 9 and 10).
+    int labelOfMeasureName(int entry) const;
+    int measureNameOfLabel(int label) const;
 };

@@ -2,6 +2,7 @@
 
 #include "line/linesettings.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -24,7 +25,6 @@ struct Entry
     NamesOf names;
 };
 
-constexpr int maxModbusId = 247;
 constexpr int maxAlarmDelay = 3600;
 
 Held value(double v)
@@ -81,7 +81,7 @@ QStringList quantityNames(const DeviceModel &device)
 
 QStringList rangeNames(const DeviceModel &device)
 {
-    return device.product.analogType == Constant::curr ? Constant::currRange : Constant::voltRange;
+    return Constant::rangeNames(device.product.analogType);
 }
 
 NamesOf fixed(const QStringList &names)
@@ -149,7 +149,8 @@ const QVector<Entry> &entries()
             {{"rh_offset", Constant::relHumOffsetApply, 0, Kind::Offset, Needs::Nothing},
              [](const DeviceModel &d) { return value(d.configuration.relHumOffset); },
              {}},
-            {{"modbus_id", Constant::modbusConnectApply, 0, Kind::Whole, Needs::ModbusSettings, 1, maxModbusId},
+            {{"modbus_id", Constant::modbusConnectApply, 0, Kind::Whole, Needs::ModbusSettings, DeviceId::first,
+              DeviceId::last},
              [](const DeviceModel &d) { return value(modbus(d).address); },
              {}},
             {{"baud", Constant::modbusConnectApply, 1, Kind::BaudRate, Needs::ModbusSettings},

@@ -5,6 +5,7 @@
 #include "line/linesettings.h"
 #include "line/portwatch.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 #include "model/values.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int largestDeviceId = 247;
 // How often a lost port is tried again.
 constexpr int reopenIntervalMs = 1000;
 
@@ -136,7 +136,7 @@ void ReadThread::run()
     product = ProductShape::of(setup.prodType, setup.prodMode);
     device = Requests(transaction, setup.info.id, requestTimings(setup.timings));
     // A run without a valid line opens no port: every request then fails, as with a silent device.
-    lineValid = LineSettings::isValid(setup.info) && device.id() >= 1 && device.id() <= largestDeviceId;
+    lineValid = LineSettings::isValid(setup.info) && DeviceId::isValid(device.id());
     watch.reset();
     if (lineValid) {
         LineSettings::apply(serialConnect, setup.info);

@@ -11,8 +11,6 @@ const QVector<QSerialPort::Parity> scanParities = {QSerialPort::NoParity, QSeria
 
 namespace {
 
-constexpr int firstId = 1;
-constexpr int lastId = 247;
 constexpr int dataBits = 8;
 
 int bitsPerCharacter(QSerialPort::Parity parity, int stopBits)
@@ -62,7 +60,7 @@ ScanPlan ScanPlan::full(const ScanTimings &timings)
 {
     ScanPlan plan;
     for (const ScanSetting &setting : grid())
-        plan.passList.append({setting, firstId, lastId});
+        plan.passList.append({setting, DeviceId::first, DeviceId::last});
     plan.fixedWaits = timings;
     return plan;
 }
@@ -70,8 +68,8 @@ ScanPlan ScanPlan::full(const ScanTimings &timings)
 ScanPlan ScanPlan::quick(const QuickScanOptions &options, const ScanSetting &current,
                          const std::optional<ScanSetting> &last)
 {
-    const int low = std::clamp(std::min(options.firstId, options.lastId), firstId, lastId);
-    const int high = std::clamp(std::max(options.firstId, options.lastId), firstId, lastId);
+    const int low = std::clamp(std::min(options.firstId, options.lastId), DeviceId::first, DeviceId::last);
+    const int high = std::clamp(std::max(options.firstId, options.lastId), DeviceId::first, DeviceId::last);
     QVector<ScanSetting> order{current};
     if (last)
         order.append(*last);
@@ -108,7 +106,7 @@ int ScanPlan::probeCount() const
 
 Timing ScanPlan::probeWait(const ScanSetting &setting) const
 {
-    return fixedWaits ? fixedWaits->probe : lineTimedWait(setting, probe(firstId), turnaroundMs);
+    return fixedWaits ? fixedWaits->probe : lineTimedWait(setting, probe(DeviceId::first), turnaroundMs);
 }
 
 Timing ScanPlan::infoWait(const ScanSetting &setting, const QByteArray &request) const
@@ -124,7 +122,7 @@ RequestTimings ScanPlan::probeTimings(const ScanSetting &setting) const
 RequestTimings ScanPlan::infoTimings(const ScanSetting &setting, int words) const
 {
     // Every read of that many words takes the same time on the line, whatever its register.
-    return RequestTimings::allAlike(infoWait(setting, Frame::readRequest(firstId, probeRegister, words)));
+    return RequestTimings::allAlike(infoWait(setting, Frame::readRequest(DeviceId::first, probeRegister, words)));
 }
 
 qint64 ScanPlan::silentMs() const

@@ -3,6 +3,7 @@
 #include "device/requests.h"
 #include "line/transaction.h"
 #include "model/constant.h"
+#include "model/deviceid.h"
 
 #include <QByteArray>
 #include <QSerialPort>
@@ -39,8 +40,8 @@ struct ScanTimings
 struct ScanPass
 {
     ScanSetting setting;
-    int firstId = 1;
-    int lastId = 247;
+    int firstId = DeviceId::first;
+    int lastId = DeviceId::last;
 
     int probes() const { return lastId - firstId + 1; }
 };
@@ -52,8 +53,8 @@ struct QuickScanOptions
     static constexpr int maxTurnaroundMs = 200;
     static constexpr int defaultTurnaroundMs = 20;
 
-    int firstId = 1;
-    int lastId = 247;
+    int firstId = DeviceId::first;
+    int lastId = DeviceId::last;
     QVector<int> baudRates = Constant::baudRate;
     QVector<QSerialPort::Parity> parities = scanParities;
     bool stopAtFirst = false;
@@ -72,7 +73,7 @@ Timing lineTimedWait(const ScanSetting &setting, const QByteArray &request, int 
 class ScanPlan
 {
 public:
-    // Every ID from 1 to 247 at every baud rate, ascending, and within a baud rate no, even and
+    // Every device ID at every baud rate, ascending, and within a baud rate no, even and
     // odd parity, with fixed waits: 3,705 probes.
     static ScanPlan full(const ScanTimings &timings = {});
     // First the current setting, then the last connection's, then 9600 with no parity, then the

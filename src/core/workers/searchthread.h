@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line/transaction.h"
+#include "model/deviceid.h"
 #include "workers/scanplan.h"
 
 #include <QMetaType>
@@ -43,10 +44,8 @@ class SearchThread : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int firstId = 1;
-    static constexpr int lastId = 247;
-    // The full scan: 5 baud rates x 3 parities x 247 IDs, one probe each.
-    static constexpr int probesPerScan = 3705;
+    // The full scan: 5 baud rates x 3 parities x every device ID, one probe each.
+    static constexpr int probesPerScan = 5 * 3 * DeviceId::count;
 
     // The port is the caller's; before each scan it has the port name, 8 data bits and one
     // stop bit set. The scan sets baud rate and parity itself. Scans follow the full plan until

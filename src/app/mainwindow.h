@@ -1,11 +1,11 @@
 #pragma once
 
-#include "connectionrecord.h"
 #include "device/connectionsequence.h"
 #include "formsnapshot.h"
 #include "line/connectinfo.h"
 #include "model/devicemodel.h"
 #include "readfield.h"
+#include "recordkeeper.h"
 #include "rememberedsettings.h"
 #include "settings/profile.h"
 #include "settings/settingsline.h"
@@ -35,9 +35,10 @@ class TimeChart;
 // Its operations are split by concern: start-up (mainwindow.cpp), connection and page changes
 // (mainconnection.cpp), the connection sequence (mainconnect.cpp), the page loaders
 // (mainpages.cpp), the polling worker's control (mainworker.cpp), the live readings and the
-// record (mainrecord.cpp), the Apply buttons with their results (mainapply.cpp), the line's
-// monitor, health and options (mainlink.cpp), the configuration profiles (mainprofile.cpp) and
-// following the device to new line settings (mainfollow.cpp).
+// record's dialogs (mainrecord.cpp; the record itself is the RecordKeeper's), the Apply buttons
+// with their results (mainapply.cpp), the line's monitor, health and options (mainlink.cpp),
+// the configuration profiles (mainprofile.cpp) and following the device to new line settings
+// (mainfollow.cpp).
 // Every handler that needs a device returns at once while connectFlag is false; nothing is
 // disabled for that purpose.
 class Main : public QMainWindow
@@ -58,18 +59,17 @@ public:
 
     bool isConnected() const { return connectFlag; }
     // Readings per record row.
-    int recordInterval() const { return interval; }
+    int recordInterval() const { return records->interval(); }
     // Rows in the record log.
-    int recordSize() const { return record.rowCount(); }
+    int recordSize() const { return records->record().rowCount(); }
     // The record of the last connection: its rows, every reading and its journal.
-    const ConnectionRecord &connectionRecord() const { return record; }
+    const ConnectionRecord &connectionRecord() const { return records->record(); }
     // Where the journals live: GenericDataLocation/ruvi/journal (~/.local/share/ruvi/journal),
     // unless a test puts its own.
-    void setJournalFolder(const QString &folder) { journalFolder = folder; }
-    QString journalFolderPath() const { return journalFolder; }
-    // Offers, one box each, every journal that an earlier run left unfinished (a crash, a kill,
-    // a power cut): save its record, discard it, or decide at the next start. Run at start.
-    void recoverJournals();
+    void setJournalFolder(const QString &folder) { records->setJournalFolder(folder); }
+    QString journalFolderPath() const { return records->journalFolderPath(); }
+    // Offers, one box each, every journal that an earlier run left unfinished. Run at start.
+    void recoverJournals() { records->recoverJournals(); }
     // The chart of OUT1 and OUT2.
     const TimeChart &chart() const { return *plot; }
 
@@ -79,7 +79,7 @@ public:
     void setSaveFileQuery(FileNameQuery query) { saveFileQuery = std::move(query); }
     // How the user answers the question about rows not yet saved, put before a reconnect or an
     // exit: a box with Save, Discard and Cancel, unless a test or a benchmark puts its own.
-    enum class RecordAnswer { Save, Discard, Cancel };
+    using RecordAnswer = RecordKeeper::Answer;
     using RecordQuestion = std::function<RecordAnswer(QWidget *parent, const QString &question)>;
     void setRecordQuestion(RecordQuestion question) { recordQuestion = std::move(question); }
     // The same for the file a configuration profile is read from; the file dialog by default.
@@ -191,24 +191,17 @@ private:
     // The pages, the chart legend and the title as before any connection, the device model
     // with them; the record and the chart's points are left as they are.
     void showStartState();
+    // The record keeper's dialogs and boxes (mainrecord.cpp).
+    void setUpRecord();
     // The record: started once a connection is made (the previous record is then cleared),
     // ended when it ends. The readings the worker sent before it stopped are taken in first.
     void startRecord(int id);
     void endRecord();
     void takeQueuedReadings();
-    // With rows not yet saved, asks whether to save them before doing what action names; false
-    // when the user cancelled or the save did not succeed.
-    bool settleRecord(const QString &action);
-    // Save record's dialog and file; false when cancelled or failed (a box tells why).
-    bool saveRecordAs();
     // The file name the user confirms in dialog, proposed in the folder it used last, with
     // ".csv" added when no suffix was typed; empty when cancelled.
     QString askFileName(RememberedSettings::FileDialog dialog, const QString &caption, const QString &proposedName);
-    // The names with units of a reading's values: the count measured quantities, OUT1 and OUT2.
-    QStringList readingColumns(int count) const;
-    void syncJournal();
     void reportJournalFailure(const QString &error);
-    void recoverJournal(const QString &path);
     // What a connection sequence read, onto the pages: the product's shape first, then the
     // values.
     void showDevice(const DeviceModel &model);
@@ -233,12 +226,8 @@ private:
     ConnectInfo followedFrom;
     bool followArming = false;
     QTimer *followTimer = nullptr;
-    int interval = 1;
-    int saveCount = 0;
-    ConnectionRecord record;
-    QString journalFolder;
-    // Syncs the journal to disk every few seconds while connected.
-    QTimer *journalSync = nullptr;
+    // The record of the connections, a child of the window.
+    RecordKeeper *records = nullptr;
     // What the last start left: read once the window is built (mainsettings.cpp), kept as it
     // changes, and the windows' places when the window closes.
     void restoreSettings();

@@ -1,0 +1,25 @@
+#include "quicksim.h"
+
+namespace QuickSim {
+
+namespace {
+
+constexpr int turnaroundMs = 1;
+
+} // namespace
+
+SimulatorOptions options(const QString &logPath)
+{
+    SimulatorOptions options;
+    options.turnaroundMs = turnaroundMs;
+    options.lineDelay = false;
+    options.logPath = logPath;
+    return options;
+}
+
+QStringList arguments()
+{
+    return {"--no-line-delay", "--turnaround", QString::number(turnaroundMs)};
+}
+
+} // namespace QuickSim
