@@ -3,7 +3,7 @@
 // the line: the bytes of every request and reply at 10 bits a character, one turnaround per
 // transaction and the inter-frame silence before every request but the first.
 #include "bench_rig.h"
-#include "line/transaction.h"
+#include "line/charactertime.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -41,7 +41,7 @@ LineUse lineUse(const QList<LoggedFrame> &frames, double fromMs, double toMs, in
             pendingRequestBytes = -1;
         }
     }
-    const double silenceMs = Transaction::silenceMicroseconds(baud) / 1000.0;
+    const double silenceMs = CharacterTime::silenceMicroseconds(baud) / 1000.0;
     use.ms = bytes * bitsPerCharacter * 1000.0 / baud + use.transactions * turnaroundMs +
              std::max(0, use.transactions - 1) * silenceMs;
     return use;

@@ -11,8 +11,8 @@
 //   log_transactions_per_second   valid transactions in that window
 //   log_readings_per_second       polls of all ten devices, two transactions each
 #include "bench_rig.h"
+#include "line/charactertime.h"
 #include "line/frame.h"
-#include "line/transaction.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     }
     const double end = frames.last().ms - tailMs;
     const double start = end - windowMs;
-    const double silenceMs = Transaction::silenceMicroseconds(baudRate) / 1000.0;
+    const double silenceMs = CharacterTime::silenceMicroseconds(baudRate) / 1000.0;
     double floorMs = 0;
     int valid = 0;
     int polls = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceconfig.h"
+#include "line/charactertime.h"
 #include "line/frame.h"
 #include "livevalues.h"
 #include "registermap.h"
@@ -26,7 +27,11 @@ public:
     int frame() const { return activeFrame; }
     bool answersAt(int id, int baud) const { return id == activeId && baud == activeBaud; }
     // Bits a character takes on the line: start, 8 data, parity, stop bits.
-    static int characterBits(bool parity, bool twoStopBits) { return 10 + (parity ? 1 : 0) + (twoStopBits ? 1 : 0); }
+    static int characterBits(bool parity, bool twoStopBits)
+    {
+        return CharacterTime::bitsPerCharacter(parity ? QSerialPort::EvenParity : QSerialPort::NoParity,
+                                               twoStopBits ? 2 : 1);
+    }
     bool usesParity() const;
     int bitsPerCharacter() const { return characterBits(usesParity(), activeFrame % 2 == 1); }
 

@@ -4,8 +4,8 @@
 #include "faultinjector.h"
 #include "frameassembler.h"
 #include "framelog.h"
+#include "line/charactertime.h"
 #include "line/frame.h"
-#include "line/transaction.h"
 #include "pseudoterminal.h"
 
 #include <QElapsedTimer>
@@ -240,7 +240,7 @@ void Simulator::Private::run()
         qint64 now = nowUs();
         sendDue(now);
         const qint64 silenceUs =
-            std::max<qint64>(minimumSilenceUs, Transaction::silenceMicroseconds(line.settings().baud));
+            std::max<qint64>(minimumSilenceUs, CharacterTime::silenceMicroseconds(line.settings().baud));
         if (const auto rest = assembler.takeAfterSilence(now, silenceUs))
             serve(*rest, assembler.lastByteUs());
 

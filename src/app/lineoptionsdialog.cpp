@@ -1,7 +1,5 @@
 #include "lineoptionsdialog.h"
 
-#include "line/lineoptions.h"
-
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -33,14 +31,12 @@ LineOptionsDialog::LineOptionsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-int LineOptionsDialog::exec()
+std::optional<LineOptions> LineOptionsDialog::ask(const LineOptions &inForce)
 {
-    pause->setValue(LineOptions::pauseMs());
-    return QDialog::exec();
-}
-
-void LineOptionsDialog::accept()
-{
-    LineOptions::setPauseMs(pause->value());
-    QDialog::accept();
+    pause->setValue(inForce.pauseMs);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    LineOptions options = inForce;
+    options.pauseMs = pause->value();
+    return options;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "line/lineoptions.h"
+
 #include <QDialog>
+#include <optional>
 
 class QSpinBox;
 
 // Device > Line options...: the pause between requests (LineOptions), for transmitters that
-// need rest after a reply. Opens with the setting in force; OK puts the chosen one in force (the
-// window keeps it for the next start).
+// need rest after a reply. Opens with the options in force and gives the chosen ones on OK, for
+// the window to put on its lines (and keep for the next start).
 class LineOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -14,8 +17,8 @@ class LineOptionsDialog : public QDialog
 public:
     explicit LineOptionsDialog(QWidget *parent = nullptr);
 
-    int exec() override;
-    void accept() override;
+    // Shows the dialog modally; nothing when cancelled.
+    std::optional<LineOptions> ask(const LineOptions &inForce);
 
 private:
     QSpinBox *pause = nullptr;

@@ -18,7 +18,7 @@ QString frameName(int dataFrameIndex)
 
 } // namespace
 
-LinkHealth::LinkHealth(QObject *parent) : QObject(parent)
+LinkHealth::LinkHealth(const LineTap &tap, QObject *parent) : QObject(parent), tap(tap)
 {
     staleTimer.setSingleShot(true);
     staleTimer.setInterval(staleAfterMs);
@@ -29,7 +29,7 @@ void LinkHealth::begin(const ConnectInfo &connection)
 {
     info = connection;
     count = Counters();
-    firstSequence = LineTap::lastSequence();
+    firstSequence = tap.lastSequence();
     lastSequence = std::numeric_limits<quint64>::max();
     shown = false;
     lost = false;
@@ -39,7 +39,7 @@ void LinkHealth::begin(const ConnectInfo &connection)
 
 void LinkHealth::end()
 {
-    lastSequence = LineTap::lastSequence();
+    lastSequence = tap.lastSequence();
     staleTimer.stop();
     setStale(false);
     if (std::exchange(shown, false)) {

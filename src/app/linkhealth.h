@@ -30,7 +30,8 @@ public:
         qint64 lastRoundTripUs = -1; // of the last valid reply
     };
 
-    explicit LinkHealth(QObject *parent = nullptr);
+    // tap: the one the window's lines report to, which must outlive this.
+    explicit LinkHealth(const LineTap &tap, QObject *parent = nullptr);
 
     // A connection sequence to info begins: the counts start afresh with the exchanges after now.
     void begin(const ConnectInfo &info);
@@ -73,6 +74,7 @@ private:
     ConnectInfo info;
     Counters count;
     quint64 firstSequence = std::numeric_limits<quint64>::max();
+    const LineTap &tap;
     quint64 lastSequence = std::numeric_limits<quint64>::max();
     bool polling = false;
     bool shown = false;

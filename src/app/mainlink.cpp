@@ -1,6 +1,5 @@
 // The line as the window shows it: the line monitor, the link health in the status bar and the
 // line options.
-#include "line/lineoptions.h"
 #include "linefeed.h"
 #include "linemonitor.h"
 #include "lineoptionsdialog.h"
@@ -13,9 +12,9 @@
 
 void Main::setUpLine()
 {
-    lineFeed = new LineFeed(this);
+    lineFeed = new LineFeed(windowLine.tap(), this);
     lineMonitor = new LineMonitor(this);
-    linkHealth = new LinkHealth(this);
+    linkHealth = new LinkHealth(windowLine.tap(), this);
     lineOptions = new LineOptionsDialog(this);
     auto *healthLabel = new QLabel;
     healthLabel->setObjectName("labelLinkHealth");
@@ -55,6 +54,8 @@ void Main::on_MenuLineMonitor_triggered()
 
 void Main::on_MenuLineOptions_triggered()
 {
-    if (lineOptions->exec() == QDialog::Accepted)
-        remembered.setLinePauseMs(LineOptions::pauseMs());
+    if (const auto chosen = lineOptions->ask(windowLine.options())) {
+        windowLine.setOptions(*chosen);
+        remembered.setLinePauseMs(windowLine.options().pauseMs);
+    }
 }

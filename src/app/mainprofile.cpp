@@ -65,6 +65,7 @@ void Main::on_MenuSaveConfiguration_triggered()
     remembered.setFolder(profileDialog, QFileInfo(path).absolutePath());
     threadStop();
     SettingsLine line(accessCode(), connectionTimings);
+    windowLine.fit(line.line());
     QString error;
     const auto fresh = readSettingsNow(line, &error);
     line.close();
@@ -104,6 +105,7 @@ void Main::on_MenuApplyConfiguration_triggered()
     }
     threadStop();
     SettingsLine line(accessCode(), connectionTimings);
+    windowLine.fit(line.line());
     applyProfile(line, *profile, path);
     line.close();
     thread->start();

@@ -1,6 +1,5 @@
 // What the window remembers from one start to the next.
 #include "chartmenu.h"
-#include "line/lineoptions.h"
 #include "linemonitor.h"
 #include "mainwindow.h"
 #include "model/constant.h"
@@ -12,8 +11,11 @@ void Main::restoreSettings()
     restoreGeometry(remembered.mainWindowGeometry());
     lineMonitor->restorePlace(remembered.lineMonitorGeometry());
     timeInterval(Constant::logInterval.indexOf(remembered.logInterval()));
-    if (const auto pause = remembered.linePauseMs())
-        LineOptions::setPauseMs(*pause);
+    if (const auto pause = remembered.linePauseMs()) {
+        LineOptions options = windowLine.options();
+        options.pauseMs = *pause;
+        windowLine.setOptions(options);
+    }
     SearchWindow->setQuickScanOptions(remembered.quickScanOptions());
     if (const auto last = remembered.lastConnection()) {
         SearchWindow->showConnection(*last);

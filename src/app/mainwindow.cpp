@@ -52,6 +52,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     readThread = std::make_unique<ReadThread>(*serialConnect);
     // The worker opens, uses and closes its port on the polling thread only.
     readThread->moveToThread(thread.get());
+    windowLine.keep(sequence->line());
+    windowLine.keep(readThread->line());
+    windowLine.keep(SearchWindow->scanLine());
     serialConnect->moveToThread(thread.get());
     saveFileQuery = [](QWidget *parent, const QString &caption, const QString &proposed, const QString &filter) {
         return QFileDialog::getSaveFileName(parent, caption, proposed, filter);

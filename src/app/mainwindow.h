@@ -10,6 +10,7 @@
 #include "settings/profile.h"
 #include "settings/settingsline.h"
 #include "ui_MainWindow.h"
+#include "windowline.h"
 #include "workers/readthread.h"
 
 #include <QList>
@@ -19,12 +20,12 @@
 #include <optional>
 
 class About;
-class LineFeed;
 class LineMonitor;
 class LineOptionsDialog;
 class LinkHealth;
 class QSerialPort;
 class QThread;
+class LineFeed;
 class Search;
 class QAction;
 class QLabel;
@@ -279,6 +280,8 @@ private:
     std::unique_ptr<ReadFields> readFields;
     std::unique_ptr<FormSnapshot> startState;
 
+    // The options and tap of every line the window opens; outlives them all.
+    WindowLine windowLine;
     // The dialogs, children of the window, and the connection sequence with its own port.
     Search *SearchWindow = nullptr;
     ::About *About = nullptr;
@@ -290,7 +293,7 @@ private:
     std::unique_ptr<ReadThread> readThread;
     // The chart on the form's chart area, with its curves curve1 (OUT1) and curve2 (OUT2).
     TimeChart *plot = nullptr;
-    // The line tap's exchanges for the monitor and the link health, children of the window.
+    // The tap's exchanges for the monitor and the link health, children of the window.
     LineFeed *lineFeed = nullptr;
     LineMonitor *lineMonitor = nullptr;
     LinkHealth *linkHealth = nullptr;

@@ -1,4 +1,6 @@
+#include "linefeed.h"
 #include "mainwindow.h"
+#include "search.h"
 
 #include <QSerialPort>
 #include <QThread>
@@ -6,6 +8,10 @@
 Main::~Main()
 {
     threadStop();
+    // The window's tap goes with its fields, before its children: the scan, whose line reports
+    // to it, and the feed that watches it go first.
+    delete SearchWindow;
+    delete lineFeed;
 }
 
 void Main::setWorkerTimings(const ReadThread::Timings &timings)

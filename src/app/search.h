@@ -26,6 +26,8 @@ class Search : public QDialog
 
 public:
     explicit Search(QWidget *parent = nullptr);
+    // The line the scan runs on, for its options and tap.
+    ModbusLine &scanLine() { return searchThread.line(); }
     ~Search() override;
 
     // Refills the port list from the host's ports and zeroes the progress; call before showing.

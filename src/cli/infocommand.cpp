@@ -4,7 +4,7 @@
 #include "deviceoptions.h"
 #include "devicereport.h"
 #include "exitstatus.h"
-#include "failurenote.h"
+#include "failuretext.h"
 #include "line/porterror.h"
 #include "output.h"
 
@@ -43,7 +43,6 @@ int run(const QStringList &arguments)
     if (!code)
         return ExitStatus::usageError;
 
-    const FailureNote note;
     ConnectionSequence sequence(*code);
     const ConnectionSequence::Outcome outcome = sequence.run(*device);
     switch (outcome.failure) {
@@ -54,7 +53,8 @@ int run(const QStringList &arguments)
         return ExitStatus::deviceFailure;
     default:
         Output::message(
-            QString("ruvi-cli info: %1 %2: %3").arg(deviceName(*device), failureText(outcome.failure), note.text()));
+            QString("ruvi-cli info: %1 %2: %3")
+                .arg(deviceName(*device), failureText(outcome.failure), failureText(outcome.failedRequest)));
         return ExitStatus::deviceFailure;
     }
     if (parser.isSet(jsonOption))

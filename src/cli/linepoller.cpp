@@ -1,6 +1,7 @@
 #include "linepoller.h"
 
 #include "device/connectionsequence.h"
+#include "failuretext.h"
 #include "line/porterror.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ void LinePoller::connectDevice(int index)
     if (outcome.failure != ConnectionSequence::Failure::None) {
         // A port that failed meanwhile is no fault of the device.
         if (portUp())
-            fail(index, failureText(outcome.failure) + ": " + note.text());
+            fail(index, failureText(outcome.failure) + ": " + failureText(outcome.failedRequest));
         return;
     }
     d.model = outcome.device;
@@ -119,7 +120,7 @@ void LinePoller::pollDevice(int index)
     if (!taken) {
         if (portUp()) {
             d.model.reset();
-            fail(index, "gave no reading: " + note.text());
+            fail(index, "gave no reading: " + failureText(requests.lastFailure()));
         }
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "device/livereading.h"
 #include "device/serialline.h"
-#include "failurenote.h"
 #include "line/connectinfo.h"
 #include "line/portwatch.h"
 #include "model/devicemodel.h"
@@ -80,7 +79,6 @@ private:
 
     SerialLine line;
     PortWatch watch;
-    FailureNote note;
     std::vector<Device> devices;
     const quint16 accessCode;
     const int intervalMs;

@@ -259,7 +259,8 @@ void TestLineMonitor::saveFailureSaysSo()
 
 void TestLineMonitor::feedDeliversInBatches()
 {
-    LineFeed feed;
+    LineTap tap;
+    LineFeed feed(tap);
     int batches = 0;
     int delivered = 0;
     connect(&feed, &LineFeed::arrived, this, [&](const QVector<LineTap::Exchange> &batch) {
@@ -270,9 +271,9 @@ void TestLineMonitor::feedDeliversInBatches()
     QElapsedTimer clock;
     clock.start();
     // A line far busier than any real one, from another thread.
-    QThread *line = QThread::create([] {
+    QThread *line = QThread::create([&tap] {
         for (int i = 0; i < total; ++i) {
-            LineTap::report(exchange(someMoment(), Frame::Verdict::Valid));
+            tap.report(exchange(someMoment(), Frame::Verdict::Valid));
             if (i % 100 == 0)
                 QThread::msleep(5);
         }

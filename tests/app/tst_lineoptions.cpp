@@ -2,6 +2,7 @@
 // reply, against a simulated one that ignores a request sooner than 20 ms after its reply.
 #include "connectrig.h"
 #include "line/lineoptions.h"
+#include "search.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -10,12 +11,21 @@
 #include <QStatusBar>
 #include <QtTest>
 
+namespace {
+
+// The pause the window's lines carry, as its scan's line has it.
+int pauseInForce(Main &window)
+{
+    return window.findChild<Search *>()->scanLine().options().pauseMs;
+}
+
+} // namespace
+
 class TestLineOptions : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { LineOptions::setPauseMs(0); }
     void restingDeviceNeedsThePause();
     void pauseIsBounded();
 };
@@ -42,20 +52,22 @@ void TestLineOptions::restingDeviceNeedsThePause()
                               pause->setValue(20);
                               dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
                           });
-    QCOMPARE(LineOptions::pauseMs(), 20);
+    QCOMPARE(pauseInForce(*window), 20);
     window->connect(ConnectRig::lineOf(sim.portPath(), 1));
     QVERIFY2(window->isConnected(), qPrintable(window->statusBar()->currentMessage()));
 }
 
 void TestLineOptions::pauseIsBounded()
 {
-    LineOptions::setPauseMs(500);
-    QCOMPARE(LineOptions::pauseMs(), LineOptions::maxPauseMs);
-    LineOptions::setPauseMs(-3);
-    QCOMPARE(LineOptions::pauseMs(), 0);
+    QCOMPARE(LineOptions{500}.bounded().pauseMs, LineOptions::maxPauseMs);
+    QCOMPARE(LineOptions{-3}.bounded().pauseMs, 0);
     // Cancel keeps the pause in force.
-    LineOptions::setPauseMs(50);
     auto window = ConnectRig::window();
+    ConnectRig::withModal([&] { child<QAction>(window.get(), "MenuLineOptions")->trigger(); },
+                          [](QWidget *dialog) {
+                              child<QSpinBox>(dialog, "spinBoxPause")->setValue(50);
+                              dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                          });
     ConnectRig::withModal([&] { child<QAction>(window.get(), "MenuLineOptions")->trigger(); },
                           [](QWidget *dialog) {
                               auto *pause = child<QSpinBox>(dialog, "spinBoxPause");
@@ -64,7 +76,7 @@ void TestLineOptions::pauseIsBounded()
                               pause->setValue(100);
                               dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
                           });
-    QCOMPARE(LineOptions::pauseMs(), 50);
+    QCOMPARE(pauseInForce(*window), 50);
 }
 
 QTEST_MAIN(TestLineOptions)

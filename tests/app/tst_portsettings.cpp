@@ -38,8 +38,8 @@ struct Seen
 class SettingsRecorder : public LineTap::Observer
 {
 public:
-    explicit SettingsRecorder(const PseudoTerminal &pty) : pty(pty) { LineTap::setObserver(this); }
-    ~SettingsRecorder() override { LineTap::removeObserver(this); }
+    explicit SettingsRecorder(const PseudoTerminal &pty) : pty(pty) { tap.setObserver(this); }
+    ~SettingsRecorder() override { tap.removeObserver(this); }
 
     void exchanged(const LineTap::Exchange &e) override
     {
@@ -52,6 +52,9 @@ public:
         QMutexLocker lock(&mutex);
         return seen;
     }
+
+    // For the lines under test to report to.
+    LineTap tap;
 
 private:
     const PseudoTerminal &pty;
@@ -110,6 +113,7 @@ void TestPortSettings::connectionAndWorker()
 
     if (!worker) {
         SerialLine line;
+        line.line().setTap(&recorder.tap);
         QVERIFY(line.open(info));
         QVERIFY(!line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
         line.close();
@@ -117,6 +121,7 @@ void TestPortSettings::connectionAndWorker()
         QSerialPort workerPort;
         QThread thread;
         ReadThread readThread(workerPort);
+        readThread.line().setTap(&recorder.tap);
         ReadThread::Timings timings;
         timings.readFloat = {1, 0, 5};
         timings.failurePauseMs = 5;
@@ -157,6 +162,7 @@ void TestPortSettings::scanPasses()
     QVERIFY2(pty.open(&error), qPrintable(error));
     SettingsRecorder recorder(pty);
     Search dialog;
+    dialog.scanLine().setTap(&recorder.tap);
     dialog.setScanTimings({{0, 0, 1}, {0, 0, 1}});
     dialog.getPort();
     child<QComboBox>(&dialog, "ComboBox_port")->setEditText(pty.serialPath());

@@ -99,7 +99,6 @@ void TestSettings::init()
 
 void TestSettings::cleanup()
 {
-    LineOptions::setPauseMs(0);
     QCoreApplication::setOrganizationName("Quillmarsh");
 }
 
@@ -169,7 +168,6 @@ void TestSettings::rememberedAcrossStarts()
         QVERIFY(window->close());
     }
     // A new start: nothing of the first run's but what is stored.
-    LineOptions::setPauseMs(0);
 
     auto window = ConnectRig::window();
     window->show();
@@ -178,9 +176,8 @@ void TestSettings::rememberedAcrossStarts()
     QCOMPARE(window->recordInterval(), 30);
     QVERIFY(child<QAction>(window.get(), "LogInterval_30_Sec")->isChecked());
     QVERIFY(!child<QAction>(window.get(), "LogInterval_1_Sec")->isChecked());
-    QCOMPARE(LineOptions::pauseMs(), 35);
-
     auto *search = window->findChild<Search *>();
+    QCOMPARE(search->scanLine().options().pauseMs, 35);
     QCOMPARE(child<QComboBox>(search, "ComboBox_port")->currentText(), sim.portPath());
     QCOMPARE(child<QComboBox>(search, "ComboBox_baudRate")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>(search, "ComboBox_dataFrame")->currentIndex(), 2);

@@ -27,8 +27,8 @@ namespace {
 class Recorder : public LineTap::Observer
 {
 public:
-    Recorder() { LineTap::setObserver(this); }
-    ~Recorder() override { LineTap::removeObserver(this); }
+    explicit Recorder(LineTap &tap) : tap(tap) { tap.setObserver(this); }
+    ~Recorder() override { tap.removeObserver(this); }
 
     void exchanged(const LineTap::Exchange &exchange) override
     {
@@ -52,6 +52,7 @@ public:
     std::atomic<bool> overlapped{false};
 
 private:
+    LineTap &tap;
     std::atomic<bool> inside{false};
     mutable QMutex mutex;
     QList<LineTap::Exchange> seen;
@@ -70,6 +71,15 @@ ConnectInfo lineOf(const Simulator &sim, int id, int baudIndex = 0)
     return ConnectInfo{id, sim.portPath(), baudIndex, 0};
 }
 
+// Devices 1 and 2, each on a simulated line of its own.
+struct TwoLines
+{
+    Simulator first{QVector<DeviceConfig>{device(1)}, QuickSim::options()};
+    Simulator second{QVector<DeviceConfig>{device(2)}, QuickSim::options()};
+
+    bool start() { return first.start() && second.start(); }
+};
+
 } // namespace
 
 class TestLineTap : public QObject
@@ -82,6 +92,7 @@ private slots:
     void everyOwnerReports();
     void oneThreadAtATime();
     void removedObserverIsNotCalled();
+    void eachLineHasItsOwn();
 };
 
 void TestLineTap::verdictUnderFault_data()
@@ -109,17 +120,26 @@ void TestLineTap::verdictUnderFault()
     config.fault = fault;
     Simulator sim({config}, QuickSim::options());
     QVERIFY(sim.start());
-    Recorder recorder;
+    LineTap tap;
+    Recorder recorder(tap);
     SerialLine line;
+    line.line().setTap(&tap);
     QVERIFY(line.open(lineOf(sim, 1)));
-    const bool valid = line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType).has_value();
+    Requests requests = line.requests(1, ConnectionSequence::defaultTimings());
+    const bool valid = requests.word(Constant::prodType).has_value();
 
     const QList<LineTap::Exchange> seen = recorder.exchanges();
     QCOMPARE(seen.size(), 1);
     const LineTap::Exchange &e = seen.first();
     QVERIFY2(verdicts.contains(e.verdict), qPrintable(QString::number(int(e.verdict))));
-    // The tap's verdict and the transaction's result never disagree.
+    // The tap's verdict and the one returned with the call never disagree.
     QCOMPARE(valid, e.verdict == Frame::Verdict::Valid);
+    QCOMPARE(valid, !requests.lastFailure().has_value());
+    if (!valid) {
+        QCOMPARE(requests.lastFailure()->reply.verdict, e.verdict);
+        QCOMPARE(requests.lastFailure()->reply.bytes, e.reply);
+        QCOMPARE(requests.lastFailure()->request, e.request);
+    }
     QCOMPARE(e.request, Frame::readRequest(1, Constant::prodType, 1));
     QCOMPARE(e.reply.isEmpty(), e.verdict == Frame::Verdict::NoReply);
     QCOMPARE(e.roundTripUs >= 0, !e.reply.isEmpty());
@@ -139,10 +159,12 @@ void TestLineTap::everyOwnerReports()
 {
     Simulator sim({device(1, 9600)}, QuickSim::options());
     QVERIFY(sim.start());
-    Recorder recorder;
+    LineTap tap;
+    Recorder recorder(tap);
 
     // The connection sequence's port.
     SerialLine line;
+    line.line().setTap(&tap);
     QVERIFY(line.open(lineOf(sim, 1)));
     QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).unlock(AccessCode::defaultCode));
     line.close();
@@ -152,6 +174,7 @@ void TestLineTap::everyOwnerReports()
         QSerialPort port;
         QThread thread;
         ReadThread worker(port);
+        worker.line().setTap(&tap);
         ReadThread::Timings timings;
         timings.delayTime = 20;
         worker.setTimings(timings);
@@ -175,6 +198,7 @@ void TestLineTap::everyOwnerReports()
         port.setPortName(sim.portPath());
         QThread thread;
         SearchThread scan(port);
+        scan.line().setTap(&tap);
         scan.setPlan(ScanPlan::full({{1, 0, 5}, {1, 0, 50}}));
         scan.moveToThread(&thread);
         port.moveToThread(&thread);
@@ -201,32 +225,33 @@ void TestLineTap::everyOwnerReports()
     QCOMPARE(count(Frame::readHolding, Constant::serialNo), 1);           // the found device
     for (int i = 1; i < seen.size(); ++i)
         QCOMPARE(seen.at(i).sequence, seen.at(i - 1).sequence + 1);
-    QCOMPARE(seen.last().sequence, LineTap::lastSequence());
+    QCOMPARE(seen.last().sequence, tap.lastSequence());
 }
 
 void TestLineTap::oneThreadAtATime()
 {
     // Two owners on two lines at once: the connection's port here, the worker's on its thread.
-    Simulator first({device(1)}, QuickSim::options());
-    Simulator second({device(2)}, QuickSim::options());
-    QVERIFY(first.start());
-    QVERIFY(second.start());
-    Recorder recorder;
+    TwoLines sims;
+    QVERIFY(sims.start());
+    LineTap tap;
+    Recorder recorder(tap);
 
     QSerialPort port;
     QThread thread;
     ReadThread worker(port);
+    worker.line().setTap(&tap);
     ReadThread::Timings timings;
     timings.delayTime = 0;
     worker.setTimings(timings);
-    worker.setValue(lineOf(second, 2), Constant::normalMode, true, true, true, Constant::prodM47Curr);
+    worker.setValue(lineOf(sims.second, 2), Constant::normalMode, true, true, true, Constant::prodM47Curr);
     worker.moveToThread(&thread);
     port.moveToThread(&thread);
     connect(&thread, &QThread::started, &worker, &ReadThread::run);
     thread.start();
 
     SerialLine line;
-    QVERIFY(line.open(lineOf(first, 1)));
+    line.line().setTap(&tap);
+    QVERIFY(line.open(lineOf(sims.first, 1)));
     for (int i = 0; i < 100; ++i)
         QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
     worker.close();
@@ -244,18 +269,48 @@ void TestLineTap::removedObserverIsNotCalled()
 {
     Simulator sim({device(1)}, QuickSim::options());
     QVERIFY(sim.start());
+    LineTap tap;
     SerialLine line;
+    line.line().setTap(&tap);
     QVERIFY(line.open(lineOf(sim, 1)));
-    auto earlier = std::make_unique<Recorder>();
-    Recorder later;
+    auto earlier = std::make_unique<Recorder>(tap);
+    Recorder later(tap);
     // Taking away an observer that was replaced leaves the one in place.
     earlier.reset();
     QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
     QCOMPARE(later.exchanges().size(), 1);
-    LineTap::removeObserver(&later);
-    QVERIFY(!LineTap::observed());
+    tap.removeObserver(&later);
+    QVERIFY(!tap.observed());
     QVERIFY(line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
     QCOMPARE(later.exchanges().size(), 1);
+}
+
+void TestLineTap::eachLineHasItsOwn()
+{
+    // Two lines of one process: each reports to its own tap only, or to none, and keeps its own
+    // pause.
+    TwoLines sims;
+    QVERIFY(sims.start());
+    LineTap tap;
+    Recorder recorder(tap);
+    SerialLine tapped;
+    SerialLine untapped;
+    tapped.line().setTap(&tap);
+    tapped.line().setOptions({30});
+    QVERIFY(tapped.open(lineOf(sims.first, 1)));
+    QVERIFY(untapped.open(lineOf(sims.second, 2)));
+    QVERIFY(untapped.requests(2, ConnectionSequence::defaultTimings()).word(Constant::prodType));
+    QVERIFY(tapped.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
+    QVERIFY(untapped.requests(2, ConnectionSequence::defaultTimings()).word(Constant::prodType));
+
+    const QList<LineTap::Exchange> seen = recorder.exchanges();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(quint8(seen.first().request.at(0)), quint8(1));
+    QCOMPARE(tapped.line().restMicroseconds(), 30000);
+    QCOMPARE(untapped.line().restMicroseconds(), 4011);
+    // A pause beyond the bound is held to it.
+    untapped.line().setOptions({500});
+    QCOMPARE(untapped.line().options().pauseMs, LineOptions::maxPauseMs);
 }
 
 QTEST_GUILESS_MAIN(TestLineTap)

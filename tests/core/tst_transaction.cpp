@@ -1,5 +1,6 @@
 #include "device/connectionsequence.h"
 #include "device/serialline.h"
+#include "line/charactertime.h"
 #include "line/frame.h"
 #include "model/constant.h"
 #include "scriptedpeer.h"
@@ -28,9 +29,9 @@ ConnectInfo infoFor(const QString &port)
 const QByteArray prodTypeReply = hex("01030200057847");
 
 // A line of its own to device 1, with the connection sequence's waits unless told otherwise.
-struct Line
+struct DeviceLine
 {
-    explicit Line(const RequestTimings &timings = ConnectionSequence::defaultTimings())
+    explicit DeviceLine(const RequestTimings &timings = ConnectionSequence::defaultTimings())
         : device(serial.requests(1, timings))
     {
     }
@@ -76,7 +77,7 @@ void TestTransaction::acceptsOnlyValidReplies()
     QFETCH(QByteArray, reply);
     QFETCH(bool, accepted);
     ScriptedPeer peer([&](const QByteArray &) { return QList<Piece>{{5, reply}}; });
-    Line line;
+    DeviceLine line;
     QVERIFY(line.open(peer.port()));
     const auto words = line.device.words(Constant::prodType, 1);
     QCOMPARE(words.has_value(), accepted);
@@ -90,7 +91,7 @@ void TestTransaction::splitReplyIsJoined()
     ScriptedPeer peer([](const QByteArray &) {
         return QList<Piece>{{5, prodTypeReply.left(3)}, {20, prodTypeReply.mid(3)}};
     });
-    Line line;
+    DeviceLine line;
     QVERIFY(line.open(peer.port()));
     QCOMPARE(line.device.words(Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
 }
@@ -99,7 +100,7 @@ void TestTransaction::staleBytesAreDiscarded()
 {
     // A late reply to an earlier request sits in the port when the next request goes out.
     ScriptedPeer peer([](const QByteArray &) { return QList<Piece>{{30, prodTypeReply}}; });
-    Line line;
+    DeviceLine line;
     QVERIFY(line.open(peer.port()));
     peer.inject(ScriptedPeer::withCrc(hex("0103020009")));
     QTest::qWait(50);
@@ -112,7 +113,7 @@ void TestTransaction::completeReplyReturnsEarly()
     // A long fixed sleep, so that a loaded machine's late reply still tells early from not.
     RequestTimings timings = ConnectionSequence::defaultTimings();
     timings.words.sleepMs = 1000;
-    Line line(timings);
+    DeviceLine line(timings);
     QVERIFY(line.open(peer.port()));
     QElapsedTimer clock;
     clock.start();
@@ -123,7 +124,7 @@ void TestTransaction::completeReplyReturnsEarly()
 void TestTransaction::noReplyGivesUpWithinBound()
 {
     ScriptedPeer peer([](const QByteArray &) { return QList<Piece>{}; });
-    Line line;
+    DeviceLine line;
     QVERIFY(line.open(peer.port()));
     QElapsedTimer clock;
     clock.start();
@@ -135,10 +136,10 @@ void TestTransaction::noReplyGivesUpWithinBound()
 
 void TestTransaction::keepsInterFrameSilence()
 {
-    QCOMPARE(Transaction::silenceMicroseconds(9600), 4011);
-    QCOMPARE(Transaction::silenceMicroseconds(19200), 2006);
-    QCOMPARE(Transaction::silenceMicroseconds(38400), 1750);
-    QCOMPARE(Transaction::silenceMicroseconds(115200), 1750);
+    QCOMPARE(CharacterTime::silenceMicroseconds(9600), 4011);
+    QCOMPARE(CharacterTime::silenceMicroseconds(19200), 2006);
+    QCOMPARE(CharacterTime::silenceMicroseconds(38400), 1750);
+    QCOMPARE(CharacterTime::silenceMicroseconds(115200), 1750);
 }
 
 void TestTransaction::unlockSendsAccessCode()
@@ -151,7 +152,7 @@ void TestTransaction::unlockSendsAccessCode()
     const QList<QByteArray> replies{echo, broken, ScriptedPeer::withCrc(hex("019001"))};
     std::atomic<int> next{0};
     ScriptedPeer peer([&](const QByteArray &) { return QList<Piece>{{5, replies.value(next++)}}; });
-    Line line(TestTimings::requests());
+    DeviceLine line(TestTimings::requests());
     QVERIFY(line.open(peer.port()));
 
     QVERIFY(line.device.unlock(0xBEEF));
@@ -171,7 +172,7 @@ void TestTransaction::readsTextsAndFloats()
             return QList<Piece>{{5, hex("01030841BC000042C80000B866")}};
         return QList<Piece>{{5, ScriptedPeer::withCrc(hex("018302"))}};
     });
-    Line line;
+    DeviceLine line;
     QVERIFY(line.open(peer.port()));
     QCOMPARE(line.device.text(Constant::modelName), std::optional<QString>("HTX-40"));
     QCOMPARE(line.device.floats(Constant::tempFloat, 2, Values::WordOrder::ABCD),
@@ -181,7 +182,7 @@ void TestTransaction::readsTextsAndFloats()
 
 void TestTransaction::missingPortSendsNothing()
 {
-    Line line;
+    DeviceLine line;
     QVERIFY(!line.open("/dev/ruvi-no-such-port"));
     QVERIFY(!line.device.words(Constant::prodType, 1));
 }

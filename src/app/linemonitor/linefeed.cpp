@@ -2,15 +2,15 @@
 
 #include <QTimer>
 
-LineFeed::LineFeed(QObject *parent) : QObject(parent)
+LineFeed::LineFeed(LineTap &tap, QObject *parent) : QObject(parent), tap(tap)
 {
     qRegisterMetaType<QVector<LineTap::Exchange>>();
-    LineTap::setObserver(this);
+    tap.setObserver(this);
 }
 
 LineFeed::~LineFeed()
 {
-    LineTap::removeObserver(this);
+    tap.removeObserver(this);
 }
 
 void LineFeed::exchanged(const LineTap::Exchange &exchange)

@@ -7,9 +7,10 @@
 #include <deque>
 #include <mutex>
 
-// The line tap's observer for the window's thread: gathers the exchanges of every thread and
+// A line tap's observer for the window's thread: gathers the exchanges of every thread and
 // hands them on in batches, at most one per batchMs, by a queued call, so that a busy line
-// cannot flood the event loop. It is the tap's observer for as long as it lives.
+// cannot flood the event loop. It is the tap's observer for as long as it lives; the tap must
+// outlive it.
 class LineFeed : public QObject, public LineTap::Observer
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
     // this many wait; the oldest go first.
     static constexpr int pendingLimit = 10000;
 
-    explicit LineFeed(QObject *parent = nullptr);
+    explicit LineFeed(LineTap &tap, QObject *parent = nullptr);
     ~LineFeed() override;
 
     // From any thread.
@@ -34,6 +35,7 @@ signals:
     void arrived(const QVector<LineTap::Exchange> &batch);
 
 private:
+    LineTap &tap;
     std::mutex mutex;
     std::deque<LineTap::Exchange> pending;
     bool flushDue = false;

@@ -65,15 +65,15 @@ ConnectionSequence::ConnectionSequence(quint16 accessCode) : accessCode(accessCo
 
 ConnectionSequence::Outcome ConnectionSequence::run(const ConnectInfo &info)
 {
-    if (!line.open(info)) {
+    if (!serialLine.open(info)) {
         Outcome outcome;
         outcome.failure = Failure::PortNotOpened;
-        outcome.portError = PortError::openFailure(line.port());
+        outcome.portError = PortError::openFailure(serialLine.port());
         return outcome;
     }
-    Requests device = line.requests(info.id, requestTimings);
+    Requests device = serialLine.requests(info.id, requestTimings);
     const Outcome outcome = runOn(device, accessCode);
-    line.close();
+    serialLine.close();
     return outcome;
 }
 
@@ -86,6 +86,8 @@ ConnectionSequence::Outcome ConnectionSequence::runOn(Requests &device, quint16 
         outcome.device = *model;
     else
         outcome.failure = Failure::NoReply;
+    if (outcome.failure != Failure::None)
+        outcome.failedRequest = device.lastFailure();
     return outcome;
 }
 

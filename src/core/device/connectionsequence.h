@@ -30,6 +30,8 @@ public:
         Failure failure = Failure::None;
         DeviceModel device; // complete when failure is None
         QString portError;  // why the port did not open (PortError::openFailure)
+        // For NotUnlocked and NoReply: the request the sequence ended at, with its verdict.
+        std::optional<RequestFailure> failedRequest;
     };
 
     // The waits of the connection-time requests.
@@ -38,6 +40,8 @@ public:
     explicit ConnectionSequence(quint16 accessCode);
 
     void setTimings(const RequestTimings &timings) { requestTimings = timings; }
+    // The line the sequence runs on, for its options and tap.
+    ModbusLine &line() { return serialLine.line(); }
 
     // The whole sequence on info's line, which is closed again when it returns.
     Outcome run(const ConnectInfo &info);
@@ -50,7 +54,7 @@ public:
     static std::optional<DeviceModel> readDevice(Requests &device);
 
 private:
-    SerialLine line;
+    SerialLine serialLine;
     RequestTimings requestTimings = defaultTimings();
     const quint16 accessCode;
 };

@@ -2,16 +2,32 @@
 
 #include "line/diagnostics.h"
 #include "line/frame.h"
+#include "line/frametext.h"
 #include "model/constant.h"
 
-Requests::Requests(Transaction &transaction, int id, const RequestTimings &timings)
-    : transaction(&transaction), deviceId(id), timings(timings)
+QString RequestFailure::text() const
 {
+    const QString why = FrameText::reply(request, reply.bytes, reply.verdict);
+    return FrameText::request(request) + ": " + (why.isEmpty() ? FrameText::verdict(reply.verdict) : why);
+}
+
+Requests::Requests(ModbusLine &line, int id, const RequestTimings &timings)
+    : line(&line), deviceId(id), timings(timings)
+{
+}
+
+std::optional<QByteArray> Requests::run(const QByteArray &request, const Timing &timing)
+{
+    Reply reply = line->transact(request, timing);
+    if (reply.valid())
+        return reply.bytes;
+    failure = RequestFailure{request, std::move(reply)};
+    return std::nullopt;
 }
 
 std::optional<QVector<quint16>> Requests::words(int reg, int count)
 {
-    const auto reply = transaction->run(Frame::readRequest(deviceId, reg, count), timings.words);
+    const auto reply = run(Frame::readRequest(deviceId, reg, count), timings.words);
     return reply ? Values::words(*reply, count) : std::nullopt;
 }
 
@@ -23,7 +39,7 @@ std::optional<quint16> Requests::word(int reg)
 
 std::optional<QVector<float>> Requests::floats(int reg, int count, Values::WordOrder order)
 {
-    const auto reply = transaction->run(Frame::floatReadRequest(deviceId, reg, count), timings.floats);
+    const auto reply = run(Frame::floatReadRequest(deviceId, reg, count), timings.floats);
     QVector<float> values;
     for (int j = 0; reply && j < count; ++j) {
         const auto value = Values::floatAt(*reply, j, order);
@@ -40,18 +56,18 @@ std::optional<QVector<float>> Requests::floats(int reg, int count, Values::WordO
 
 std::optional<QString> Requests::text(int reg)
 {
-    const auto reply = transaction->run(Frame::readRequest(deviceId, reg, textWords), timings.words);
+    const auto reply = run(Frame::readRequest(deviceId, reg, textWords), timings.words);
     return reply ? Values::text(*reply) : std::nullopt;
 }
 
 bool Requests::writeWord(int reg, quint16 value)
 {
-    return transaction->run(Frame::writeSingleRequest(deviceId, reg, value), timings.single).has_value();
+    return run(Frame::writeSingleRequest(deviceId, reg, value), timings.single).has_value();
 }
 
 bool Requests::writeBlock(int reg, const QVector<quint16> &words)
 {
-    return transaction->run(Frame::writeMultipleRequest(deviceId, reg, words), timings.block).has_value();
+    return run(Frame::writeMultipleRequest(deviceId, reg, words), timings.block).has_value();
 }
 
 bool Requests::unlock(quint16 accessCode)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "line/transaction.h"
+#include "line/modbusline.h"
 #include "model/values.h"
 
 #include <QString>
@@ -18,22 +18,37 @@ struct RequestTimings
     static RequestTimings allAlike(const Timing &timing) { return {timing, timing, timing, timing}; }
 };
 
+// A request that got no valid reply, with what its transaction came to: for the messages that
+// say why, "Read 1024 tempFloat, 4 words: No reply".
+struct RequestFailure
+{
+    QByteArray request;
+    Reply reply;
+
+    // What the request asked and why it failed: an exception reply says which, any other
+    // refusal is said by its verdict.
+    QString text() const;
+};
+
 // The requests of this system to one device: each builds its frame, runs it as one transaction
-// with the waits of its kind, and decodes the valid reply. Failures are values: nothing, or
-// false. A small value over the line's transaction (which must outlive it), so that the
-// connection sequence, the polling worker and the scan worker each make their own on the
-// thread that owns the port:
-//     Requests device(transaction, id, timings);
+// on the line with the waits of its kind, and decodes the valid reply. Failures are values:
+// nothing, or false, and the failed request with its verdict kept as lastFailure(). A small value
+// over the line (which must outlive it), so that the connection sequence, the polling worker and
+// the scan worker each make their own on the thread that owns the line:
+//     Requests device(line, id, timings);
 //     const auto type = device.word(Constant::prodType);
+//     if (!type) ... device.lastFailure()->text()
 class Requests
 {
 public:
     // The words of a text.
     static constexpr int textWords = 8;
 
-    Requests(Transaction &transaction, int id, const RequestTimings &timings);
+    Requests(ModbusLine &line, int id, const RequestTimings &timings);
 
     int id() const { return deviceId; }
+    // The last request made through this value that got no valid reply; nothing while none has.
+    const std::optional<RequestFailure> &lastFailure() const { return failure; }
 
     // count words at reg.
     std::optional<QVector<quint16>> words(int reg, int count);
@@ -51,7 +66,11 @@ public:
     bool unlock(quint16 accessCode);
 
 private:
-    Transaction *transaction;
+    // The valid reply, or nothing with the failure kept.
+    std::optional<QByteArray> run(const QByteArray &request, const Timing &timing);
+
+    ModbusLine *line;
     int deviceId;
     RequestTimings timings;
+    std::optional<RequestFailure> failure;
 };

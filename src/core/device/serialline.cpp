@@ -2,7 +2,7 @@
 
 #include "line/linesettings.h"
 
-SerialLine::SerialLine() : transaction(serialPort) {}
+SerialLine::SerialLine() = default;
 
 bool SerialLine::open(const ConnectInfo &info)
 {

@@ -2,13 +2,15 @@
 
 #include "device/requests.h"
 #include "line/connectinfo.h"
-#include "line/transaction.h"
+#include "line/modbusline.h"
+#include "line/serialbytes.h"
 
 #include <QSerialPort>
 
-// A serial port of its own with the transaction that runs on it, for a caller that talks to
-// devices on its own thread: the connection sequence, and tools and tests with a port at hand.
-// The polling and scan workers keep the port their owner moved to their thread instead.
+// A serial port of its own with the line that runs on it, for a caller that talks to devices on
+// its own thread: the connection sequence, and tools and tests with a port at hand. The polling
+// and scan workers keep the port their owner moved to their thread instead. The line's options
+// and tap are set through line() and stay across open, close and setLine.
 class SerialLine
 {
 public:
@@ -28,10 +30,14 @@ public:
     const QSerialPort &port() const { return serialPort; }
     QSerialPort &port() { return serialPort; }
 
+    // The framing and timing over the port, with its options and tap.
+    ModbusLine &line() { return modbusLine; }
+
     // The requests to device id over this line; valid while the line lives.
-    Requests requests(int id, const RequestTimings &timings) { return Requests(transaction, id, timings); }
+    Requests requests(int id, const RequestTimings &timings) { return Requests(modbusLine, id, timings); }
 
 private:
     QSerialPort serialPort;
-    Transaction transaction;
+    SerialBytes bytes{serialPort};
+    ModbusLine modbusLine{bytes};
 };

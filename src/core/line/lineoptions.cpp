@@ -1,23 +1,10 @@
 #include "line/lineoptions.h"
 
 #include <algorithm>
-#include <atomic>
 
-namespace LineOptions {
-
-namespace {
-// Read by the transactions of every thread, set from the window's.
-std::atomic<int> pause{0};
-} // namespace
-
-void setPauseMs(int ms)
+LineOptions LineOptions::bounded() const
 {
-    pause = std::clamp(ms, 0, maxPauseMs);
+    LineOptions options = *this;
+    options.pauseMs = std::clamp(pauseMs, 0, maxPauseMs);
+    return options;
 }
-
-int pauseMs()
-{
-    return pause;
-}
-
-} // namespace LineOptions

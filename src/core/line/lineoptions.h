@@ -1,13 +1,18 @@
 #pragma once
 
-// Settings of the line that hold for every port of the program while it runs.
-namespace LineOptions {
+// What one line is set to beyond its port settings, by whoever owns the line (the window's Line
+// options, a command line's flags) and carried by the line itself (ModbusLine::setOptions), so that
+// two lines of one program may differ. A value: copy it to each line it is meant for.
+struct LineOptions
+{
+    // The pause between a reply and the next request, for transmitters that need rest after a
+    // reply. 0, the default, keeps the Modbus standard's 3.5-character silence; a longer pause
+    // replaces it, up to maxPauseMs.
+    static constexpr int maxPauseMs = 200;
+    int pauseMs = 0;
 
-// The pause between a reply and the next request, for transmitters that need rest after a
-// reply. 0, the default, keeps the Modbus standard's 3.5-character silence; a longer pause
-// replaces it, up to maxPauseMs.
-constexpr int maxPauseMs = 200;
-void setPauseMs(int ms);
-int pauseMs();
+    // These options with each one brought within its bounds.
+    LineOptions bounded() const;
 
-} // namespace LineOptions
+    bool operator==(const LineOptions &other) const { return pauseMs == other.pauseMs; }
+};

@@ -33,15 +33,15 @@ SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings) : 
 bool SettingsLine::open(const ConnectInfo &info, QString *error)
 {
     current = info;
-    if (line.open(info))
+    if (serialLine.open(info))
         return true;
-    *error = PortError::cantOpen(info.portName, PortError::openFailure(line.port()));
+    *error = PortError::cantOpen(info.portName, PortError::openFailure(serialLine.port()));
     return false;
 }
 
 void SettingsLine::close()
 {
-    line.close();
+    serialLine.close();
 }
 
 std::optional<DeviceModel> SettingsLine::readDevice(QString *error)
@@ -88,7 +88,7 @@ SettingsLine::Outcome SettingsLine::write(const QVector<SettingWrites::Group> &g
             current.id = int(group.data.at(0));
             current.baudRateIndex = int(group.data.at(1));
             current.dataFrameIndex = int(group.data.at(2));
-            line.close();
+            serialLine.close();
             QString why;
             if (!open(current, &why)) {
                 outcome.status = Status::NotReadBack;

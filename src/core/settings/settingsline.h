@@ -24,6 +24,8 @@ public:
     void close();
     // The line and device the requests go to: after a Modbus settings change, the new ones.
     const ConnectInfo &info() const { return current; }
+    // The line the requests run on, for its options and tap; they stay across a reopen.
+    ModbusLine &line() { return serialLine.line(); }
 
     // The device as the connection sequence reads it, without the unlock.
     std::optional<DeviceModel> readDevice(QString *error);
@@ -51,9 +53,9 @@ public:
     Outcome write(const QVector<SettingWrites::Group> &groups, DeviceModel &device);
 
 private:
-    Requests requests() { return line.requests(current.id, timings); }
+    Requests requests() { return serialLine.requests(current.id, timings); }
 
-    SerialLine line;
+    SerialLine serialLine;
     ConnectInfo current;
     const quint16 accessCode;
     const RequestTimings timings;

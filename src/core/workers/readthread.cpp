@@ -22,8 +22,7 @@ constexpr int reopenIntervalMs = 1000;
 } // namespace
 
 ReadThread::ReadThread(QSerialPort &port, QObject *parent)
-    : QObject(parent), serialConnect(port), transaction(port), watch(port),
-      device(transaction, 999, requestTimings(Timings()))
+    : QObject(parent), serialConnect(port), watch(port), device(pollLine, 999, requestTimings(Timings()))
 {
     qRegisterMetaType<QList<double>>();
     qRegisterMetaType<QList<int>>();
@@ -134,7 +133,7 @@ void ReadThread::run()
         setup = stored;
     }
     product = ProductShape::of(setup.prodType, setup.prodMode);
-    device = Requests(transaction, setup.info.id, requestTimings(setup.timings));
+    device = Requests(pollLine, setup.info.id, requestTimings(setup.timings));
     // A run without a valid line opens no port: every request then fails, as with a silent device.
     lineValid = LineSettings::isValid(setup.info) && DeviceId::isValid(device.id());
     watch.reset();

@@ -2,8 +2,9 @@
 
 #include "device/requests.h"
 #include "line/connectinfo.h"
+#include "line/modbusline.h"
 #include "line/portwatch.h"
-#include "line/transaction.h"
+#include "line/serialbytes.h"
 #include "model/devicemodel.h"
 #include "model/productshape.h"
 
@@ -50,6 +51,9 @@ public:
     explicit ReadThread(QSerialPort &port, QObject *parent = nullptr);
 
     void setTimings(const Timings &timings);
+    // The line the worker polls on: its options and tap may be set from any thread at any time
+    // and hold from its next transaction.
+    ModbusLine &line() { return pollLine; }
     void setValue(const ConnectInfo &info, int prodMode, bool modbus, bool alarm, bool analog, int prodType);
     // Queue a page read or a write command; a newer request replaces one not yet taken. Either
     // ends the pause the worker is in, so the request reaches the line right away.
@@ -123,7 +127,8 @@ private:
     bool appendWords(QList<int> &list, int reg, int count);
 
     QSerialPort &serialConnect;
-    Transaction transaction;
+    SerialBytes bytes{serialConnect};
+    ModbusLine pollLine{bytes};
     PortWatch watch;
 
     // Shared with the window's thread: everything here is guarded by mutex.

@@ -1,5 +1,6 @@
 #include "workers/scanplan.h"
 
+#include "line/charactertime.h"
 #include "line/frame.h"
 #include "line/linesettings.h"
 #include "model/constant.h"
@@ -10,13 +11,6 @@ const QVector<QSerialPort::Parity> scanParities = {QSerialPort::NoParity, QSeria
                                                    QSerialPort::OddParity};
 
 namespace {
-
-constexpr int dataBits = 8;
-
-int bitsPerCharacter(QSerialPort::Parity parity, int stopBits)
-{
-    return 1 + dataBits + (parity == QSerialPort::NoParity ? 0 : 1) + stopBits;
-}
 
 QVector<ScanSetting> grid()
 {
@@ -40,16 +34,9 @@ int ScanSetting::dataFrameIndex() const
     return 2 * std::max(0, int(scanParities.indexOf(parity)));
 }
 
-int lineMs(int bytes, int bitsPerCharacter, int baudRate)
-{
-    if (baudRate <= 0)
-        return 0;
-    const qint64 bitMs = qint64(bytes) * bitsPerCharacter * 1000;
-    return int((bitMs + baudRate - 1) / baudRate);
-}
-
 Timing lineTimedWait(const ScanSetting &setting, const QByteArray &request, int turnaroundMs)
 {
+    using namespace CharacterTime;
     const int requestMs = lineMs(request.size(), bitsPerCharacter(setting.parity, 1), setting.baudRate);
     const int replyMs =
         lineMs(Frame::expectedReplyLength(request), bitsPerCharacter(setting.parity, 2), setting.baudRate);

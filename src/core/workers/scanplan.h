@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/requests.h"
-#include "line/transaction.h"
+#include "line/modbusline.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
 
@@ -62,8 +62,6 @@ struct QuickScanOptions
     int turnaroundMs = defaultTurnaroundMs;
 };
 
-// The time bytes take on the line at a baud rate, rounded up to whole milliseconds.
-int lineMs(int bytes, int bitsPerCharacter, int baudRate);
 // The waits of a request that gets no reply: its own time on the line, the time of the reply it
 // asks for, and the turnaround allowance. The request goes with one stop bit; the reply is given
 // the time of two, the most a device may use.

@@ -21,7 +21,7 @@ template <typename T> T noted(T value)
 
 } // namespace
 
-SearchThread::SearchThread(QSerialPort &port, QObject *parent) : QObject(parent), port(port), transaction(port)
+SearchThread::SearchThread(QSerialPort &port, QObject *parent) : QObject(parent), port(port)
 {
     qRegisterMetaType<SearchResult>();
     qRegisterMetaType<ScanStatus>();
@@ -64,7 +64,7 @@ void SearchThread::scan()
                 return;
             ++progressCount;
             emit statusSignal(ScanStatus{pass.setting, id, progressCount, probes, msLeft});
-            const bool answered = Requests(transaction, id, wait).word(ScanPlan::probeRegister).has_value();
+            const bool answered = Requests(scanLine, id, wait).word(ScanPlan::probeRegister).has_value();
             msLeft -= wait.words.totalMs();
             emit progressSignal(progressCount * 100 / probes);
             if (!answered)
@@ -82,7 +82,7 @@ std::optional<SearchResult> SearchThread::readDevice(int id, const ScanSetting &
 {
     // Each read waits as long as its own reply takes on the line. Every request is sent even
     // after one has failed, so a device always costs three.
-    const auto device = [&](int words) { return Requests(transaction, id, plan.infoTimings(setting, words)); };
+    const auto device = [&](int words) { return Requests(scanLine, id, plan.infoTimings(setting, words)); };
     const auto settings = noted(device(settingsWords).words(Constant::address485, settingsWords));
     const auto model = noted(device(Requests::textWords).text(Constant::modelName));
     const auto serialNo = noted(device(Requests::textWords).text(Constant::serialNo));

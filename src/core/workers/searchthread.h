@@ -1,6 +1,7 @@
 #pragma once
 
-#include "line/transaction.h"
+#include "line/modbusline.h"
+#include "line/serialbytes.h"
 #include "model/deviceid.h"
 #include "workers/scanplan.h"
 
@@ -54,6 +55,8 @@ public:
 
     // Only while no scan runs.
     void setPlan(const ScanPlan &plan);
+    // The line the scan runs on: its options and tap may be set from any thread.
+    ModbusLine &line() { return scanLine; }
 
     // Asks a running scan to stop after its current probe (and the reads of a device that
     // probe found). Safe from any thread; harmless when idle, as each scan clears the request.
@@ -80,7 +83,8 @@ private:
     std::optional<SearchResult> readDevice(int id, const ScanSetting &setting);
 
     QSerialPort &port;
-    Transaction transaction;
+    SerialBytes bytes{port};
+    ModbusLine scanLine{bytes};
     ScanPlan plan = ScanPlan::full();
     std::atomic<bool> closeFlag{false};
 };

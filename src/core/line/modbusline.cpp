@@ -1,90 +1,96 @@
-#include "line/transaction.h"
+#include "line/modbusline.h"
 
-#include "line/lineoptions.h"
-#include "line/linetap.h"
+#include "line/charactertime.h"
 
 #include <QDateTime>
-#include <QSerialPort>
 #include <QThread>
 #include <algorithm>
 
-Transaction::Transaction(QSerialPort &port) : port(port) {}
+ModbusLine::ModbusLine(ByteLink &bytes) : bytes(bytes) {}
 
-int Transaction::silenceMicroseconds(int baudRate)
+void ModbusLine::setOptions(const LineOptions &options)
 {
-    if (baudRate > 19200 || baudRate <= 0)
-        return 1750;
-    return int((35LL * 11 * 1000000 + 10LL * baudRate - 1) / (10LL * baudRate));
+    QMutexLocker lock(&optionsMutex);
+    lineOptions = options.bounded();
 }
 
-int Transaction::restMicroseconds(int baudRate)
+LineOptions ModbusLine::options() const
 {
-    return std::max(silenceMicroseconds(baudRate), LineOptions::pauseMs() * 1000);
+    QMutexLocker lock(&optionsMutex);
+    return lineOptions;
 }
 
-void Transaction::receiveData()
+void ModbusLine::setTap(LineTap *tap)
 {
-    const QByteArray bytes = port.readAll();
-    if (bytes.isEmpty())
+    this->tap.store(tap);
+}
+
+int ModbusLine::restMicroseconds() const
+{
+    return std::max(CharacterTime::silenceMicroseconds(bytes.baudRate()), options().pauseMs * 1000);
+}
+
+void ModbusLine::receiveData()
+{
+    const QByteArray in = bytes.readAll();
+    if (in.isEmpty())
         return;
-    received.append(bytes);
+    received.append(in);
     lastByte.start();
 }
 
-void Transaction::keepSilence()
+void ModbusLine::keepSilence()
 {
     if (!lastByte.isValid())
         return;
-    const qint64 needed = restMicroseconds(port.baudRate());
+    const qint64 needed = restMicroseconds();
     const qint64 elapsed = lastByte.nsecsElapsed() / 1000;
     if (elapsed < needed)
         QThread::usleep(unsigned(needed - elapsed));
 }
 
-void Transaction::discardPending()
+void ModbusLine::discardPending()
 {
     // Late bytes of an earlier reply must never be decoded as this one's.
-    port.clear(QSerialPort::Input);
-    port.readAll();
+    bytes.discardInput();
     received.clear();
 }
 
-void Transaction::drainUntilQuiet(qint64 deadlineMs, const QElapsedTimer &clock)
+void ModbusLine::drainUntilQuiet(qint64 deadlineMs, const QElapsedTimer &clock)
 {
-    const int quietMs = std::max(2, silenceMicroseconds(port.baudRate()) / 1000 + 1);
+    const int quietMs = std::max(2, CharacterTime::silenceMicroseconds(bytes.baudRate()) / 1000 + 1);
     while (clock.elapsed() < deadlineMs) {
         const int wait = int(std::min<qint64>(quietMs, deadlineMs - clock.elapsed()));
-        if (!port.waitForReadyRead(wait))
+        if (!bytes.waitForReadyRead(wait))
             return;
         receiveData();
     }
 }
 
-std::optional<QByteArray> Transaction::run(const QByteArray &request, const Timing &timing)
+Reply ModbusLine::transact(const QByteArray &request, const Timing &timing)
 {
-    if (!port.isOpen())
-        return std::nullopt;
+    if (!bytes.isOpen())
+        return {};
     keepSilence();
     discardPending();
 
-    const bool tapped = LineTap::observed();
+    LineTap *const reportTo = tap.load();
+    const bool tapped = reportTo && reportTo->observed();
     const qint64 sentMs = tapped ? QDateTime::currentMSecsSinceEpoch() : 0;
     const Outcome outcome = exchange(request, timing);
     if (tapped)
-        LineTap::report({0, sentMs, port.portName(), port.baudRate(), port.parity(), port.stopBits(), request, received,
-                         outcome.verdict, outcome.roundTripUs});
-    if (outcome.verdict == Frame::Verdict::Valid)
-        return received;
-    return std::nullopt;
+        reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), request,
+                          received, outcome.verdict, outcome.roundTripUs});
+    return {outcome.verdict, received};
 }
 
-Transaction::Outcome Transaction::exchange(const QByteArray &request, const Timing &timing)
+ModbusLine::Outcome ModbusLine::exchange(const QByteArray &request, const Timing &timing)
 {
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = timing.totalMs();
-    port.write(request);
-    port.waitForBytesWritten(timing.writeWaitMs);
+    bytes.write(request);
+    bytes.waitForWritten(timing.writeWaitMs);
 
     qint64 roundTripUs = -1;
     for (;;) {
@@ -92,7 +98,7 @@ Transaction::Outcome Transaction::exchange(const QByteArray &request, const Timi
         // Past the deadline, still take in what has already arrived: a reply that came in time
         // is not lost because this thread was held up. Also flushes what is left of the request
         // when the write wait ran out.
-        if (!port.waitForReadyRead(int(std::max<qint64>(left, 0))) && port.bytesAvailable() == 0)
+        if (!bytes.waitForReadyRead(int(std::max<qint64>(left, 0))) && bytes.bytesAvailable() == 0)
             break;
         receiveData();
         if (!received.isEmpty())
