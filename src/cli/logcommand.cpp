@@ -70,7 +70,8 @@ the device no longer has are removed.
 HOST): a gauge per quantity in a base unit (ruvi_temperature_celsius, ruvi_vapour_pressure_pascals,
 ...), the outputs (ruvi_output_<unit>), ruvi_up, ruvi_last_reading_timestamp_seconds and the MQTT
 queue (ruvi_mqtt_queue_readings, ruvi_mqtt_dropped_readings_total), labelled with the serial
-number, ID, port and model.
+number, ID, port and model; and the requests to each device ID by verdict
+(ruvi_line_exchanges_total{verdict="valid"}, "no_reply", "bad_crc", ...).
 
 --config FILE takes the options from a JSON object, their names as keys without the dashes:
 {"port": "/dev/ttyUSB0", "device": ["id=1", {"id": 5, "baud": 19200, "frame": "E81"}],
@@ -294,12 +295,16 @@ int run(const QStringList &arguments)
 
     std::unique_ptr<MetricsEndpoint> metrics;
     if (!options->metrics.isEmpty()) {
-        metrics = std::make_unique<MetricsEndpoint>();
+        metrics = std::make_unique<MetricsEndpoint>(options->port);
         if (!metrics->start(options->metrics, &error))
             return usageError("log", "--metrics: " + error);
     }
 
+    LineTap tap;
+    if (metrics)
+        tap.setObserver(metrics.get());
     LinePoller poller(options->port, options->devices, *code, options->intervalMs);
+    poller.setTap(&tap);
     if (!poller.open(&error)) {
         Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error), Output::Priority::Error);
         return ExitStatus::deviceFailure;
@@ -336,6 +341,7 @@ int run(const QStringList &arguments)
     poller.start();
     service.ready();
     QCoreApplication::exec();
+    tap.setObserver(nullptr);
     sinks.finish();
     return ExitStatus::success;
 }

@@ -1,6 +1,7 @@
 #include "metricsendpoint.h"
 
 #include "files/floattext.h"
+#include "line/frametext.h"
 
 #include <prometheus/counter.h>
 #include <prometheus/exposer.h>
@@ -73,7 +74,10 @@ struct MetricsEndpoint::Device
     std::vector<std::pair<std::string, prometheus::Gauge *>> all; // family name and series, to remove
 };
 
-MetricsEndpoint::MetricsEndpoint() : registry(std::make_shared<prometheus::Registry>()) {}
+MetricsEndpoint::MetricsEndpoint(const QString &port)
+    : registry(std::make_shared<prometheus::Registry>()), linePort(text(port))
+{
+}
 
 MetricsEndpoint::~MetricsEndpoint() = default;
 
@@ -90,7 +94,21 @@ bool MetricsEndpoint::start(const QString &address, QString *error)
                  .Name("ruvi_mqtt_dropped_readings_total")
                  .Help("Readings the MQTT queue dropped to make room while the broker was away")
                  .Register(*registry);
+    exchanges = &prometheus::BuildCounter()
+                     .Name("ruvi_line_exchanges_total")
+                     .Help("Requests to a device ID on the line, by what came back")
+                     .Register(*registry);
     return true;
+}
+
+void MetricsEndpoint::exchanged(const LineTap::Exchange &exchange)
+{
+    if (!exchanges || exchange.request.isEmpty())
+        return;
+    // "No reply" as no_reply: the verdict's name as the line monitor shows it, as a label value.
+    const QString verdict = FrameText::verdict(exchange.verdict).toLower().replace(' ', '_');
+    const std::string id = std::to_string(quint8(exchange.request.at(0)));
+    exchanges->Add({{"port", linePort}, {"id", id}, {"verdict", text(verdict)}}).Increment();
 }
 
 int MetricsEndpoint::port() const

@@ -2,6 +2,7 @@
 
 #include "device/livereading.h"
 #include "line/connectinfo.h"
+#include "line/linetap.h"
 #include "model/devicemodel.h"
 
 #include <QDateTime>
@@ -23,12 +24,14 @@ template <typename T> class Family;
 // (ruvi_temperature_celsius, ruvi_vapour_pressure_pascals, ...; a device set to imperial units
 // is converted), the outputs as ruvi_output_<unit> with the quantity they carry, ruvi_up, the
 // time of the last reading, and the MQTT queue of each device; every series of a device labelled
-// with its serial number, ID, port and model.
-class MetricsEndpoint
+// with its serial number, ID, port and model. As the observer of the line's tap, it counts the
+// transactions of each device ID by verdict (ruvi_line_exchanges_total).
+class MetricsEndpoint : public LineTap::Observer
 {
 public:
-    MetricsEndpoint();
-    ~MetricsEndpoint();
+    // port: the line's, as the log was given it, for the label of its requests.
+    explicit MetricsEndpoint(const QString &port);
+    ~MetricsEndpoint() override;
     MetricsEndpoint(const MetricsEndpoint &) = delete;
     MetricsEndpoint &operator=(const MetricsEndpoint &) = delete;
 
@@ -44,6 +47,7 @@ public:
     void lost(int index);
     // The readings the device's MQTT queue holds and has dropped in all.
     void queue(const QString &serial, int held, qint64 dropped);
+    void exchanged(const LineTap::Exchange &exchange) override;
 
 private:
     struct Device;
@@ -52,9 +56,11 @@ private:
     void forget(Device &device);
 
     std::shared_ptr<prometheus::Registry> registry;
+    const std::string linePort;
     std::unique_ptr<prometheus::Exposer> exposer;
     std::map<std::string, prometheus::Family<prometheus::Gauge> *> gauges;
     std::map<int, std::unique_ptr<Device>> devices;
     prometheus::Family<prometheus::Counter> *drops = nullptr;
+    prometheus::Family<prometheus::Counter> *exchanges = nullptr;
     std::map<QString, std::pair<prometheus::Counter *, qint64>> dropped; // by serial: its counter, the drops counted
 };

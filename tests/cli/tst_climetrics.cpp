@@ -141,6 +141,13 @@ void TestCliMetrics::scrapedByPrometheus()
     QVERIFY(promtool.waitForFinished());
     const QString verdict = QString::fromUtf8(promtool.readAll());
     QVERIFY2(promtool.exitCode() == 0 && verdict.trimmed().isEmpty(), qPrintable(verdict));
+    // The line's requests by device and verdict.
+    for (const DeviceConfig &d : lineDevices())
+        QVERIFY2(metrics.contains(QString("ruvi_line_exchanges_total{id=\"%1\",port=\"%2\",verdict=\"valid\"}")
+                                      .arg(d.id)
+                                      .arg(line.port())
+                                      .toUtf8()),
+                 metrics.constData());
 
     Prometheus prometheus;
     QString error;
