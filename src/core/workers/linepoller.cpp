@@ -22,7 +22,7 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
 {
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, false});
+        devices.push_back({info, std::nullopt, 0, 0, false, {}});
     }
     tap.setObserver(&tally);
     line.line().setTap(&tap);
