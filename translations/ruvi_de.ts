@@ -1445,5 +1445,13 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
+    <message>
+        <source>%1: the window connects over serial ports only so far; use ruvi-cli for a line behind a gateway.</source>
+        <translation>%1: Das Fenster verbindet sich bisher nur über serielle Ports; für eine Leitung hinter einem Gateway ruvi-cli verwenden.</translation>
+    </message>
+    <message>
+        <source>The port box names no line: %1</source>
+        <translation>Das Port-Feld nennt keine Leitung: %1</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 #include "line/connectinfo.h"
 #include "line/linetext.h"
 
+#include "line/linename.h"
+
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,8 @@ struct BrokerAddress
     std::optional<int> port; // nothing: the default for plain or TLS connections
 };
 // --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883.
+// --port LINE: a serial port or a network line (LineName); required.
+std::optional<LineName> parseLine(const QString &text, QString *error);
 std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
 // --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...
 std::optional<QString> parseTopicPrefix(const QString &text, QString *error);

@@ -56,7 +56,8 @@ is connected, PREFIX/<serial>/reading for each reading, PREFIX/<serial>/status "
 away the readings wait in a queue on disk (10,000 a device) and go out in order once it is back.
 
 Options:
-  --port PATH               the serial port, e.g. /dev/ttyUSB0
+  --port LINE               the serial port, e.g. /dev/ttyUSB0, or tcp://HOST:PORT,
+                            rfc2217://HOST:PORT, modbus-tcp://HOST[:PORT]
   --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
   --interval S              seconds from the start of one poll of a device to its next,
@@ -124,9 +125,10 @@ std::optional<Options> Parser::take() const
 {
     Options options;
     QString error;
-    options.port = parser.value(port);
-    if (options.port.isEmpty())
-        return refuse("--port PATH is required");
+    const auto line = CliOptions::parseLine(parser.value(port), &error);
+    if (!line)
+        return refuse(error);
+    options.port = line->text();
     if (!parser.isSet(device))
         return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");
     const auto devices = CliOptions::parseDevices(parser.values(device), &error);
