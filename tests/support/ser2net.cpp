@@ -49,11 +49,13 @@ bool Ser2net::start(const QString &device, QString *error)
                        "  connector: %3\n"
                        "  options:\n"
                        "    kickolduser: true\n"
+                       "    chardelay: false\n"
                        "connection: &telnet\n"
                        "  accepter: telnet(rfc2217),tcp,127.0.0.1,%2\n"
                        "  connector: %3\n"
                        "  options:\n"
-                       "    kickolduser: true\n")
+                       "    kickolduser: true\n"
+                       "    chardelay: false\n")
                    .arg(raw)
                    .arg(telnet)
                    .arg(connector)
