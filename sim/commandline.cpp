@@ -46,6 +46,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
     const QCommandLineOption device("device", {}, "KEY=VALUE,...");
     const QCommandLineOption link("link", {}, "path");
     const QCommandLineOption log("log", {}, "file");
@@ -55,7 +56,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption rest("rest", {}, "ms");
     const QCommandLineOption listen("listen", {}, "[host:]port");
     const QCommandLineOption listenMbap("listen-mbap", {}, "[host:]port");
-    parser.addOptions({help, device, link, log, turnaround, noLineDelay, accessCode, rest, listen, listenMbap});
+    parser.addOptions(
+        {help, version, device, link, log, turnaround, noLineDelay, accessCode, rest, listen, listenMbap});
     if (!parser.parse(QStringList{"ruvi-sim"} + arguments))
         return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -63,6 +65,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
 
     CommandLine line;
     line.help = parser.isSet(help);
+    line.version = parser.isSet(version);
     for (const QString &text : parser.values(device)) {
         QString message;
         const auto config = parseDeviceConfig(text, &message);
@@ -190,6 +193,7 @@ Options:
   --access-code N         the code the unlock must carry, decimal or 0x hexadecimal [the
                           program's default, or RUVI_ACCESS_CODE as the program reads it]
   -h, --help              this text
+  --version               the program's version
 
 The line:
   Before answering a request, the simulator reads the line settings the program set on its port

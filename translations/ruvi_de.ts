@@ -1129,31 +1129,31 @@
     </message>
     <message>
         <source>connection refused</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung abgelehnt</translation>
     </message>
     <message>
         <source>host name not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnername nicht gefunden</translation>
     </message>
     <message>
         <source>network unreachable (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Netz nicht erreichbar (%1)</translation>
     </message>
     <message>
         <source>timed out</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitüberschreitung</translation>
     </message>
     <message>
         <source>closed by the server</source>
-        <translation type="unfinished"></translation>
+        <translation>vom Server geschlossen</translation>
     </message>
     <message>
         <source>host %1 port %2: %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechner %1 Port %2: %3.</translation>
     </message>
     <message>
         <source>only tcp:// lines are served over the network so far.</source>
-        <translation type="unfinished"></translation>
+        <translation>über das Netz werden bisher nur tcp://-Leitungen bedient.</translation>
     </message>
 </context>
 <context>
