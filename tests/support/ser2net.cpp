@@ -35,8 +35,11 @@ Ser2net::~Ser2net()
 
 bool Ser2net::start(const QString &device, QString *error)
 {
-    raw = freePort();
-    telnet = freePort();
+    // Started again, it keeps its ports, as a server that comes back does.
+    if (raw == 0) {
+        raw = freePort();
+        telnet = freePort();
+    }
     const QString config = dir.filePath("ser2net.yaml");
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)) {

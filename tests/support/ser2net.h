@@ -11,8 +11,8 @@ class Ser2net
 {
 public:
     ~Ser2net();
-    // Serves device (at 9600 N81 until a client sets it otherwise); false, with why, when it
-    // does not listen in time.
+    // Serves device (at 9600 N81 until a client sets it otherwise), on the ports of an earlier
+    // start when there was one; false, with why, when it does not listen in time.
     bool start(const QString &device, QString *error);
     void stop();
     int rawPort() const { return raw; }
