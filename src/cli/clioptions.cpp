@@ -8,6 +8,7 @@
 #include "payload.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace CliOptions {
@@ -136,6 +137,21 @@ std::optional<int> parseInterval(const QString &text, QString *error)
     return int(std::lround(seconds * 1000));
 }
 
+std::optional<Rotation> parseRotation(const QString &text, QString *error)
+{
+    if (text == "daily")
+        return Rotation{true, 0};
+    static const QString suffixes = "kMG";
+    const int power = text.isEmpty() ? -1 : int(suffixes.indexOf(text.back()));
+    const QString digits = power >= 0 ? text.chopped(1) : text;
+    const auto number = NumberText::digits(digits, 10, 0xFFFFFFFFu);
+    const qint64 bytes = number ? qint64(*number) << (10 * (power + 1)) : 0;
+    if (!number || bytes < 1024 || bytes > (qint64(1) << 40))
+        return fail<Rotation>(
+            error, QString("--rotate: \"%1\" is neither daily nor a size from 1k to 1024G (e.g. 10M)").arg(text));
+    return Rotation{false, bytes};
+}
+
 std::optional<LineName> parseLine(const QString &text, QString *error)
 {
     if (text.isEmpty())
@@ -147,21 +163,51 @@ std::optional<LineName> parseLine(const QString &text, QString *error)
     return name;
 }
 
-std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option)
 {
     QString why;
     const auto address = HostPort::parse(text, &why);
     if (!address)
-        return fail<BrokerAddress>(error, QString("--mqtt: \"%1\" %2 (HOST[:PORT], [IPv6]:PORT)").arg(text, why));
+        return fail<BrokerAddress>(error, QString("%1: \"%2\" %3 (HOST[:PORT], [IPv6]:PORT)").arg(option, text, why));
     return BrokerAddress{address->host, address->port};
 }
 
-std::optional<QString> parseTopicPrefix(const QString &text, QString *error)
+std::optional<QString> parseListenAddress(const QString &text, QString *error)
+{
+    const QString option = "--metrics";
+    const bool portOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    // A port alone is every interface's, as the web server takes it.
+    const auto address = parseBroker(portOnly ? "localhost:" + text : text, error, option);
+    if (!address)
+        return std::nullopt;
+    if (!address->port)
+        return fail<QString>(error, QString("%1: \"%2\" names no port ([HOST:]PORT)").arg(option, text));
+    if (portOnly)
+        return QString::number(*address->port);
+    return HostPort{address->host, address->port}.text();
+}
+
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option)
 {
     QString why;
     if (!Mqtt::checkPrefix(text, &why))
-        return fail<QString>(error, "--topic: " + why);
+        return fail<QString>(error, option + ": " + why);
     return text;
+}
+
+QStringList withOptionalValue(const QStringList &arguments, const QString &option, const QString &fallback)
+{
+    const QString name = "--" + option;
+    QStringList out;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) != name) {
+            out << arguments.at(i);
+            continue;
+        }
+        const bool valued = i + 1 < arguments.size() && !arguments.at(i + 1).startsWith('-');
+        out << name + '=' + (valued ? arguments.at(++i) : fallback);
+    }
+    return out;
 }
 
 } // namespace CliOptions
