@@ -82,7 +82,8 @@ the file's name and line. A password is never in it: "mqtt-password-file" names 
 
 Options:
   --config FILE             the options from a JSON file
-  --port PATH               the serial port, e.g. /dev/ttyUSB0
+  --port LINE               the serial port, e.g. /dev/ttyUSB0, or tcp://HOST:PORT,
+                            rfc2217://HOST:PORT, modbus-tcp://HOST[:PORT]
   --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
   --interval S              seconds from the start of one poll of a device to its next,
@@ -178,9 +179,10 @@ std::optional<Options> Parser::take() const
 {
     Options options;
     QString error;
-    options.port = parser.value(port);
-    if (options.port.isEmpty())
-        return refuse("--port PATH is required");
+    const auto line = CliOptions::parseLine(parser.value(port), &error);
+    if (!line)
+        return refuse(error);
+    options.port = line->text();
     if (!parser.isSet(device))
         return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");
     const auto devices = CliOptions::parseDevices(parser.values(device), &error);
