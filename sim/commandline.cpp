@@ -1,7 +1,9 @@
 #include "commandline.h"
 
+#include "line/hostport.h"
 #include "model/accesscode.h"
 #include "model/deviceid.h"
+#include "model/numbertext.h"
 #include "model/producttypes.h"
 
 #include <QCommandLineParser>
@@ -10,6 +12,26 @@
 namespace {
 
 constexpr int maxDelayMs = 10000;
+
+// [HOST:]PORT; a port alone listens on the loopback address, port 0 on any free port.
+std::optional<SimulatorOptions::Listen> parseListen(const QString &option, const QString &text, QString *error)
+{
+    SimulatorOptions::Listen listen;
+    if (const auto port = NumberText::digits(text, 10, 65535)) {
+        listen.port = int(*port);
+        return listen;
+    }
+    QString why;
+    const auto address = HostPort::parse(text, &why);
+    if (!address || !address->port) {
+        *error = QString("--%1: \"%2\" %3 ([HOST:]PORT, [IPv6]:PORT, port 0 for any free one)")
+                     .arg(option, text, address ? "has no port" : why);
+        return std::nullopt;
+    }
+    listen.host = address->host;
+    listen.port = *address->port;
+    return listen;
+}
 
 } // namespace
 
@@ -32,7 +54,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption noLineDelay("no-line-delay");
     const QCommandLineOption accessCode("access-code", {}, "code");
     const QCommandLineOption rest("rest", {}, "ms");
-    parser.addOptions({help, version, device, link, log, turnaround, noLineDelay, accessCode, rest});
+    const QCommandLineOption listen("listen", {}, "[host:]port");
+    const QCommandLineOption listenMbap("listen-mbap", {}, "[host:]port");
+    parser.addOptions(
+        {help, version, device, link, log, turnaround, noLineDelay, accessCode, rest, listen, listenMbap});
     if (!parser.parse(QStringList{"ruvi-sim"} + arguments))
         return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -75,6 +100,14 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
             return fail(QString("--%1: bad value \"%2\" (expected 0 to %3 ms)")
                             .arg(option->names().first(), parser.value(*option))
                             .arg(maxDelayMs));
+    for (const auto &[option, value] :
+         {std::pair{&listen, &line.options.listenRtu}, {&listenMbap, &line.options.listenMbap}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *value = parseListen(option->names().first(), parser.value(*option), &message);
+        if (!*value)
+            return fail(message);
+    }
     if (parser.isSet(accessCode)) {
         const auto code = AccessCode::parse(parser.value(accessCode));
         if (!code)
@@ -147,6 +180,16 @@ Options:
                           set, the reply with the device's frame; parity as the device's frame)
   --rest MS               a device ignores a request that arrives sooner than MS after its last
                           reply, as transmitters that need rest after a reply do [0]
+  --listen [HOST:]PORT    also serve the devices as Modbus RTU over TCP, as a serial device
+                          server's raw mode does (a port alone: on 127.0.0.1; 0: any free
+                          port); prints "listen: HOST:PORT"
+  --listen-mbap [HOST:]PORT
+                          also serve them behind a Modbus TCP gateway: MBAP in, the request on
+                          the simulated line to the unit identifier's device, its reply back;
+                          "target failed to respond" (exception 11) after 300 ms without one;
+                          prints "listen-mbap: HOST:PORT"
+                          Both take one client at a time, the next once it has gone; their line
+                          is at the first device's baud rate and frame, as a server's is set.
   --access-code N         the code the unlock must carry, decimal or 0x hexadecimal [the
                           program's default, or RUVI_ACCESS_CODE as the program reads it]
   -h, --help              this text

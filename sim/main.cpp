@@ -88,6 +88,10 @@ int main(int argc, char *argv[])
     printLine(stdout, "port: " + simulator.portPath());
     if (!line->linkPath.isEmpty())
         printLine(stdout, "link: " + line->linkPath);
+    if (!simulator.rtuAddress().isEmpty())
+        printLine(stdout, "listen: " + simulator.rtuAddress());
+    if (!simulator.mbapAddress().isEmpty())
+        printLine(stdout, "listen-mbap: " + simulator.mbapAddress());
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

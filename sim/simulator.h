@@ -8,7 +8,8 @@
 #include <memory>
 #include <optional>
 
-// Simulated transmitters on a pseudo-terminal, for tests (in-process) and for ruvi-sim.
+// Simulated transmitters on a pseudo-terminal (and on TCP, as RTU over TCP or behind a Modbus TCP
+// gateway), for tests (in-process) and for ruvi-sim.
 //
 //     Simulator sim({config}, options);
 //     if (!sim.start(&error)) ...
@@ -31,6 +32,16 @@ struct SimulatorOptions
     int slowReplyMs = 1000;                       // extra delay of the slow fault
     int splitGapMs = 20;                          // between the two pieces of the split fault
     int restMs = 0;                               // a device ignores a request sooner than this after its reply
+    // The network side: the devices served as RTU over TCP, and behind a Modbus TCP gateway,
+    // each one client at a time, the line at the first device's baud rate and frame.
+    struct Listen
+    {
+        QString host = "127.0.0.1";
+        int port = 0; // 0: any free port
+    };
+    std::optional<Listen> listenRtu;
+    std::optional<Listen> listenMbap;
+    int gatewayTimeoutMs = 300; // the gateway answers "target failed to respond" after this
 };
 
 class Simulator
@@ -48,6 +59,9 @@ public:
 
     // The serial end: the path the program opens as its port.
     QString portPath() const;
+    // HOST:PORT of the RTU over TCP and the Modbus TCP listener once started; empty without.
+    QString rtuAddress() const;
+    QString mbapAddress() const;
 
     // The devices are named by the id they answer at now (after 0x0501: the new one); with two
     // devices at one id, the first given. Nothing when no device answers at id.

@@ -1329,6 +1329,34 @@
         <source>%1 can&apos;t open: %2</source>
         <translation>%1 lässt sich nicht öffnen: %2</translation>
     </message>
+    <message>
+        <source>connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>host name not found</source>
+        <translation>Rechnername nicht gefunden</translation>
+    </message>
+    <message>
+        <source>network unreachable (%1)</source>
+        <translation>Netz nicht erreichbar (%1)</translation>
+    </message>
+    <message>
+        <source>timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>closed by the server</source>
+        <translation>vom Server geschlossen</translation>
+    </message>
+    <message>
+        <source>host %1 port %2: %3.</source>
+        <translation>Rechner %1 Port %2: %3.</translation>
+    </message>
+    <message>
+        <source>only tcp:// lines are served over the network so far.</source>
+        <translation>über das Netz werden bisher nur tcp://-Leitungen bedient.</translation>
+    </message>
 </context>
 <context>
     <name>ReadField</name>
@@ -1654,6 +1682,14 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
     <message>
         <source>Watch all</source>
         <translation>Alle beobachten</translation>
+    </message>
+    <message>
+        <source>%1: the window connects over serial ports only so far; use ruvi-cli for a line behind a gateway.</source>
+        <translation>%1: Das Fenster verbindet sich bisher nur über serielle Ports; für eine Leitung hinter einem Gateway ruvi-cli verwenden.</translation>
+    </message>
+    <message>
+        <source>The port box names no line: %1</source>
+        <translation>Das Port-Feld nennt keine Leitung: %1</translation>
     </message>
 </context>
 </TS>

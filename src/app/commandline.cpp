@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "line/linename.h"
 #include "line/linetext.h"
 #include "model/deviceid.h"
 
@@ -54,10 +55,11 @@ Request parse(const QStringList &arguments)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption port("port",
-                                  "Connect at start to the transmitter on the serial port PATH (for example "
-                                  "/dev/ttyUSB0), through the usual connection sequence, without the Device Scan "
+                                  "Connect at start to the transmitter on LINE: a serial port (for example "
+                                  "/dev/ttyUSB0), tcp://HOST:PORT, rfc2217://HOST:PORT or modbus-tcp://HOST[:PORT], "
+                                  "through the usual connection sequence, without the Device Scan "
                                   "dialog.",
-                                  "PATH");
+                                  "LINE");
     const QCommandLineOption id("id", QString("The transmitter's device ID, %1 (default 1).").arg(DeviceId::range()),
                                 "N", "1");
     const QCommandLineOption baud("baud", "The baud rate: 9600, 19200, 38400, 57600 or 115200 (default 9600).", "RATE",
@@ -92,10 +94,14 @@ Request parse(const QStringList &arguments)
         return request;
     }
     ConnectInfo info;
-    info.portName = parser.value(port);
-    if (info.portName.isEmpty())
-        return fail("--port needs the path of a serial port");
     QString error;
+    const auto line = LineName::parse(parser.value(port), &error);
+    if (!line)
+        return fail("--port: " + error);
+    if (line->isNetwork())
+        return fail("--port: " + line->text() +
+                    ": the window connects over serial ports only so far; use ruvi-cli for a line behind a gateway");
+    info.portName = line->text();
     const auto deviceId = LineText::parseId(parser.value(id), &error);
     if (!deviceId)
         return fail(error);

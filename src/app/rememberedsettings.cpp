@@ -1,5 +1,6 @@
 #include "rememberedsettings.h"
 
+#include "line/linename.h"
 #include "line/lineoptions.h"
 #include "line/linetext.h"
 #include "model/constant.h"
@@ -111,13 +112,13 @@ void RememberedSettings::store(const QString &key, const QVariant &value)
 std::optional<ConnectInfo> RememberedSettings::lastConnection() const
 {
     QString error;
-    const QString port = stored(connectionPort).toString();
+    const auto port = LineName::parse(stored(connectionPort).toString(), &error);
     const auto id = LineText::parseId(stored(connectionId).toString(), &error);
     const auto baudRate = LineText::parseBaudRate(stored(connectionBaudRate).toString(), &error);
     const auto frame = LineText::parseFrame(stored(connectionDataFrame).toString(), &error);
-    if (port.isEmpty() || !id || !baudRate || !frame)
+    if (!port || !id || !baudRate || !frame)
         return std::nullopt;
-    return ConnectInfo{*id, port, *baudRate, *frame};
+    return ConnectInfo{*id, port->text(), *baudRate, *frame};
 }
 
 void RememberedSettings::setLastConnection(const ConnectInfo &info)

@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "line/linename.h"
 #include "line/porterror.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
@@ -168,6 +169,9 @@ void Search::on_pushButton_fullScan_clicked()
 
 void Search::startScan(const ScanPlan &plan)
 {
+    const auto line = chosenLine();
+    if (!line)
+        return;
     searchSetStop = true;
     rowCount = 0;
     listed.clear();
@@ -177,7 +181,7 @@ void Search::startScan(const ScanPlan &plan)
     setScanControlsEnabled(false);
     Window.label_scanStatus->clear();
 
-    serialConnect.setPortName(Window.ComboBox_port->currentText());
+    serialConnect.setPortName(*line);
     serialConnect.setDataBits(QSerialPort::Data8);
     serialConnect.setStopBits(QSerialPort::OneStop);
     // The last scan's thread has quit, or is about to: it must be finished before it can start.
@@ -189,8 +193,11 @@ void Search::startScan(const ScanPlan &plan)
 
 void Search::on_pushButton_connect_clicked()
 {
-    lastConnectInfo = ConnectInfo{Window.spinBox_deviceID->value(), Window.ComboBox_port->currentText(),
-                                  Window.ComboBox_baudRate->currentIndex(), Window.ComboBox_dataFrame->currentIndex()};
+    const auto line = chosenLine();
+    if (!line)
+        return;
+    lastConnectInfo = ConnectInfo{Window.spinBox_deviceID->value(), *line, Window.ComboBox_baudRate->currentIndex(),
+                                  Window.ComboBox_dataFrame->currentIndex()};
     emit serialPortInfoSignal(*lastConnectInfo);
     close();
 }
@@ -296,6 +303,22 @@ void Search::setScanControlsEnabled(bool enabled)
     Window.groupBox_3->setEnabled(enabled);
     Window.pushButton_fullScan->setEnabled(enabled);
     Window.pushButton_connect->setEnabled(enabled);
+}
+
+std::optional<QString> Search::chosenLine()
+{
+    QString error;
+    const auto line = LineName::parse(Window.ComboBox_port->currentText(), &error);
+    if (!line || line->isNetwork()) {
+        const QString message = line ? tr("%1: the window connects over serial ports only so far; use ruvi-cli "
+                                          "for a line behind a gateway.")
+                                           .arg(line->text())
+                                     : tr("The port box names no line: %1").arg(error);
+        Window.label_scanStatus->setText(message);
+        QMessageBox::information(this, tr("Error"), message, QMessageBox::Ok);
+        return std::nullopt;
+    }
+    return line->text();
 }
 
 void Search::showErrorInfo(const QString &reason)

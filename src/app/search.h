@@ -73,6 +73,9 @@ private slots:
 
 private:
     void startScan(const ScanPlan &plan);
+    // The line the port box names, in its written form; nothing, with the reason shown, when it
+    // names none.
+    std::optional<QString> chosenLine();
     // Connects now, or once a running scan has stopped.
     void connectChosen();
     bool isChosen() const;

@@ -1,5 +1,6 @@
 #include "clioptions.h"
 
+#include "line/hostport.h"
 #include "line/linesettings.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
@@ -101,56 +102,39 @@ std::optional<Rotation> parseRotation(const QString &text, QString *error)
     return Rotation{false, bytes};
 }
 
+std::optional<LineName> parseLine(const QString &text, QString *error)
+{
+    if (text.isEmpty())
+        return fail<LineName>(error, "--port LINE is required (" + LineName::forms() + ")");
+    QString why;
+    const auto name = LineName::parse(text, &why);
+    if (!name)
+        return fail<LineName>(error, "--port: " + why);
+    return name;
+}
+
 std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option)
 {
-    const auto bad = [&](const QString &why) {
+    QString why;
+    const auto address = HostPort::parse(text, &why);
+    if (!address)
         return fail<BrokerAddress>(error, QString("%1: \"%2\" %3 (HOST[:PORT], [IPv6]:PORT)").arg(option, text, why));
-    };
-    BrokerAddress address;
-    QString portText;
-    bool hasPort = false;
-    if (text.startsWith('[')) {
-        const int close = text.indexOf(']');
-        if (close < 0)
-            return bad("has no closing ]");
-        address.host = text.mid(1, close - 1);
-        const QString rest = text.mid(close + 1);
-        if (!rest.isEmpty() && !rest.startsWith(':'))
-            return bad("has something after ] that is not :PORT");
-        hasPort = !rest.isEmpty();
-        portText = rest.mid(1);
-    } else {
-        if (text.count(':') > 1)
-            return bad("has several colons: put an IPv6 address in brackets");
-        const int colon = text.indexOf(':');
-        address.host = text.left(colon);
-        hasPort = colon >= 0;
-        portText = text.mid(colon + 1);
-    }
-    if (address.host.isEmpty())
-        return bad("has no host");
-    if (hasPort) {
-        const auto port = NumberText::digits(portText, 10, 65535);
-        if (!port || *port < 1 || *port > 65535)
-            return bad(QString("has port \"%1\", not 1 to 65535").arg(portText));
-        address.port = int(*port);
-    }
-    return address;
+    return BrokerAddress{address->host, address->port};
 }
 
 std::optional<QString> parseListenAddress(const QString &text, QString *error)
 {
     const QString option = "--metrics";
     const bool portOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    const auto address = parseBroker(portOnly ? "*:" + text : text, error, option);
+    // A port alone is every interface's, as the web server takes it.
+    const auto address = parseBroker(portOnly ? "localhost:" + text : text, error, option);
     if (!address)
         return std::nullopt;
     if (!address->port)
         return fail<QString>(error, QString("%1: \"%2\" names no port ([HOST:]PORT)").arg(option, text));
-    const QString port = QString::number(*address->port);
     if (portOnly)
-        return port;
-    return (address->host.contains(':') ? '[' + address->host + ']' : address->host) + ':' + port;
+        return QString::number(*address->port);
+    return HostPort{address->host, address->port}.text();
 }
 
 std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option)

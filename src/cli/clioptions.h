@@ -3,6 +3,8 @@
 #include "line/connectinfo.h"
 #include "line/linetext.h"
 
+#include "line/linename.h"
+
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,8 @@ struct BrokerAddress
 };
 // --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883. option names the option in
 // the message.
+// --port LINE: a serial port or a network line (LineName); required.
+std::optional<LineName> parseLine(const QString &text, QString *error);
 std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option = "--mqtt");
 // --metrics [HOST:]PORT, port 1 to 65535: the address to listen on as the web server takes it,
 // "PORT" for every interface, "HOST:PORT" or "[IPv6]:PORT".

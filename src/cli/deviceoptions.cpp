@@ -14,16 +14,17 @@ void DeviceOptions::addTo(QCommandLineParser &parser) const
 std::optional<ConnectInfo> DeviceOptions::take(const QCommandLineParser &parser, const QString &command) const
 {
     ConnectInfo device;
-    device.portName = parser.value(port);
-    if (device.portName.isEmpty()) {
-        usageError(command, "--port PATH is required");
+    QString error;
+    const auto line = CliOptions::parseLine(parser.value(port), &error);
+    if (!line) {
+        usageError(command, error);
         return std::nullopt;
     }
+    device.portName = line->text();
     if (!parser.isSet(id)) {
         usageError(command, "--id N is required");
         return std::nullopt;
     }
-    QString error;
     const auto idValue = CliOptions::parseId(parser.value(id), &error);
     const auto baudIndex = idValue ? CliOptions::parseBaudRate(parser.value(baud), &error) : std::nullopt;
     const auto frameIndex = baudIndex ? CliOptions::parseFrame(parser.value(frame), &error) : std::nullopt;
@@ -39,7 +40,8 @@ std::optional<ConnectInfo> DeviceOptions::take(const QCommandLineParser &parser,
 
 QString DeviceOptions::help()
 {
-    return "  --port PATH    the serial port, e.g. /dev/ttyUSB0\n"
+    return "  --port LINE    the serial port, e.g. /dev/ttyUSB0, or a line behind a gateway:\n"
+           "                 tcp://HOST:PORT, rfc2217://HOST:PORT, modbus-tcp://HOST[:PORT]\n"
            "  --id N         the transmitter's device ID, " +
            DeviceId::range() + "\n" +
            "  --baud RATE    its baud rate: 9600 (the default), 19200, 38400, 57600 or 115200\n"

@@ -85,7 +85,8 @@ the file's name and line. A password is never in it: "mqtt-password-file" names 
 
 Options:
   --config FILE             the options from a JSON file
-  --port PATH               the serial port, e.g. /dev/ttyUSB0
+  --port LINE               the serial port, e.g. /dev/ttyUSB0, or tcp://HOST:PORT,
+                            rfc2217://HOST:PORT, modbus-tcp://HOST[:PORT]
   --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
   --line FILE               the port and the transmitters from a line file, as the
@@ -186,6 +187,7 @@ std::optional<Options> Parser::take() const
 {
     Options options;
     QString error;
+    QString portText = parser.value(port);
     if (parser.isSet(line)) {
         if (parser.isSet(device))
             return refuse("--line FILE names the transmitters; give no --device with it");
@@ -194,13 +196,14 @@ std::optional<Options> Parser::take() const
             return refuse("--line: " + error);
         if (file->devices.isEmpty())
             return refuse(QString("--line: %1 names no transmitter").arg(parser.value(line)));
-        options.port = file->portName;
+        if (!parser.isSet(port))
+            portText = file->portName;
         options.devices = file->devices;
     }
-    if (parser.isSet(port))
-        options.port = parser.value(port);
-    if (options.port.isEmpty())
-        return refuse("--port PATH is required");
+    const auto named = CliOptions::parseLine(portText, &error);
+    if (!named)
+        return refuse(error);
+    options.port = named->text();
     if (!parser.isSet(line)) {
         if (!parser.isSet(device))
             return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");

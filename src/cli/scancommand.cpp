@@ -36,7 +36,8 @@ On a terminal, standard error shows the progress. SIGINT (Ctrl+C) or SIGTERM end
 the request in progress, keeping what was found.
 
 Options:
-  --port PATH   the serial port, e.g. /dev/ttyUSB0
+  --port LINE   the serial port, e.g. /dev/ttyUSB0, or tcp://HOST:PORT, rfc2217://HOST:PORT,
+                modbus-tcp://HOST[:PORT]
   --ids A-B     the device IDs to try, %1, or one ID N [%2-%3]
   --baud LIST   the baud rates to try, separated by commas, e.g. 9600,19200 [all five]
   --frame LIST  the data frames whose parities to try, e.g. N81,E81 (N81, N82, E81, E82, O81,
@@ -167,9 +168,13 @@ int run(const QStringList &arguments)
     parser.addOptions({portOption, fullOption, idsOption, baudOption, frameOption, firstOption, jsonOption});
     if (const auto status = parseArguments(parser, scanCommand(), arguments))
         return *status;
-    const QString portName = parser.value(portOption);
-    if (portName.isEmpty())
-        return usageError("scan", "--port PATH is required");
+    QString error;
+    const auto line = CliOptions::parseLine(parser.value(portOption), &error);
+    if (!line)
+        return usageError("scan", error);
+    if (line->isNetwork())
+        return usageError("scan", line->text() + ": the scan runs on serial ports only so far");
+    const QString portName = line->text();
     const auto plan = planOf(parser, fullOption, idsOption, baudOption, frameOption, firstOption);
     if (!plan)
         return ExitStatus::usageError;

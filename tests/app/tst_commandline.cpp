@@ -43,7 +43,7 @@ void TestCommandLine::parse_data()
         << "";
 
     QTest::newRow("--help") << QStringList{"--help"} << int(Request::Help) << ""
-                            << "--port <PATH>";
+                            << "--port <LINE>";
     QTest::newRow("-h") << QStringList{"-h"} << int(Request::Help) << ""
                         << "Usage: ruvi [options]";
     QTest::newRow("--help wins over the rest") << QStringList{"--port", "/dev/x", "--help"} << int(Request::Help) << ""
@@ -58,7 +58,11 @@ void TestCommandLine::parse_data()
     QTest::newRow("a port without its path") << QStringList{"--port"} << int(Request::Fail) << ""
                                              << "Missing value after '--port'";
     QTest::newRow("an empty port") << QStringList{"--port="} << int(Request::Fail) << ""
-                                   << "--port needs the path";
+                                   << "--port: \"\" names no line: use a serial port";
+    QTest::newRow("a network line") << QStringList{"--port", "modbus-tcp://[::1]"} << int(Request::Fail) << ""
+                                    << "--port: modbus-tcp://[::1]:502: the window connects over serial ports only";
+    QTest::newRow("a malformed network line") << QStringList{"--port", "tcp://gw"} << int(Request::Fail) << ""
+                                              << "--port: \"tcp://gw\" has no port";
     QTest::newRow("ID 0") << QStringList{"--port", "/dev/x", "--id", "0"} << int(Request::Fail) << ""
                           << "--id: \"0\" is not a device ID from 1 to 247";
     QTest::newRow("ID with a sign") << QStringList{"--port", "/dev/x", "--id", "+7"} << int(Request::Fail) << ""

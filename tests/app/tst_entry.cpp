@@ -48,7 +48,7 @@ void TestEntry::commandLineWithoutDisplay_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out"); // a text standard output holds
     QTest::addColumn<QString>("err"); // a text standard error holds
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--port <PATH>"
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--port <LINE>"
                             << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "ruvi 3.0.1"
                                << "";

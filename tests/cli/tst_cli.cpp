@@ -97,6 +97,14 @@ void TestCli::usageErrors_data()
         << QStringList{"scan", "--port", "/dev/x", "--full", "--ids", "1-5"} << "--full takes no --ids";
     QTest::newRow("scan bad id range") << QStringList{"scan", "--port", "/dev/x", "--ids", "9-2"} << "--ids";
     QTest::newRow("scan bad baud list") << QStringList{"scan", "--port", "/dev/x", "--baud", "9600,1200"} << "1200";
+    QTest::newRow("scan unknown kind of line")
+        << QStringList{"scan", "--port", "udp://gw:502"} << "--port: \"udp://gw:502\" has an unknown kind of line";
+    QTest::newRow("info tcp without port") << QStringList{"info", "--port", "tcp://gw", "--id", "1"}
+                                           << "has no port: use a serial port such as /dev/ttyUSB0, tcp://HOST:PORT";
+    QTest::newRow("read bare IPv6") << QStringList{"read", "--port", "modbus-tcp://::1", "--id", "1"}
+                                    << "put an IPv6 address in brackets";
+    QTest::newRow("log bad gateway port")
+        << QStringList{"log", "--port", "rfc2217://gw:99999", "--device", "id=1"} << "not 1 to 65535";
     QTest::newRow("info without id") << QStringList{"info", "--port", "/dev/x"} << "--id";
     QTest::newRow("info bad frame") << QStringList{"info", "--port", "/dev/x", "--id", "1", "--frame", "N72"}
                                     << "--frame";

@@ -68,7 +68,7 @@ ConnectionSequence::Outcome ConnectionSequence::run(const ConnectInfo &info)
     if (!serialLine.open(info)) {
         Outcome outcome;
         outcome.failure = Failure::PortNotOpened;
-        outcome.portError = PortError::openFailure(serialLine.port());
+        outcome.portError = serialLine.openFailure();
         return outcome;
     }
     Requests device = serialLine.requests(info.id, requestTimings);

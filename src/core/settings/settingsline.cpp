@@ -35,7 +35,7 @@ bool SettingsLine::open(const ConnectInfo &info, QString *error)
     current = info;
     if (serialLine.open(info))
         return true;
-    *error = PortError::cantOpen(info.portName, PortError::openFailure(serialLine.port()));
+    *error = PortError::cantOpen(info.portName, serialLine.openFailure());
     return false;
 }
 

@@ -56,7 +56,7 @@ ConnectInfo LinePoller::device(int index) const
 bool LinePoller::open(QString *error)
 {
     if (devices.empty() || !line.open(devices.front().info)) {
-        *error = devices.empty() ? QString("no device to poll") : PortError::openFailure(line.port());
+        *error = devices.empty() ? QString("no device to poll") : line.openFailure();
         return false;
     }
     lineOf = 0;
@@ -66,6 +66,14 @@ bool LinePoller::open(QString *error)
 
 bool LinePoller::portUp()
 {
+    // A server's connection has no device node to watch: it stands, or is made again.
+    if (line.isNetwork()) {
+        const bool up = line.isOpen() || line.reopen();
+        if (up == networkLost)
+            up ? emit portBack() : emit portLost(line.openFailure());
+        networkLost = !up;
+        return up;
+    }
     const PortWatch::State state = watch.check();
     if (state.change == PortWatch::Change::Lost)
         emit portLost(state.reason);

@@ -107,4 +107,5 @@ private:
     QTimer turns;
     bool active = false;
     int lineOf = -1; // the device whose line settings the port has
+    bool networkLost = false;
 };

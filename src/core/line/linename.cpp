@@ -1,0 +1,66 @@
+#include "line/linename.h"
+
+namespace {
+
+constexpr int modbusTcpPort = 502;
+
+struct Scheme
+{
+    const char *prefix;
+    LineName::Kind kind;
+    bool needsPort;
+};
+
+constexpr Scheme schemes[] = {
+    {"tcp://", LineName::Kind::RtuOverTcp, true},
+    {"rfc2217://", LineName::Kind::Rfc2217, true},
+    {"modbus-tcp://", LineName::Kind::ModbusTcp, false},
+};
+
+} // namespace
+
+QString LineName::forms()
+{
+    return "a serial port such as /dev/ttyUSB0, tcp://HOST:PORT, rfc2217://HOST:PORT or "
+           "modbus-tcp://HOST[:PORT]; an IPv6 host in brackets, [::1]";
+}
+
+std::optional<LineName> LineName::parse(const QString &text, QString *error)
+{
+    const auto refuse = [&](const QString &why) {
+        if (error)
+            *error = QString("\"%1\" %2: use %3").arg(text, why, forms());
+        return std::nullopt;
+    };
+    if (text.isEmpty())
+        return refuse("names no line");
+    LineName name;
+    if (!text.contains("://")) {
+        name.path = text;
+        return name;
+    }
+    for (const Scheme &scheme : schemes) {
+        if (!text.startsWith(scheme.prefix))
+            continue;
+        QString why;
+        const auto address = HostPort::parse(text.mid(int(qstrlen(scheme.prefix))), &why);
+        if (!address)
+            return refuse(why);
+        if (!address->port && scheme.needsPort)
+            return refuse("has no port");
+        name.kind = scheme.kind;
+        name.address = *address;
+        if (!name.address.port)
+            name.address.port = modbusTcpPort;
+        return name;
+    }
+    return refuse("has an unknown kind of line before ://");
+}
+
+QString LineName::text() const
+{
+    for (const Scheme &scheme : schemes)
+        if (scheme.kind == kind)
+            return scheme.prefix + address.text();
+    return path;
+}

@@ -1,0 +1,119 @@
+// The commands over a line behind a gateway: Debian's ser2net in front of the simulated line,
+// the same requests in the same order as on the serial port; refused connections named.
+#include "clirig.h"
+#include "ser2net.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+// The requests the devices heard, in order.
+QList<QByteArray> requests(const CliRig::Line &line)
+{
+    QList<QByteArray> heard;
+    for (const LoggedFrame &frame : line.frames())
+        if (frame.rx)
+            heard.append(frame.bytes);
+    return heard;
+}
+
+// The rows of the one record file in folder; 0 while there is none.
+int rowCount(const QString &folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList({"*.csv"}, QDir::Files);
+    return files.size() == 1 ? std::max(0, int(CliRig::fileLines(files.first().filePath()).size()) - 3) : 0;
+}
+
+constexpr int waitMs = 60000;
+
+} // namespace
+
+class TestCliGateway : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandsOverRtuOverTcp_data();
+    void commandsOverRtuOverTcp();
+    void refusedConnectionIsNamed();
+    void logGoesOnAfterTheServerReturns();
+};
+
+void TestCliGateway::commandsOverRtuOverTcp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{"info", "--id", "1"};
+    QTest::newRow("read") << QStringList{"read", "--id", "1", "--count", "2", "--interval", "0"};
+    QTest::newRow("set") << QStringList{"set", "--id", "1", "alarm_setpoint=30"};
+}
+
+void TestCliGateway::commandsOverRtuOverTcp()
+{
+    QFETCH(QStringList, arguments);
+    QList<QByteArray> heard[2];
+    for (const bool network : {false, true}) {
+        CliRig::Line line({CliRig::device("id=1,temp=21.5,rh=40")});
+        QString error;
+        QVERIFY2(line.start(&error), qPrintable(error));
+        Ser2net server;
+        if (network)
+            QVERIFY2(server.start(line.port(), &error), qPrintable(error));
+        const QString port = network ? QString("tcp://127.0.0.1:%1").arg(server.rawPort()) : line.port();
+        const CliRig::Run run = CliRig::run(arguments + QStringList{"--port", port});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        if (arguments.first() == "info")
+            QVERIFY2(run.out.startsWith("Device 1 on " + port + ", 9600 baud N81"), qPrintable(run.out));
+        heard[network] = requests(line);
+    }
+    QVERIFY(!heard[0].isEmpty());
+    QCOMPARE(heard[1], heard[0]);
+}
+
+void TestCliGateway::refusedConnectionIsNamed()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const int port = closed.serverPort();
+    closed.close();
+    const CliRig::Run run = CliRig::run({"info", "--port", QString("tcp://127.0.0.1:%1").arg(port), "--id", "1"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QString("host 127.0.0.1 port %1: connection refused").arg(port)), qPrintable(run.err));
+}
+
+void TestCliGateway::logGoesOnAfterTheServerReturns()
+{
+    CliRig::Line line({CliRig::device("id=1,serial=G-1")});
+    QString error;
+    QVERIFY2(line.start(&error), qPrintable(error));
+    Ser2net server;
+    QVERIFY2(server.start(line.port(), &error), qPrintable(error));
+    const QString port = QString("tcp://127.0.0.1:%1").arg(server.rawPort());
+    QTemporaryDir folder;
+    CliRig::Running log;
+    QVERIFY(log.start({"log", "--port", port, "--device", "id=1", "--csv", folder.path(), "--interval", "0.2"}));
+    QTRY_VERIFY_WITH_TIMEOUT(rowCount(folder.path()) >= 3, waitMs);
+
+    server.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("port " + port + " lost: host 127.0.0.1 port " +
+                                                QString::number(server.rawPort()) + ": connection refused."),
+                             waitMs);
+    const int rowsBefore = rowCount(folder.path());
+    QVERIFY2(server.start(line.port(), &error), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("port " + port + " is back; polling again"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rowCount(folder.path()) >= rowsBefore + 3, waitMs);
+    QVERIFY(log.stop(SIGINT));
+    QCOMPARE(log.status(), 0);
+    // One file, every row whole: the rows before the drop are all still there.
+    QFile file(QDir(folder.path()).entryInfoList({"*.csv"}).first().filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.endsWith("\r\n"));
+    QVERIFY(text.count("\r\n") - 3 >= rowsBefore + 3);
+}
+
+QTEST_GUILESS_MAIN(TestCliGateway)
+#include "tst_cligateway.moc"

@@ -1,0 +1,94 @@
+#include "ser2net.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace {
+
+constexpr int startTimeoutMs = 10000;
+
+int freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+bool listens(int port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+    const bool up = probe.waitForConnected(200);
+    probe.abort();
+    return up;
+}
+
+} // namespace
+
+Ser2net::~Ser2net()
+{
+    stop();
+}
+
+bool Ser2net::start(const QString &device, QString *error)
+{
+    // Started again, it keeps its ports, as a server that comes back does.
+    if (raw == 0) {
+        raw = freePort();
+        telnet = freePort();
+    }
+    const QString config = dir.filePath("ser2net.yaml");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = "cannot write " + config;
+        return false;
+    }
+    const QString connector = QString("serialdev,%1,9600n81,local").arg(device);
+    file.write(QString("connection: &raw\n"
+                       "  accepter: tcp,127.0.0.1,%1\n"
+                       "  connector: %3\n"
+                       "  options:\n"
+                       "    kickolduser: true\n"
+                       "    chardelay: false\n"
+                       "connection: &telnet\n"
+                       "  accepter: telnet(rfc2217),tcp,127.0.0.1,%2\n"
+                       "  connector: %3\n"
+                       "  options:\n"
+                       "    kickolduser: true\n"
+                       "    chardelay: false\n")
+                   .arg(raw)
+                   .arg(telnet)
+                   .arg(connector)
+                   .toUtf8());
+    file.close();
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start("ser2net", {"-n", "-u", "-c", config, "-P", dir.filePath("ser2net.pid")});
+    if (!process.waitForStarted(startTimeoutMs)) {
+        *error = "ser2net does not start: " + process.errorString();
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!(listens(raw) && listens(telnet))) {
+        if (process.state() == QProcess::NotRunning || clock.elapsed() > startTimeoutMs) {
+            *error = "ser2net does not listen: " + QString::fromLocal8Bit(process.readAll());
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void Ser2net::stop()
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
