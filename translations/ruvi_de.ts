@@ -247,6 +247,14 @@
         <source>Incomplete</source>
         <translation>Unvollständig</translation>
     </message>
+    <message>
+        <source>Late reply</source>
+        <translation>Verspätete Antwort</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Störung</translation>
+    </message>
 </context>
 <context>
     <name>LineMonitor</name>
