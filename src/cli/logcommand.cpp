@@ -5,6 +5,7 @@
 #include "deviceoptions.h"
 #include "exitstatus.h"
 #include "line/porterror.h"
+#include "lineflags.h"
 #include "linepoller.h"
 #include "logsinks.h"
 #include "model/deviceid.h"
@@ -61,6 +62,10 @@ Options:
                             give it once for each
   --interval S              seconds from the start of one poll of a device to its next,
                             fractions allowed, 0 for back to back [1]
+  --retries N               how often a request without a valid reply goes out again,
+                            0 to 5 [2]
+  --timeout MS              the reply timeout after a request has left, 5 to 2000, for
+                            transmitters that answer late [65, 100 for floats]
   --csv DIR                 the folder for the record files (made if need be)
   --mqtt HOST[:PORT]        the broker [port 1883, 8883 with --mqtt-ca]; [::1]:1883 for IPv6
   --topic PREFIX            the topics' prefix [ruvi]
@@ -85,6 +90,7 @@ struct Options
     QString port;
     QVector<ConnectInfo> devices;
     int intervalMs = 0;
+    LineOptions line;
     QString folder;
     std::optional<Mqtt::PublisherOptions> mqtt;
 };
@@ -103,10 +109,15 @@ struct Parser
     const QCommandLineOption passwordFile{"mqtt-password-file", {}, "file"};
     const QCommandLineOption ca{"mqtt-ca", {}, "file"};
     const QCommandLineOption queue{"queue", {}, "dir"};
+    const LineFlags lineFlags;
     // Those that only a broker takes.
     const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue};
 
-    Parser() { parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue}); }
+    Parser()
+    {
+        parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue});
+        lineFlags.addTo(parser);
+    }
 
     // The options; nothing, with the usage error printed, when they do not go together.
     std::optional<Options> take() const;
@@ -137,6 +148,10 @@ std::optional<Options> Parser::take() const
     if (!intervalMs)
         return refuse(error);
     options.intervalMs = *intervalMs;
+    const auto line = lineFlags.take(parser, "log");
+    if (!line)
+        return std::nullopt;
+    options.line = *line;
     options.folder = parser.value(csv);
     if (parser.isSet(csv) && options.folder.isEmpty())
         return refuse("--csv DIR names no folder");
@@ -214,6 +229,7 @@ int run(const QStringList &arguments)
     }
 
     LinePoller poller(options->port, options->devices, *code, options->intervalMs);
+    poller.setLineOptions(options->line);
     if (!poller.open(&error)) {
         Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error));
         return ExitStatus::deviceFailure;
