@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,8 +83,9 @@ int main(int argc, char *argv[])
     }
     std::sort(us.begin(), us.end());
     report("journal_row_us", us[us.size() / 2], "us");
+    // The sync the journal's sync thread makes.
     clock.start();
-    journal.sync(&error);
+    ::fdatasync(journal.handle());
     report("journal_sync_ms", clock.nsecsElapsed() / 1e6, "ms");
     return 0;
 }

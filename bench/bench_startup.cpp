@@ -221,8 +221,9 @@ int main(int argc, char *argv[])
     XServer server;
     WindowWatch watch;
     if (!server.start() || !watch.open(server.name())) {
+        // The program's own start-up is this benchmark's figure: without it, it failed.
         std::fprintf(stderr, "no Xvfb at hand: the program's own start-up was not measured\n");
-        return 0;
+        return 1;
     }
     QVector<double> mapMs;
     QVector<double> paintMs;

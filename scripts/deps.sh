@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config
   qtbase5-dev libqt5serialport5-dev libqcustomplot-dev libmodbus-dev
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
-  libmosquitto-dev mosquitto mosquitto-clients openssl locales
+  libmosquitto-dev mosquitto mosquitto-clients openssl locales libc-l10n
   fonts-liberation xvfb xauth)
 if [ "${1:-}" = qt6 ]; then
   packages+=(qt6-base-dev qt6-serialport-dev libgl-dev

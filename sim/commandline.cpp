@@ -24,6 +24,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
     const QCommandLineOption device("device", {}, "KEY=VALUE,...");
     const QCommandLineOption link("link", {}, "path");
     const QCommandLineOption log("log", {}, "file");
@@ -31,7 +32,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption noLineDelay("no-line-delay");
     const QCommandLineOption accessCode("access-code", {}, "code");
     const QCommandLineOption rest("rest", {}, "ms");
-    parser.addOptions({help, device, link, log, turnaround, noLineDelay, accessCode, rest});
+    parser.addOptions({help, version, device, link, log, turnaround, noLineDelay, accessCode, rest});
     if (!parser.parse(QStringList{"ruvi-sim"} + arguments))
         return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -39,6 +40,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
 
     CommandLine line;
     line.help = parser.isSet(help);
+    line.version = parser.isSet(version);
     for (const QString &text : parser.values(device)) {
         QString message;
         const auto config = parseDeviceConfig(text, &message);
@@ -148,6 +150,7 @@ Options:
   --access-code N         the code the unlock must carry, decimal or 0x hexadecimal [the
                           program's default, or RUVI_ACCESS_CODE as the program reads it]
   -h, --help              this text
+  --version               the program's version
 
 The line:
   Before answering a request, the simulator reads the line settings the program set on its port

@@ -10,6 +10,7 @@
 struct CommandLine
 {
     bool help = false;
+    bool version = false;
     QVector<DeviceConfig> devices; // at least one
     SimulatorOptions options;
     QString linkPath; // empty: no link

@@ -62,6 +62,10 @@ int main(int argc, char *argv[])
         printLine(stdout, helpText());
         return 0;
     }
+    if (line->version) {
+        printLine(stdout, "ruvi-sim " RUVI_VERSION);
+        return 0;
+    }
 
     // Blocked before the simulator's thread starts, so that only sigwait below takes them.
     sigset_t stopSignals;

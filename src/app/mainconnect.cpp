@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "model/constant.h"
 #include "model/values.h"
+#include "search.h"
 #include "timechart.h"
 #include "translations.h"
 
@@ -44,6 +45,9 @@ void Main::connect(const ConnectInfo &info)
     if (!records->settle(tr("connecting")))
         return;
     remembered.setLastConnection(info);
+    // The Device Scan dialog opens with it next, also after a connection from the command line.
+    SearchWindow->showConnection(info);
+    SearchWindow->setLastConnection(info);
     const BusyCursor busy;
     linkHealth->begin(info);
     hideMeasurementLabels();

@@ -58,8 +58,8 @@ void Main::on_MenuSaveConfiguration_triggered()
 {
     if (!connectFlag)
         return;
-    const QString path =
-        saveFileQuery(this, tr("Save configuration"), remembered.folder(profileDialog), profileFilter());
+    const QString path = withSuffix(
+        saveFileQuery(this, tr("Save configuration"), remembered.folder(profileDialog), profileFilter()), ".json");
     if (path.isEmpty())
         return;
     remembered.setFolder(profileDialog, QFileInfo(path).absolutePath());

@@ -114,14 +114,18 @@ void Main::timeInterval(int value)
     remembered.setLogInterval(records->interval());
 }
 
+QString Main::withSuffix(const QString &path, const QString &suffix)
+{
+    return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + suffix;
+}
+
 QString Main::askFileName(RememberedSettings::FileDialog dialog, const QString &caption, const QString &proposedName)
 {
-    QString path = saveFileQuery(this, caption, QDir(remembered.folder(dialog)).filePath(proposedName),
-                                 tr("CSV Files (*.csv);;All Files (*)"));
+    const QString path = withSuffix(saveFileQuery(this, caption, QDir(remembered.folder(dialog)).filePath(proposedName),
+                                                  tr("CSV Files (*.csv);;All Files (*)")),
+                                    ".csv");
     if (path.isEmpty())
         return path;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += ".csv";
     remembered.setFolder(dialog, QFileInfo(path).absolutePath());
     return path;
 }

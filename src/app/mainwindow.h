@@ -202,6 +202,8 @@ private:
     // The file name the user confirms in dialog, proposed in the folder it used last, with
     // ".csv" added when no suffix was typed; empty when cancelled.
     QString askFileName(RememberedSettings::FileDialog dialog, const QString &caption, const QString &proposedName);
+    // A name typed without a suffix gets the dialog's own (".csv"), so that its filter lists it.
+    static QString withSuffix(const QString &path, const QString &suffix);
     void reportJournalFailure(const QString &error);
     // What a connection sequence read, onto the pages: the product's shape first, then the
     // values.

@@ -63,6 +63,9 @@ Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
     });
     // Typing the ID it already shows sets it all the same.
     connect(id->findChild<QLineEdit *>(), &QLineEdit::textEdited, this, [this] { idChosen = true; });
+    // A port typed or picked by the user is a choice too: Enter connects there with the ID shown.
+    connect(Window.ComboBox_port->lineEdit(), &QLineEdit::textEdited, this, [this] { portChosen = true; });
+    connect(Window.ComboBox_port, QOverload<int>::of(&QComboBox::activated), this, [this] { portChosen = true; });
 }
 
 Search::~Search()
@@ -194,7 +197,7 @@ void Search::on_pushButton_connect_clicked()
 
 bool Search::isChosen() const
 {
-    return idChosen || Window.tableWidget->selectionModel()->hasSelection();
+    return idChosen || portChosen || Window.tableWidget->selectionModel()->hasSelection();
 }
 
 void Search::connectChosen()

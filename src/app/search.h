@@ -86,6 +86,7 @@ private:
     bool connectAfterScan = false;
     // The ID spin box was set by hand or from a row.
     bool idChosen = false;
+    bool portChosen = false;
     int idShown = 0;
     std::optional<ConnectInfo> lastConnectInfo;
     ScanTimings fullScanTimings;

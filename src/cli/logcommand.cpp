@@ -9,6 +9,7 @@
 #include "linepoller.h"
 #include "logsinks.h"
 #include "model/deviceid.h"
+#include "model/values.h"
 #include "output.h"
 #include "stopsignals.h"
 
@@ -79,8 +80,12 @@ Options:
 
 At least one of --csv and --mqtt is needed.
 
+A row that cannot be written (a full disk) waits, up to 10,000 a device, the oldest dropped
+beyond, and the rows go out in order once there is room again.
+
 Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced and "offline"
-published; 1 when the port cannot be opened at the start; 2 for a usage error (or options that
+published; 1 when the port cannot be opened at the start, or when readings were not written to
+their files (dropped while the disk was full, or still waiting at the end); 2 for a usage error (or options that
 cannot work, such as a folder that cannot be made or a CA file that cannot be read).)")
         .arg(defaultQueue(), DeviceId::range());
 }
@@ -217,12 +222,13 @@ int run(const QStringList &arguments)
         QObject::connect(
             publisher.get(), &Mqtt::Publisher::connectionChanged,
             [broker](const QString &serial, bool connected, const QString &reason) {
-                Output::message(connected
-                                    ? QString("ruvi-cli log: %1: connected to %2").arg(serial, broker)
-                                    : QString("ruvi-cli log: %1: not connected to %2: %3").arg(serial, broker, reason));
+                Output::message(
+                    connected ? QString("ruvi-cli log: %1: connected to %2").arg(Values::printable(serial), broker)
+                              : QString("ruvi-cli log: %1: not connected to %2: %3")
+                                    .arg(Values::printable(serial), broker, reason));
             });
         QObject::connect(publisher.get(), &Mqtt::Publisher::problem, [](const QString &serial, const QString &message) {
-            Output::message(QString("ruvi-cli log: %1: %2").arg(serial, message));
+            Output::message(QString("ruvi-cli log: %1: %2").arg(Values::printable(serial), message));
         });
         if (!publisher->start(&error))
             return usageError("log", "--mqtt: " + error);
@@ -238,7 +244,9 @@ int run(const QStringList &arguments)
     QObject::connect(&poller, &LinePoller::connected, [&](int index, const DeviceModel &model) {
         const ConnectInfo line = poller.device(index);
         Output::message(
-            QString("ruvi-cli log: %1: connected: %2 %3").arg(deviceName(line), model.info.model, model.info.serialNo));
+            // Device texts as info prints them: a control character would reach the terminal.
+            QString("ruvi-cli log: %1: connected: %2 %3")
+                .arg(deviceName(line), Values::printable(model.info.model), Values::printable(model.info.serialNo)));
         sinks.connected(index, line, model);
     });
     QObject::connect(&poller, &LinePoller::reading, &sinks, &LogSinks::reading);
@@ -257,11 +265,15 @@ int run(const QStringList &arguments)
         poller.stop();
         QCoreApplication::quit();
     });
+    // The log's output is its files and its broker; standard output carries nothing of it.
+    LostResults lostResults;
+    QObject::connect(&lostResults, &LostResults::lost, [](const QString &why) {
+        Output::message(QString("ruvi-cli log: %1; logging goes on").arg(why));
+    });
 
     poller.start();
     QCoreApplication::exec();
-    sinks.finish();
-    return ExitStatus::success;
+    return sinks.finish() == 0 ? ExitStatus::success : ExitStatus::deviceFailure;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &
     closeFile(device);
     QString error;
     if (device.file.open(folder, line.id, model, QDateTime::currentDateTime(), &error)) {
-        syncs.add(device.file.handle(), device.file.path());
+        device.syncCopy = syncs.add(device.file.handle(), device.file.path());
         Output::message(QString("ruvi-cli log: %1: writing %2").arg(deviceName(line), device.file.path()));
     } else
         Output::message(QString("ruvi-cli log: %1: %2; its readings are not written").arg(deviceName(line), error));
@@ -38,9 +38,24 @@ void LogSinks::reading(int index, const LiveReading &reading, const QDateTime &t
     Device &device = devices.at(index);
     if (publisher)
         publisher->publishReading(ReadingReport::mqttReading(device.line.id, device.model, reading, time));
+    if (!device.file.isOpen()) {
+        if (!folder.isEmpty())
+            ++device.lost;
+        return;
+    }
     QString error;
-    if (device.file.isOpen() && !device.file.append(reading, time, &error))
-        fileFailed(device, error);
+    const bool written = device.file.append(reading, time, &error);
+    if (written == !device.waiting)
+        return;
+    device.waiting = !written;
+    if (!written)
+        Output::message(QString("ruvi-cli log: %1: %2; its readings wait (up to %3) until they can be written")
+                            .arg(deviceName(device.line), error)
+                            .arg(RecordFile::maxWaiting));
+    else
+        Output::message(QString("ruvi-cli log: %1: writing %2 again; %3 readings were dropped meanwhile")
+                            .arg(deviceName(device.line), device.file.path())
+                            .arg(device.file.lost()));
 }
 
 void LogSinks::checkSyncs()
@@ -53,25 +68,28 @@ void LogSinks::closeFile(Device &device)
 {
     if (!device.file.isOpen())
         return;
-    syncs.remove(device.file.handle());
+    syncs.release(device.syncCopy);
     QString error;
     if (!device.file.close(&error))
         Output::message("ruvi-cli log: " + error);
+    device.lost += device.file.lost();
+    device.waiting = false;
 }
 
-void LogSinks::fileFailed(Device &device, const QString &error)
-{
-    Output::message(
-        QString("ruvi-cli log: %1: %2; its later readings are not written").arg(deviceName(device.line), error));
-    device.file.close(nullptr);
-}
-
-void LogSinks::finish()
+qint64 LogSinks::finish()
 {
     syncCheck.stop();
-    for (auto &[index, device] : devices)
+    qint64 lost = 0;
+    for (auto &[index, device] : devices) {
         closeFile(device);
+        if (device.lost > 0)
+            Output::message(QString("ruvi-cli log: %1: %2 readings were not written to its file")
+                                .arg(deviceName(device.line))
+                                .arg(device.lost));
+        lost += device.lost;
+    }
     checkSyncs();
     if (publisher)
         publisher->stop();
+    return lost;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backgroundsync.h"
 #include "device/livereading.h"
+#include "files/backgroundsync.h"
 #include "line/connectinfo.h"
 #include "model/devicemodel.h"
 #include "publisher.h"
@@ -16,8 +16,8 @@
 
 // Where the log's readings go: one record file per device in a folder, and an MQTT broker.
 // Each row is written as it comes; the files are synced to the disk every few seconds on a
-// thread of their own, and when the log ends. A file that fails is said so once and closed, and
-// the device's later readings go to the broker only.
+// thread of their own, and when the log ends. Rows that a file cannot take (a full disk) wait and
+// are written once it can; that is said once when it starts and once when it ends.
 class LogSinks : public QObject
 {
     Q_OBJECT
@@ -31,8 +31,9 @@ public:
     // index: the device's place on the command line; line: its ID and line settings.
     void connected(int index, const ConnectInfo &line, const DeviceModel &device);
     void reading(int index, const LiveReading &reading, const QDateTime &time);
-    // Files synced and closed, "offline" published for every device; once.
-    void finish();
+    // Files synced and closed, "offline" published for every device; once. The number of
+    // readings that did not reach their files (each device's said on standard error).
+    qint64 finish();
 
 private:
     struct Device
@@ -40,11 +41,12 @@ private:
         ConnectInfo line;
         DeviceModel model;
         RecordFile file;
+        int syncCopy = -1;    // the file's descriptor as the sync thread holds it
+        bool waiting = false; // rows wait for room, and it was said
+        qint64 lost = 0;      // of the files closed
     };
     // Says why the syncs that failed did.
     void checkSyncs();
-    // Says why the file failed and closes it.
-    void fileFailed(Device &device, const QString &error);
     void closeFile(Device &device);
 
     QString folder;

@@ -21,18 +21,8 @@ QString overview()
     return text;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(QStringList arguments)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("ruvi-cli");
-    QCoreApplication::setApplicationVersion(RUVI_VERSION);
-    // A reader that goes away must not kill a command in the middle of a write to the line.
-    std::signal(SIGPIPE, SIG_IGN);
-    Output::separateDiagnostics();
-
-    QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
         return usageError({}, "no command given");
     const QString first = arguments.takeFirst();
@@ -56,4 +46,19 @@ int main(int argc, char *argv[])
         if (command.name == first)
             return command.run(arguments);
     return usageError({}, QString("unknown command \"%1\"").arg(first));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("ruvi-cli");
+    QCoreApplication::setApplicationVersion(RUVI_VERSION);
+    // A reader that goes away must not kill a command in the middle of a write to the line: a
+    // write to a closed pipe fails with EPIPE instead, and the command ends from its event loop.
+    std::signal(SIGPIPE, SIG_IGN);
+    Output::separateDiagnostics();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    return Output::finish(arguments.value(0), run(arguments));
 }

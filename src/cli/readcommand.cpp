@@ -127,6 +127,11 @@ int run(const QStringList &arguments)
     });
     StopSignals stop;
     QObject::connect(&stop, &StopSignals::stopRequested, [&] { end(ExitStatus::success); });
+    LostResults lostResults;
+    QObject::connect(&lostResults, &LostResults::lost, [&](const QString &why) {
+        Output::message(QString("ruvi-cli read: %1; stopped").arg(why));
+        end(ExitStatus::deviceFailure);
+    });
 
     poller.start();
     QCoreApplication::exec();

@@ -15,6 +15,7 @@ bool RecordFile::fail(QString *error, const QString &reason) const
 bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, const QDateTime &start, QString *error)
 {
     close(nullptr);
+    dropped = 0;
     const QString base = QString("ruvi-%1-id%2-%3")
                              .arg(RecordFormat::safeForFileName(device.info.serialNo))
                              .arg(id)
@@ -39,13 +40,31 @@ bool RecordFile::append(const LiveReading &reading, const QDateTime &time, QStri
 {
     const QVector<float> values = ReadingReport::values(reading);
     QByteArray row;
-    rows.append(row, time.toMSecsSinceEpoch(), values.constData(), std::size_t(values.size()));
+    writer.append(row, time.toMSecsSinceEpoch(), values.constData(), std::size_t(values.size()));
+    rows.push_back(row);
+    if (int(rows.size()) > waitingLimit) {
+        rows.pop_front();
+        ++dropped;
+    }
+    return writeWaiting(error);
+}
+
+bool RecordFile::writeWaiting(QString *error)
+{
     QString reason;
-    return file.append(row, &reason) || fail(error, reason);
+    for (; !rows.empty(); rows.pop_front())
+        if (!file.append(rows.front(), &reason))
+            return fail(error, reason);
+    return true;
 }
 
 bool RecordFile::close(QString *error)
 {
+    if (!file.isOpen())
+        return true;
+    const bool written = writeWaiting(error);
+    dropped += qint64(rows.size());
+    rows.clear();
     QString reason;
-    return file.close(&reason) || fail(error, reason);
+    return (file.close(&reason) || fail(error, reason)) && written;
 }

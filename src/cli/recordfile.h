@@ -9,14 +9,21 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <deque>
 
 // One device's readings in the full record's text, as a file in a folder that grows row by row:
 // each row goes to the operating system as it comes, so a kill loses at most the row being
 // written, and to the disk at each sync (here or on another thread, by its handle). Named
 // "ruvi-<serial>-id<N>-<yyyyMMdd-HHmmss>.csv" after the device and the time it was opened.
+// A row that cannot be written (a full disk) waits, with those after it, and goes out in order
+// before the next row once there is room again; beyond maxWaiting rows the oldest is dropped.
 class RecordFile
 {
 public:
+    static constexpr int maxWaiting = 10000;
+
+    explicit RecordFile(int maxWaiting = RecordFile::maxWaiting) : waitingLimit(maxWaiting) {}
+
     // Makes the folder if need be and a new file in it with the header of the device's columns.
     // False with the reason, which names the file, when that failed.
     bool open(const QString &folder, int id, const DeviceModel &device, const QDateTime &start, QString *error);
@@ -27,15 +34,25 @@ public:
     // Whether the device's readings belong in this file: the same serial number and columns.
     bool fits(const DeviceModel &device) const;
 
+    // False with the reason while rows wait: this one, and those that could not be written
+    // before it, are kept for the next try.
     bool append(const LiveReading &reading, const QDateTime &time, QString *error);
+    int waiting() const { return int(rows.size()); }
+    // The rows dropped from a full wait, and at the close those still waiting, since open.
+    qint64 lost() const { return dropped; }
+    // One last try for the rows waiting, then synced and closed.
     bool close(QString *error);
 
 private:
     bool fail(QString *error, const QString &reason) const;
+    bool writeWaiting(QString *error);
 
+    const int waitingLimit;
     AppendFile file;
     QString filePath;
     QString serial;
     QStringList columns;
-    RecordFormat::FullRowWriter rows;
+    RecordFormat::FullRowWriter writer;
+    std::deque<QByteArray> rows; // waiting, oldest first
+    qint64 dropped = 0;
 };

@@ -219,6 +219,13 @@ int run(const QStringList &arguments)
     QObject::connect(&worker, &SearchThread::errorSignal, qApp, [&] { openFailed = true; });
     StopSignals stop;
     QObject::connect(&stop, &StopSignals::stopRequested, qApp, [&] { worker.close(); });
+    bool resultsLost = false;
+    LostResults lostResults;
+    QObject::connect(&lostResults, &LostResults::lost, qApp, [&](const QString &why) {
+        Output::message(QString("ruvi-cli scan: %1; stopped").arg(why));
+        resultsLost = true;
+        worker.close();
+    });
 
     thread.start();
     QCoreApplication::exec();
@@ -228,6 +235,8 @@ int run(const QStringList &arguments)
         Output::message(QString("ruvi-cli scan: cannot open %1: %2").arg(portName, port.errorString()));
         return ExitStatus::deviceFailure;
     }
+    if (resultsLost)
+        return ExitStatus::deviceFailure;
     Output::message(found.isEmpty() ? QString("No transmitter found.")
                                     : QString("%1 transmitter(s) found.").arg(found.size()));
     return ExitStatus::success;

@@ -1,13 +1,14 @@
 #include "devicepublisher.h"
 
 #include <QSysInfo>
+#include <algorithm>
 #include <unistd.h>
 
 namespace Mqtt {
 
 DevicePublisher::DevicePublisher(const PublisherOptions &o, const QString &serial, const QString &queueDirectory,
                                  QObject *parent)
-    : QObject(parent), options(o), readingTopic(Mqtt::readingTopic(o.prefix, serial).toUtf8()),
+    : QObject(parent), options(o), serialNo(serial), readingTopic(Mqtt::readingTopic(o.prefix, serial).toUtf8()),
       infoTopic(Mqtt::infoTopic(o.prefix, serial).toUtf8()), statusTopic(Mqtt::statusTopic(o.prefix, serial).toUtf8()),
       level(topicLevel(serial)), queue(queueDirectory, o.queueLimit)
 {
@@ -78,10 +79,14 @@ void DevicePublisher::add(const Reading &reading)
 {
     QString error;
     const qint64 droppedBefore = queue.dropped();
-    if (!queue.append(readingTopic, readingPayload(reading), &error))
+    const bool stored = queue.append(readingTopic, readingPayload(reading), &error).has_value();
+    const bool dropped = queue.dropped() > droppedBefore;
+    // A drop is counted and said when the queue fills and when it has room again, not for each.
+    if (!stored && !dropped)
         emit problem(error);
-    if (queue.dropped() > droppedBefore && !full) {
+    if (dropped && !full) {
         full = true;
+        droppedBeforeFull = droppedBefore;
         emit problem(QString("the queue %1 is full (%2 readings): the oldest waiting readings are dropped")
                          .arg(queue.directory())
                          .arg(queue.limit()));
@@ -145,10 +150,13 @@ void DevicePublisher::sendWaiting()
         }
         inFlight[*id] = message->sequence;
     }
-    if (full && queue.size() < queue.limit()) {
+    // Room for a tenth of the queue, so that a queue kept at its limit by a slow broker is not
+    // said full and free again at every reading.
+    if (full && queue.size() <= queue.limit() - std::max(1, queue.limit() / 10)) {
         full = false;
-        emit problem(QString("the queue %1 has room again; %2 readings were dropped in all")
+        emit problem(QString("the queue %1 has room again; %2 readings were dropped while it was full, %3 in all")
                          .arg(queue.directory())
+                         .arg(queue.dropped() - droppedBeforeFull)
                          .arg(queue.dropped()));
     }
 }

@@ -32,6 +32,9 @@ public:
     // "offline" to the status topic, then a clean disconnect. The queue keeps what was not
     // acknowledged.
     void stop();
+    QString serial() const { return serialNo; }
+    // The readings dropped from the full queue since start().
+    qint64 dropped() const { return queue.dropped(); }
 
 signals:
     void connectionChanged(bool connected, const QString &reason);
@@ -48,6 +51,7 @@ private:
     void reportQueue();
 
     PublisherOptions options;
+    QString serialNo;
     QByteArray readingTopic;
     QByteArray infoTopic;
     QByteArray statusTopic;
@@ -60,6 +64,7 @@ private:
     bool reported = false; // whether a connection state has been reported yet
     QString lastReason;
     bool full = false; // the queue has dropped readings since it last had room
+    qint64 droppedBeforeFull = 0;
 };
 
 } // namespace Mqtt

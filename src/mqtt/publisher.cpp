@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
+#include <vector>
 
 namespace Mqtt {
 
@@ -84,17 +86,24 @@ void Publisher::stop()
 {
     if (!context)
         return;
+    std::vector<std::pair<QString, qint64>> dropped;
     QMetaObject::invokeMethod(
         context.get(),
-        [this] {
-            for (auto &entry : devices)
+        [this, &dropped] {
+            for (auto &entry : devices) {
                 entry.second->stop();
+                if (entry.second->dropped() > 0)
+                    dropped.emplace_back(entry.second->serial(), entry.second->dropped());
+            }
             devices.clear();
         },
         Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
     context.reset();
+    // Said here, on the caller's thread: its event loop may have ended.
+    for (const auto &[serial, count] : dropped)
+        emit problem(serial, QString("%1 readings were dropped from the full queue in all").arg(count));
 }
 
 DevicePublisher *Publisher::device(const QString &serial)

@@ -76,6 +76,18 @@ bool allEnabled(const QList<QLabel *> &labels, bool enabled)
     return std::all_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->isEnabled() == enabled; });
 }
 
+// The darkest grey of the label as drawn: its text's colour, seen on the screen, not a flag that
+// should cause it (a style sheet whose rules did not apply left stale values black).
+int darkestGrey(QLabel *label)
+{
+    const QImage image = label->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
 } // namespace
 
 class TestLinkHealth : public QObject
@@ -135,6 +147,8 @@ void TestLinkHealth::silentDeviceGoesStale()
     QVERIFY(!labels.isEmpty());
     QTRY_VERIFY(labels.first()->text() != "None");
     QVERIFY(allEnabled(labels, true));
+    window.show();
+    QCOMPARE(darkestGrey(labels.first()), 0);
 
     QElapsedTimer silence;
     silence.start();
@@ -146,11 +160,14 @@ void TestLinkHealth::silentDeviceGoesStale()
     const QString message = window.statusBar()->currentMessage();
     QVERIFY2(QRegularExpression("^No reply from device 1 since \\d\\d:\\d\\d:\\d\\d$").match(message).hasMatch(),
              qPrintable(message));
-    // The values stay on screen.
+    // The values stay on screen, greyed.
     QCOMPARE(labels.first()->text(), shownBefore);
+    for (QLabel *label : labels)
+        QVERIFY2(darkestGrey(label) >= 100, qPrintable(QString::number(darkestGrey(label))));
 
     rig.simulator().setFault(rig.id(), Fault::None);
     QTRY_VERIFY_WITH_TIMEOUT(allEnabled(labels, true), 10000);
+    QCOMPARE(darkestGrey(labels.first()), 0);
     QCOMPARE(window.statusBar()->currentMessage(), QString());
 }
 

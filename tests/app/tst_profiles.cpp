@@ -117,9 +117,10 @@ void TestProfiles::saveReadsTheDeviceAfresh()
     QTemporaryDir dir;
     const QString path = dir.filePath("site.json");
     QString caption;
+    // Typed without a suffix: saved with ".json", so that Apply's dialog lists it.
     window.setSaveFileQuery([&](QWidget *, const QString &title, const QString &, const QString &) {
         caption = title;
-        return path;
+        return dir.filePath("site");
     });
     const QStringList boxes = answering(QMessageBox::Ok, [&] { trigger(window, "MenuSaveConfiguration"); });
     QCOMPARE(boxes, QStringList());

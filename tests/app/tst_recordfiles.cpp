@@ -38,6 +38,7 @@ private slots:
     void fullTmpfsKeepsEarlierFile_data();
     void fullTmpfsKeepsEarlierFile();
     void journalOnFullDiskKeepsWholeRows();
+    void journalOnFullDiskNamesWhy();
     void recordCountsUnsavedRows();
     void nextConnectionLeavesUnsavedJournal();
 };
@@ -231,7 +232,6 @@ void TestRecordFiles::journalWritesEachRowAtOnce()
     QVERIFY(journal.append(aprilMsecs - 300000, 3, 4, &error));
     const QByteArray rows = header + "04/20 19:41:29,1.00,2.00\r\n04/20 19:36:29,3.00,4.00\r\n";
     QCOMPARE(contents(journal.path()), rows);
-    QVERIFY2(journal.sync(&error), qPrintable(error));
 
     // A second connection to the device within the same second gets a journal of its own.
     Journal second;
@@ -240,7 +240,7 @@ void TestRecordFiles::journalWritesEachRowAtOnce()
     QVERIFY(second.remove(&error));
 
     // Locked while this program holds it, also once closed; a recovery then skips it.
-    QVERIFY(journal.close(&error));
+    journal.close();
     QVERIFY(!Journal::claim(journal.path()));
     const QString path = journal.path();
     journal.release();
@@ -356,6 +356,22 @@ void TestRecordFiles::fullTmpfsKeepsEarlierFile()
     QCOMPARE(contents(path), oldContents);
 }
 
+// The fault: a journal's folder on a full disk was said to be "locked by another program".
+void TestRecordFiles::journalOnFullDiskNamesWhy()
+{
+    FullDisk::SmallTmpfs disk(64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    QFile filler(QDir(disk.path()).filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(512, 'x')) == 512)
+        ;
+    Journal journal;
+    QString error;
+    QVERIFY(!journal.open(disk.path(), deviceName(), &error));
+    QVERIFY2(error.contains(reason(ENOSPC)) && !error.contains("another program"), qPrintable(error));
+}
+
 // The journal on a full disk: the rows it took stay whole, and recovery keeps them.
 void TestRecordFiles::journalOnFullDiskKeepsWholeRows()
 {
@@ -399,7 +415,7 @@ void TestRecordFiles::recordCountsUnsavedRows()
     QCOMPARE(Journal::read(journal, &error)->rows, 4);
 
     // The connection ends with a row unsaved: the journal stays until the user's word.
-    QVERIFY(record.end(&error));
+    record.end();
     QVERIFY(QFile::exists(journal));
     QVERIFY(!record.save(dir.filePath("missing/saved.csv"), &error));
     QCOMPARE(record.unsavedRows(), 1);
@@ -411,7 +427,7 @@ void TestRecordFiles::recordCountsUnsavedRows()
     // Discarded after the end: the journal goes, the rows stay in memory.
     QVERIFY(record.start(device, dir.path(), &error));
     QVERIFY(record.addRow(aprilMsecs, 1, 1, &error));
-    QVERIFY(record.end(&error));
+    record.end();
     QVERIFY(QFile::exists(record.journalPath()));
     const QString second = record.journalPath();
     record.discard();

@@ -605,7 +605,7 @@ void TestSearch::fullScanKeepsItsOrder()
 
 void TestSearch::enterConnects_data()
 {
-    QTest::addColumn<QString>("chosen"); // "", "typed 12", "typed 1" (the ID shown), "row"
+    QTest::addColumn<QString>("chosen"); // "", "typed 12", "typed 1" (the ID shown), "port", "row"
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("id"); // 0: nothing emitted
@@ -621,6 +621,9 @@ void TestSearch::enterConnects_data()
                                        << "spinBox_deviceID" << int(Qt::Key_Enter) << 1;
     QTest::newRow("ID typed, on the port") << "typed 12"
                                            << "ComboBox_port" << int(Qt::Key_Return) << 12;
+    // The fault: Enter did nothing after typing the port alone.
+    QTest::newRow("port typed, on the port") << "port"
+                                             << "ComboBox_port" << int(Qt::Key_Return) << 1;
     QTest::newRow("row selected, on the table") << "row"
                                                 << "tableWidget" << int(Qt::Key_Return) << 7;
     QTest::newRow("row selected, on Search") << "row"
@@ -642,6 +645,9 @@ void TestSearch::enterConnects()
         QLineEdit *edit = d.id()->findChild<QLineEdit *>();
         edit->selectAll();
         QTest::keyClicks(edit, chosen.section(' ', 1));
+    } else if (chosen == "port") {
+        d.port()->lineEdit()->selectAll();
+        QTest::keyClicks(d.port()->lineEdit(), "/dev/ruvi-typed");
     } else if (chosen == "row") {
         d.table()->selectRow(0);
     }

@@ -72,6 +72,7 @@ private slots:
     void init();
     void cleanup();
     void rememberedAcrossStarts();
+    void scanDialogFollowsThisRunsConnection();
     void unusableValueFallsBack_data();
     void unusableValueFallsBack();
     void unnamedProgramKeepsThemForTheRun();
@@ -233,6 +234,37 @@ void TestSettings::rememberedAcrossStarts()
     child<QAction>(window.get(), "MenuLineMonitor")->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
     QCOMPARE(monitor->geometry(), monitorPlace);
+    window->setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
+}
+
+// The fault: started with one line remembered, connected elsewhere (as `ruvi --port` does), F3
+// opened the dialog at the remembered line, and Connect went there.
+void TestSettings::scanDialogFollowsThisRunsConnection()
+{
+    DeviceConfig remembered = ConnectRig::device(3, 2);
+    remembered.id = 7;
+    remembered.baud = 19200;
+    remembered.frame = 2;
+    DeviceConfig other = ConnectRig::device(3, 2);
+    other.id = 1;
+    Simulator sim({remembered, other}, QuickSim::options());
+    QVERIFY(sim.start());
+    {
+        auto window = ConnectRig::window();
+        window->connect(ConnectRig::lineOf(sim.portPath(), 7, 19200, 2));
+        QVERIFY(window->isConnected());
+        window->setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
+        QVERIFY(window->close());
+    }
+    auto window = ConnectRig::window();
+    window->connect(ConnectRig::lineOf(sim.portPath(), 1, 9600, 0));
+    QVERIFY(window->isConnected());
+    auto *search = window->findChild<Search *>();
+    QCOMPARE(child<QComboBox>(search, "ComboBox_port")->currentText(), sim.portPath());
+    QCOMPARE(child<QComboBox>(search, "ComboBox_baudRate")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(search, "ComboBox_dataFrame")->currentIndex(), 0);
+    QCOMPARE(child<QSpinBox>(search, "spinBox_deviceID")->value(), 1);
+    QCOMPARE(search->lastConnection()->id, 1);
     window->setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
 }
 

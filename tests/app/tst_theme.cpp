@@ -4,8 +4,12 @@
 // background drawn there without it.
 #include "about.h"
 #include "darkpalette.h"
-#include "search.h"
+#include "framerows.h"
+#include "line/frame.h"
+#include "linemonitor.h"
 #include "liverig.h"
+#include "model/constant.h"
+#include "search.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -17,6 +21,7 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 #include <cmath>
@@ -193,6 +198,8 @@ private slots:
     void readableOnEveryPage_data();
     void readableOnEveryPage();
     void readableInTheDialogs();
+    void monitorVerdictsStandOut_data();
+    void monitorVerdictsStandOut();
 
 private:
     void checkAll(QWidget *root, int minimumCount);
@@ -279,6 +286,52 @@ void TestTheme::readableInTheDialogs()
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     checkAll(&about, 5);
+}
+
+void TestTheme::monitorVerdictsStandOut_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark palette") << true;
+    QTest::newRow("light palette") << false;
+}
+
+// The colour that marks a bad frame, on the pixels of its row: WCAG's 4.5:1 to the background.
+// The fault: #800000 on a dark base, 1.01:1.
+void TestTheme::monitorVerdictsStandOut()
+{
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    LineMonitor monitor;
+    LineTap::Exchange bad;
+    bad.sentMs = QDateTime::currentMSecsSinceEpoch();
+    bad.portName = "ttyUSB0";
+    bad.baudRate = 9600;
+    bad.request = Frame::readRequest(1, Constant::prodType, 1);
+    bad.verdict = Frame::Verdict::BadCrc;
+    bad.reply = QByteArray::fromHex("01030200057848");
+    bad.roundTripUs = 12345;
+    monitor.take({bad});
+    monitor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+    auto *table = monitor.findChild<QTableView *>();
+    QVERIFY(table);
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    // The reply's row, which carries the verdict.
+    const QRect cell = table->visualRect(table->model()->index(1, FrameRows::verdictColumn));
+    const QImage image = table->viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    Counts counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb background = commonest(counts);
+    const QRgb text = farthestFrom(background, counts);
+    QApplication::setPalette(before);
+    const double ratio = (std::max(luminance(text), luminance(background)) + 0.05) /
+                         (std::min(luminance(text), luminance(background)) + 0.05);
+    QVERIFY2(ratio >= 4.5,
+             qPrintable(
+                 QString("%1 on %2: %3:1").arg(QColor(text).name(), QColor(background).name()).arg(ratio, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestTheme)

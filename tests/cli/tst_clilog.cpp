@@ -3,6 +3,7 @@
 // stops answering and comes back. Under a comma-decimal locale, which must not reach the files.
 #include "clirig.h"
 #include "commalocale.h"
+#include "fulldisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,8 @@ private slots:
     void threeDevicesAtTheirLines();
     void killCutsNoRow();
     void deviceThatStopsAnsweringIsRetried();
+    void fullDiskHoldsRowsBack();
+    void deviceTextsWithoutControlCharacters();
     void portThatCannotBeOpened();
 };
 
@@ -194,6 +197,76 @@ void TestCliLog::deviceThatStopsAnsweringIsRetried()
     QString problem;
     checkRecord(recordFiles(folder.path()).value(2), 2, "R-2", 9 + 2, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// The fault: a row torn by a full disk, no later row even after space was freed, and the exit
+// status 0.
+void TestCliLog::fullDiskHoldsRowsBack()
+{
+    FullDisk::SmallTmpfs disk(64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QVector<DeviceConfig> devices{device("id=1,baud=115200,serial=F-1")};
+    Line line(devices);
+    QVERIFY(line.start());
+    Running log;
+    QVERIFY(log.start(logArguments(line, devices, disk.path(), "0.1")));
+    QTRY_VERIFY_WITH_TIMEOUT(recordFiles(disk.path()).size() == 1 && rowCount(recordFiles(disk.path()).first()) >= 3,
+                             waitMs);
+    const QString path = recordFiles(disk.path()).first();
+    const auto fill = [&] {
+        QFile filler(QDir(disk.path()).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::Append));
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size() && filler.flush())
+            ;
+    };
+    const auto polls = [&] { return line.frames().size(); };
+
+    fill();
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("; its readings wait"), waitMs);
+    const auto pollsWhenFull = polls();
+    QTRY_VERIFY_WITH_TIMEOUT(polls() >= pollsWhenFull + 20, waitMs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().endsWith("\r\n"));
+    const int rowsWhenFull = rowCount(path);
+
+    QVERIFY(QFile::remove(QDir(disk.path()).filePath("filler")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("again; 0 readings were dropped meanwhile"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rowCount(path) >= rowsWhenFull + 15, waitMs);
+    QString problem;
+    const QVector<qint64> times = checkRecord(path, 1, "F-1", 9 + 2, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // The readings taken while the disk was full are there: no gap.
+    for (int i = 1; i < times.size(); ++i)
+        QVERIFY2(times.at(i) - times.at(i - 1) < 1000, qPrintable(QString::number(times.at(i) - times.at(i - 1))));
+
+    // Stopped while full: the rows still waiting are lost, and the status says so.
+    fill();
+    QTRY_COMPARE_WITH_TIMEOUT(log.err().count("its readings wait"), 2, waitMs);
+    QVERIFY(log.stop(SIGINT));
+    QCOMPARE(log.status(), 1);
+    QVERIFY2(log.err().contains(QRegularExpression("device 1 on .*: [1-9][0-9]* readings were not written")),
+             qPrintable(log.err()));
+    checkRecord(path, 1, "F-1", 9 + 2, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// The fault: a model name with an escape sequence reached the terminal as it came.
+void TestCliLog::deviceTextsWithoutControlCharacters()
+{
+    DeviceConfig config = device("id=1");
+    config.model = QString::fromLatin1("M\x1b[2J");
+    Line line({config});
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, {config}, folder.path(), "0.2")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("connected: "), waitMs);
+    QVERIFY(log.stop(SIGINT));
+    QVERIFY2(log.err().contains(QString::fromUtf8("connected: M\uFFFD[2J")) && !log.err().contains(QChar(0x1b)),
+             qPrintable(log.err()));
 }
 
 void TestCliLog::portThatCannotBeOpened()

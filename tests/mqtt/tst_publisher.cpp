@@ -15,7 +15,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -284,8 +286,9 @@ void TestPublisher::queuedReadingsOutliveThePublisher()
     {
         Helper helper(helperArguments(broker, dir, {"--count", "5", "--interval-ms", "10"}));
         QVERIFY(helper.waitForLine("queue: 5 0"));
-        // Said in words, and said once however often the publisher tries again.
-        QVERIFY(helper.waitForLine("disconnected: Connection refused"));
+        // Said in words, and said once however often the publisher tries again. In the system's
+        // language: the words are not this program's.
+        QVERIFY(helper.waitForLine("disconnected: " + QString::fromLocal8Bit(std::strerror(ECONNREFUSED))));
         QCOMPARE(helper.output().count("disconnected"), 1);
         helper.kill();
     }
@@ -358,6 +361,9 @@ void TestPublisher::fullQueueKeepsTheNewest()
             [&](const QString &, const QString &message) { problems.append(message); });
     qint64 dropped = 0;
     connect(&publisher, &Mqtt::Publisher::queueChanged, this, [&](const QString &, int, qint64 d) { dropped = d; });
+    bool connected = false;
+    connect(&publisher, &Mqtt::Publisher::connectionChanged, this,
+            [&](const QString &, bool now, const QString &) { connected = now; });
     QString error;
     QVERIFY2(publisher.start(&error), qPrintable(error));
     for (int n = 0; n < 8; ++n)
@@ -370,8 +376,24 @@ void TestPublisher::fullQueueKeepsTheNewest()
     QVERIFY2(broker.start(&error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(firstArrivals(subscriber), range(3, 7), waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 2, waitMs);
-    QVERIFY2(problems.last().contains("room again") && problems.last().contains("3 readings"),
+    QVERIFY2(problems.last().contains("room again") && problems.last().contains("3 readings were dropped"),
              qPrintable(problems.last()));
+
+    // A second outage: every drop counted, each filling said once, the whole count at the end.
+    QTRY_VERIFY_WITH_TIMEOUT(connected, waitMs);
+    broker.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!connected, waitMs);
+    for (int n = 8; n < 20; ++n)
+        publisher.publishReading(reading(n));
+    QTRY_COMPARE_WITH_TIMEOUT(dropped, qint64(3 + 7), waitMs);
+    QCOMPARE(problems.size(), 3);
+    QVERIFY2(broker.start(&error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 4, waitMs);
+    QVERIFY2(problems.last().contains("7 readings were dropped while it was full, 10 in all"),
+             qPrintable(problems.last()));
+    publisher.stop();
+    QCOMPARE(problems.size(), 5);
+    QVERIFY2(problems.last().contains("10 readings were dropped"), qPrintable(problems.last()));
 }
 
 void TestPublisher::passwordIsNeverShown_data()

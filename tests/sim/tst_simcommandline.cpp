@@ -44,6 +44,7 @@ private slots:
     void badOptions();
     void malformedAccessCodeInEnvironment();
     void helpExplains();
+    void versionIsPrinted();
     void linkIsRemovedOnStop_data();
     void linkIsRemovedOnStop();
 };
@@ -120,6 +121,16 @@ void TestSimCommandLine::helpExplains()
                                 "garbage",       "--rest"};
     for (const QString &topic : topics)
         QVERIFY2(help.contains(topic), qPrintable(topic));
+}
+
+// The fault: --version was refused as an unknown option, while ruvi and ruvi-cli take it.
+void TestSimCommandLine::versionIsPrinted()
+{
+    QProcess process;
+    process.start(RUVI_SIM_PATH, {"--version"});
+    QVERIFY(process.waitForFinished(startTimeoutMs));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed(), QString("ruvi-sim " RUVI_VERSION));
 }
 
 void TestSimCommandLine::linkIsRemovedOnStop_data()

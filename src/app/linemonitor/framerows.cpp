@@ -1,11 +1,15 @@
 #include "framerows.h"
 
+#include "readablecolour.h"
+
 #include "line/frametext.h"
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStringList>
 
 namespace {
@@ -109,7 +113,7 @@ QVariant FrameRows::data(const QModelIndex &index, int role) const
         return int(row.verdict);
     case Qt::ForegroundRole:
         if (row.showsVerdict && row.verdict != Frame::Verdict::Valid)
-            return QColor(Qt::darkRed);
+            return ReadableColour::on(QColor(Qt::darkRed), QGuiApplication::palette().color(QPalette::Base));
         return QVariant();
     case Qt::FontRole:
         if (index.column() == bytesColumn)

@@ -31,8 +31,7 @@ bool ConnectionRecord::addRow(qint64 msecs, double out1, double out2, QString *e
         return true;
     if (journal.append(msecs, out1, out2, error))
         return true;
-    QString ignored;
-    journal.close(&ignored);
+    journal.close();
     return false;
 }
 
@@ -41,22 +40,17 @@ void ConnectionRecord::addReading(qint64 msecs, const QList<double> &values, con
     readings.append(msecs, values, columns);
 }
 
-bool ConnectionRecord::syncJournal(QString *error)
+void ConnectionRecord::stopJournal()
 {
-    if (journal.sync(error))
-        return true;
-    QString ignored;
-    journal.close(&ignored);
-    return false;
+    journal.close();
 }
 
-bool ConnectionRecord::end(QString *error)
+void ConnectionRecord::end()
 {
     live = false;
-    const bool closed = journal.close(error);
+    journal.close();
     if (unsavedRows() == 0)
         forgetJournal();
-    return closed;
 }
 
 bool ConnectionRecord::save(const QString &path, QString *error)

@@ -31,6 +31,8 @@ public:
     bool isJournaled() const { return journal.isOpen(); }
     const Device &device() const { return connected; }
     QString journalPath() const { return journal.path(); }
+    // The journal's descriptor while it is written, for its syncs; -1 otherwise.
+    int journalHandle() const { return journal.handle(); }
 
     // A record row, written to the journal at once while the connection lasts. False with the
     // reason when the journal could not take it: the row is kept in memory, the journal is
@@ -38,10 +40,11 @@ public:
     bool addRow(qint64 msecsSinceEpoch, double out1, double out2, QString *error);
     // A reading: the measured values and OUT1 and OUT2, named with their units by columns.
     void addReading(qint64 msecsSinceEpoch, const QList<double> &values, const QStringList &columns);
-    // False with the reason when the disk did not take it; the journal is then closed as addRow's.
-    bool syncJournal(QString *error);
-    // The connection has ended: the journal is synced and closed, and deleted if no row is unsaved.
-    bool end(QString *error);
+    // The disk did not take the journal's sync: it is closed as addRow's.
+    void stopJournal();
+    // The connection has ended: the journal is closed (its last sync is the caller's), and
+    // deleted if no row is unsaved.
+    void end();
 
     int rowCount() const { return rows.size(); }
     std::size_t readingCount() const { return readings.size(); }

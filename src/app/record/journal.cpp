@@ -1,8 +1,13 @@
 #include "journal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,6 +16,22 @@ const QString timeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 QString lockPath(const QString &path)
 {
     return path + ".lock";
+}
+
+// QLockFile says only that it could not make its file; making it here names the reason (a full
+// disk, no permission) in the system's words, as the other file errors are.
+QString whyNoLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "its lock file cannot be made: " + QString::fromLocal8Bit(std::strerror(errno));
+    const char content[64] = {};
+    const bool written = ::write(fd, content, sizeof content) == ssize_t(sizeof content);
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(name.constData());
+    return written ? QString("its lock file cannot be made") : "its lock file cannot be written: " + reason;
 }
 
 } // namespace
@@ -57,15 +78,16 @@ bool Journal::open(const QString &folder, const Name &name, QString *error)
     QString base = fileName(name);
     base.chop(4);
     filePath = AppendFile::freePath(folder, base);
-    lock = claim(filePath);
+    QString why;
+    lock = claim(filePath, &why);
     if (!lock)
-        return fail(error, "it is locked by another program");
+        return fail(error, why);
     QString reason;
     if (!file.create(filePath, RecordFormat::header, &reason)) {
         lock.reset();
         return fail(error, reason);
     }
-    return sync(error);
+    return true;
 }
 
 bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
@@ -76,21 +98,14 @@ bool Journal::append(qint64 msecs, double out1, double out2, QString *error)
     return file.append(line, &reason) || fail(error, reason);
 }
 
-bool Journal::sync(QString *error)
+void Journal::close()
 {
-    QString reason;
-    return file.sync(&reason) || fail(error, reason);
-}
-
-bool Journal::close(QString *error)
-{
-    QString reason;
-    return file.close(&reason) || fail(error, reason);
+    file.closeUnsynced();
 }
 
 bool Journal::remove(QString *error)
 {
-    file.close(nullptr);
+    file.closeUnsynced();
     QFile journal(filePath);
     const bool removed = filePath.isEmpty() || !journal.exists() || journal.remove();
     if (!removed)
@@ -103,8 +118,7 @@ bool Journal::remove(QString *error)
 
 void Journal::release()
 {
-    QString ignored;
-    close(&ignored);
+    close();
     lock.reset();
     filePath.clear();
 }
@@ -118,11 +132,16 @@ QStringList Journal::listIn(const QString &folder)
     return paths;
 }
 
-std::unique_ptr<QLockFile> Journal::claim(const QString &path)
+std::unique_ptr<QLockFile> Journal::claim(const QString &path, QString *why)
 {
     auto claimed = std::make_unique<QLockFile>(lockPath(path));
     claimed->setStaleLockTime(0);
-    return claimed->tryLock(0) ? std::move(claimed) : nullptr;
+    if (claimed->tryLock(0))
+        return claimed;
+    if (why)
+        *why = claimed->error() == QLockFile::LockFailedError ? QString("it is locked by another program")
+                                                              : whyNoLock(lockPath(path));
+    return nullptr;
 }
 
 std::optional<Journal::Contents> Journal::read(const QString &path, QString *error)

@@ -12,7 +12,8 @@
 
 // The record of one connection on disk as its rows come, so that a crash, a kill or a power cut
 // loses nothing: a file in the Save record format (so a journal is itself a valid record file),
-// each row written at once, synced to disk when asked (every few seconds and at the end). It is
+// each row written at once; its syncs to disk are the caller's, on a thread of their own (see
+// BackgroundSync), by its handle, so that a slow disk never holds up the window. It is
 // named by the connection's start time, device ID and serial number, and locked while this
 // program holds it, so that another running instance never offers it for recovery.
 class Journal
@@ -40,13 +41,13 @@ public:
     bool isOpen() const { return file.isOpen(); }
     // The journal's path, also once closed, until it is removed or released.
     QString path() const { return filePath; }
+    // Its descriptor while open, for the syncs; -1 when closed.
+    int handle() const { return file.handle(); }
 
     // Writes the row at once; false with the reason when it could not be written whole.
     bool append(qint64 msecsSinceEpoch, double out1, double out2, QString *error);
-    // Syncs what was written since the last sync to the disk.
-    bool sync(QString *error);
-    // Syncs and closes the file; it stays on disk, still locked.
-    bool close(QString *error);
+    // Closes the file, without a sync; it stays on disk, still locked.
+    void close();
     // Closes and deletes the file and its lock.
     bool remove(QString *error);
     // Lets go of the file (closing it first), which stays on disk for a later recovery.
@@ -69,8 +70,9 @@ public:
     static QStringList listIn(const QString &folder);
     // The lock of the journal at path, taken; nothing while a running program holds it. A lock
     // is held for as long as the record it guards lives: it is never stale by age, only once its
-    // holder has died.
-    static std::unique_ptr<QLockFile> claim(const QString &path);
+    // holder has died. why: "it is locked by another program", or what kept the lock from being
+    // made (a full disk).
+    static std::unique_ptr<QLockFile> claim(const QString &path, QString *why = nullptr);
 
 private:
     bool fail(QString *error, const QString &reason);

@@ -18,10 +18,9 @@ RecordKeeper::RecordKeeper(QObject *parent) : QObject(parent)
     // AppLocalDataLocation to a folder of the organisation's: the journals stay where they are.
     journalFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                         .filePath(QCoreApplication::applicationName() + "/journal");
-    // The rows reach the operating system at once; this bounds what a power cut can take.
-    journalSync = new QTimer(this);
-    journalSync->setInterval(10000);
-    connect(journalSync, &QTimer::timeout, this, &RecordKeeper::syncJournal);
+    syncCheck = new QTimer(this);
+    connect(syncCheck, &QTimer::timeout, this, &RecordKeeper::checkSyncs);
+    syncCheck->start(1000);
 }
 
 void RecordKeeper::setInterval(int readings)
@@ -40,22 +39,28 @@ void RecordKeeper::start(int id, const QString &serial)
 {
     readingsSinceRow = 0;
     const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    journalSyncs.release(journalCopy);
     QString error;
     report(kept.start({id, serial, start}, journalFolder, &error), error);
-    journalSync->start();
+    journalCopy = kept.isJournaled() ? journalSyncs.add(kept.journalHandle(), kept.journalPath()) : -1;
 }
 
 void RecordKeeper::end()
 {
-    journalSync->stop();
-    QString error;
-    report(kept.end(&error), error);
+    // Its last sync on the sync thread, at once.
+    journalSyncs.release(journalCopy);
+    journalCopy = -1;
+    kept.end();
 }
 
-void RecordKeeper::syncJournal()
+void RecordKeeper::checkSyncs()
 {
-    QString error;
-    report(kept.syncJournal(&error), error);
+    for (const QString &failure : journalSyncs.takeFailures()) {
+        // A journal already ended may have failed its last sync; the current one is closed.
+        if (failure.startsWith(kept.journalPath() + ": "))
+            kept.stopJournal();
+        emit journalFailed(failure);
+    }
 }
 
 void RecordKeeper::addReading(qint64 msecs, const QList<double> &measured, double out1, double out2,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connectionrecord.h"
+#include "files/backgroundsync.h"
 
 #include <QList>
 #include <QObject>
@@ -72,14 +73,18 @@ signals:
     void journalFailed(const QString &error);
 
 private:
-    // The one place the journal goes to disk between rows.
-    void syncJournal();
+    // Says the syncs that failed; the journal is then closed.
+    void checkSyncs();
     void recoverJournal(const QString &path);
     void report(bool ok, const QString &error);
 
     ConnectionRecord kept;
     QString journalFolder;
-    QTimer *journalSync = nullptr;
+    // The rows reach the operating system at once; this bounds what a power cut can take, on a
+    // thread of its own, since a sync can take seconds.
+    BackgroundSync journalSyncs{10000};
+    int journalCopy = -1; // the journal as journalSyncs holds it
+    QTimer *syncCheck = nullptr;
     int readingsPerRow = 1;
     int readingsSinceRow = 0;
     Asks asks;

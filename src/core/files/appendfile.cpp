@@ -49,6 +49,7 @@ bool AppendFile::create(const QString &path, const QByteArray &head, QString *re
             QFile::remove(path);
         return fail(reason, why);
     }
+    size = head.size();
     unsynced = true;
     return true;
 }
@@ -60,8 +61,13 @@ bool AppendFile::append(const QByteArray &bytes, QString *reason)
     unsynced = true;
     // Unbuffered: the bytes are in the operating system's hands once write returns.
     errno = 0;
-    if (file.write(bytes) != bytes.size())
-        return fail(reason, errno != 0 ? systemError() : file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = errno != 0 ? systemError() : file.errorString();
+        if (!file.resize(size))
+            return fail(reason, why + "; the file's last piece is cut short");
+        return fail(reason, why);
+    }
+    size += bytes.size();
     return true;
 }
 

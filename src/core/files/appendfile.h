@@ -26,14 +26,19 @@ public:
     bool isOpen() const { return file.isOpen(); }
     // The file's descriptor, for a sync on another thread while it is open; -1 when closed.
     int handle() const { return file.handle(); }
-    // Writes all of bytes; false with the reason when they could not all be written.
+    // Writes all of bytes; false with the reason when they could not all be written, the file
+    // then cut back to where it ended before, so that no piece is left torn (a row cut short
+    // by a full disk would read as a shorter number).
     bool append(const QByteArray &bytes, QString *reason);
     // Syncs what was written since the last sync to the disk.
     bool sync(QString *reason);
     // Syncs and closes.
     bool close(QString *reason);
+    // Closes without a sync: for a file whose syncs a BackgroundSync makes, off this thread.
+    void closeUnsynced() { file.close(); }
 
 private:
     QFile file;
+    qint64 size = 0; // what was written whole
     bool unsynced = false;
 };

@@ -8,21 +8,23 @@
 #include <thread>
 
 // Syncs files to the disk every few seconds on a thread of its own, so that a slow disk (a sync
-// can take a second while something else writes much) never holds up the line. The files are
-// given by their descriptors, which stay open from add() until after remove().
+// can take seconds while something else writes much) never holds up the line or the window.
+// It syncs copies of the files' descriptors, which it owns: the files may be closed at any time.
+// No call waits for a sync.
 class BackgroundSync
 {
 public:
     explicit BackgroundSync(int intervalMs);
+    // Syncs and closes the copies still held.
     ~BackgroundSync();
     BackgroundSync(const BackgroundSync &) = delete;
     BackgroundSync &operator=(const BackgroundSync &) = delete;
 
-    // name: for the message should a sync fail.
-    void add(int descriptor, const QString &name);
-    // Once this returns, the descriptor is not synced any more and may be closed; waits for a
-    // sync of the files in progress.
-    void remove(int descriptor);
+    // Syncs a copy of descriptor until release(); name is for the message should a sync fail.
+    // The copy's number, -1 (with a failure to take) when it could not be made.
+    int add(int descriptor, const QString &name);
+    // Syncs the copy once more, at once on the thread, and closes it.
+    void release(int copy);
     // "name: reason" of each sync that failed since the last call; a file that failed is no
     // longer synced.
     QStringList takeFailures();
@@ -33,7 +35,8 @@ private:
     const int intervalMs;
     std::mutex mutex;
     std::condition_variable wake;
-    std::map<int, QString> files;
+    std::map<int, QString> files;    // synced every interval
+    std::map<int, QString> released; // synced once more, then closed
     QStringList failures;
     bool stopping = false;
     std::thread thread;
