@@ -7,6 +7,7 @@ packages=(cmake g++ make pkg-config
   qtbase5-dev libqt5serialport5-dev libqcustomplot-dev libmodbus-dev
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libmosquitto-dev mosquitto mosquitto-clients openssl locales libc-l10n
+  prometheus-cpp-dev prometheus libsystemd-dev systemd
   fonts-liberation xvfb xauth)
 if [ "${1:-}" = qt6 ]; then
   packages+=(qt6-base-dev qt6-serialport-dev libgl-dev
@@ -15,7 +16,7 @@ fi
 # The .deb's dependencies come from dpkg-shlibdeps; CI validates the installed launcher entry and
 # metadata.
 if [ "${1:-}" = package ]; then
-  packages+=(dpkg-dev file desktop-file-utils appstream)
+  packages+=(dpkg-dev file desktop-file-utils appstream lintian)
 fi
 
 missing=()

@@ -7,6 +7,7 @@
 #include "payload.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace CliOptions {
@@ -135,10 +136,25 @@ std::optional<int> parseInterval(const QString &text, QString *error)
     return int(std::lround(seconds * 1000));
 }
 
-std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
+std::optional<Rotation> parseRotation(const QString &text, QString *error)
+{
+    if (text == "daily")
+        return Rotation{true, 0};
+    static const QString suffixes = "kMG";
+    const int power = text.isEmpty() ? -1 : int(suffixes.indexOf(text.back()));
+    const QString digits = power >= 0 ? text.chopped(1) : text;
+    const auto number = NumberText::digits(digits, 10, 0xFFFFFFFFu);
+    const qint64 bytes = number ? qint64(*number) << (10 * (power + 1)) : 0;
+    if (!number || bytes < 1024 || bytes > (qint64(1) << 40))
+        return fail<Rotation>(
+            error, QString("--rotate: \"%1\" is neither daily nor a size from 1k to 1024G (e.g. 10M)").arg(text));
+    return Rotation{false, bytes};
+}
+
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option)
 {
     const auto bad = [&](const QString &why) {
-        return fail<BrokerAddress>(error, QString("--mqtt: \"%1\" %2 (HOST[:PORT], [IPv6]:PORT)").arg(text, why));
+        return fail<BrokerAddress>(error, QString("%1: \"%2\" %3 (HOST[:PORT], [IPv6]:PORT)").arg(option, text, why));
     };
     BrokerAddress address;
     QString portText;
@@ -172,12 +188,42 @@ std::optional<BrokerAddress> parseBroker(const QString &text, QString *error)
     return address;
 }
 
-std::optional<QString> parseTopicPrefix(const QString &text, QString *error)
+std::optional<QString> parseListenAddress(const QString &text, QString *error)
+{
+    const QString option = "--metrics";
+    const bool portOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const auto address = parseBroker(portOnly ? "*:" + text : text, error, option);
+    if (!address)
+        return std::nullopt;
+    if (!address->port)
+        return fail<QString>(error, QString("%1: \"%2\" names no port ([HOST:]PORT)").arg(option, text));
+    const QString port = QString::number(*address->port);
+    if (portOnly)
+        return port;
+    return (address->host.contains(':') ? '[' + address->host + ']' : address->host) + ':' + port;
+}
+
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option)
 {
     QString why;
     if (!Mqtt::checkPrefix(text, &why))
-        return fail<QString>(error, "--topic: " + why);
+        return fail<QString>(error, option + ": " + why);
     return text;
+}
+
+QStringList withOptionalValue(const QStringList &arguments, const QString &option, const QString &fallback)
+{
+    const QString name = "--" + option;
+    QStringList out;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) != name) {
+            out << arguments.at(i);
+            continue;
+        }
+        const bool valued = i + 1 < arguments.size() && !arguments.at(i + 1).startsWith('-');
+        out << name + '=' + (valued ? arguments.at(++i) : fallback);
+    }
+    return out;
 }
 
 } // namespace CliOptions

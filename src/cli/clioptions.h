@@ -38,14 +38,34 @@ std::optional<int> parseCount(const QString &text, QString *error);
 // --interval S: seconds from 0 to 86400, fractions allowed ("0.5"); in milliseconds.
 std::optional<int> parseInterval(const QString &text, QString *error);
 
+// When a record file makes way for a new one, between two rows: at local midnight (daily), once
+// it holds maxBytes; never with neither.
+struct Rotation
+{
+    bool daily = false;
+    qint64 maxBytes = 0;
+};
+// --rotate daily, or --rotate SIZE: bytes, or with k, M or G (1024, 1024², 1024³), 1k at least.
+std::optional<Rotation> parseRotation(const QString &text, QString *error);
+
 struct BrokerAddress
 {
     QString host;
     std::optional<int> port; // nothing: the default for plain or TLS connections
 };
-// --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883.
-std::optional<BrokerAddress> parseBroker(const QString &text, QString *error);
-// --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...
-std::optional<QString> parseTopicPrefix(const QString &text, QString *error);
+// --mqtt HOST[:PORT]; an IPv6 address goes in brackets: [::1]:1883. option names the option in
+// the message.
+std::optional<BrokerAddress> parseBroker(const QString &text, QString *error, const QString &option = "--mqtt");
+// --metrics [HOST:]PORT, port 1 to 65535: the address to listen on as the web server takes it,
+// "PORT" for every interface, "HOST:PORT" or "[IPv6]:PORT".
+std::optional<QString> parseListenAddress(const QString &text, QString *error);
+// --topic PREFIX: a prefix every broker takes for the topics PREFIX/<serial>/...; option names
+// the option in the message.
+std::optional<QString> parseTopicPrefix(const QString &text, QString *error, const QString &option = "--topic");
+
+// The arguments with the option whose value may be left out ("--ha-discovery [PREFIX]") in the
+// form "--option=VALUE" that the parser takes: the next argument is its value unless it starts
+// with "-", else fallback is. For a command that takes no other arguments.
+QStringList withOptionalValue(const QStringList &arguments, const QString &option, const QString &fallback);
 
 } // namespace CliOptions

@@ -3,8 +3,10 @@
 #include "clioptions.h"
 #include "device/livereading.h"
 #include "files/floattext.h"
+#include "line/linetext.h"
 #include "model/constant.h"
 #include "model/values.h"
+#include "readingreport.h"
 
 #include <QJsonValue>
 #include <cmath>
@@ -290,10 +292,22 @@ QJsonObject json(const ConnectInfo &line, const DeviceModel &device)
     return object;
 }
 
-Mqtt::DeviceInfo mqttInfo(const DeviceModel &device)
+Mqtt::DeviceInfo mqttInfo(const ConnectInfo &line, const DeviceModel &device)
 {
-    return {device.info.serialNo,     device.info.model,       device.info.firmware,
-            device.identity.prodType, device.product.prodMode, device.configuration.unit == 0 ? "metric" : "imperial"};
+    Mqtt::DeviceInfo info;
+    info.serial = device.info.serialNo;
+    info.model = device.info.model;
+    info.firmware = device.info.firmware;
+    info.productType = device.identity.prodType;
+    info.mode = device.product.prodMode;
+    info.units = device.configuration.unit == 0 ? "metric" : "imperial";
+    info.id = line.id;
+    info.baudRate = Constant::baudRate.value(line.baudRateIndex);
+    info.frame = LineText::frameName(line.dataFrameIndex);
+    info.sensor = device.sensor ? device.sensor->typeName() : QString();
+    info.calibrationDate = device.info.calibration.isValid() ? dateText(device.info.calibration) : QString();
+    info.quantities = ReadingReport::carried(device);
+    return info;
 }
 
 } // namespace DeviceReport

@@ -17,7 +17,7 @@ namespace DeviceReport {
 QStringList lines(const ConnectInfo &line, const DeviceModel &device);
 QJsonObject json(const ConnectInfo &line, const DeviceModel &device);
 
-// What the MQTT info topic tells of the device.
-Mqtt::DeviceInfo mqttInfo(const DeviceModel &device);
+// What the MQTT info topic tells of the device on its line.
+Mqtt::DeviceInfo mqttInfo(const ConnectInfo &line, const DeviceModel &device);
 
 } // namespace DeviceReport

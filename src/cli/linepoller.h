@@ -50,6 +50,8 @@ public:
     void stop();
 
     int deviceCount() const { return int(devices.size()); }
+    // Where the line reports its transactions; none by default. It must outlive the poller.
+    void setTap(LineTap *tap) { line.line().setTap(tap); }
     // The device with the port's name.
     ConnectInfo device(int index) const;
 

@@ -1,16 +1,20 @@
 #include "logcommand.h"
 
 #include "clioptions.h"
+#include "configfile.h"
 #include "credentials.h"
 #include "deviceoptions.h"
+#include "discovery.h"
 #include "exitstatus.h"
 #include "line/porterror.h"
 #include "lineflags.h"
 #include "linepoller.h"
+#include "model/constant.h"
 #include "logsinks.h"
 #include "model/deviceid.h"
 #include "model/values.h"
 #include "output.h"
+#include "servicenotify.h"
 #include "stopsignals.h"
 
 #include <QCoreApplication>
@@ -29,10 +33,11 @@ QString defaultQueue()
 
 QString help()
 {
-    return QString::fromUtf8(R"(Usage: ruvi-cli log --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
+    return QString::fromUtf8(R"(Usage: ruvi-cli log [--config FILE] --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
                     [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
                     [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
-                    [--queue DIR]
+                    [--queue DIR] [--ha-discovery [PREFIX]] [--metrics [HOST:]PORT]
+                    [--rotate daily|SIZE]
 
 Polls several transmitters on one line in turn, each at its own baud rate and data frame (the
 port is set to each device's line as its turn comes), until SIGINT (Ctrl+C) or SIGTERM. Each
@@ -51,13 +56,33 @@ reading with the ISO 8601 time and every value at its full precision (C-locale n
 Each row reaches the operating system as it is taken, so a kill loses at most the row in flight;
 the files are synced to disk every 5 seconds and at the end. A device that answers again after
 it was lost goes on in its file, unless it is another device or its columns changed.
+--rotate daily starts a new file for each device with the first reading after local midnight,
+--rotate SIZE (10M, 500k, bytes) with the first reading after the file reached SIZE; a row is
+never split, and each file has the device's ID, serial number and header.
 
 --mqtt HOST[:PORT] publishes to a broker (QoS 1): PREFIX/<serial>/info (retained) once the device
 is connected, PREFIX/<serial>/reading for each reading, PREFIX/<serial>/status "online" and
 "offline" (retained; "offline" also as the last will, should the log die). While the broker is
 away the readings wait in a queue on disk (10,000 a device) and go out in order once it is back.
+With --ha-discovery each device also appears in Home Assistant, a sensor for each quantity: its
+configurations go retained to PREFIX/sensor/ruvi_<serial>/<key>/config, and those of quantities
+the device no longer has are removed.
+
+--metrics [HOST:]PORT serves http://HOST:PORT/metrics for Prometheus (every interface without a
+HOST): a gauge per quantity in a base unit (ruvi_temperature_celsius, ruvi_vapour_pressure_pascals,
+...), the outputs (ruvi_output_<unit>), ruvi_up, ruvi_last_reading_timestamp_seconds and the MQTT
+queue (ruvi_mqtt_queue_readings, ruvi_mqtt_dropped_readings_total), labelled with the serial
+number, ID, port and model; and the requests to each device ID by verdict
+(ruvi_line_exchanges_total{verdict="valid"}, "no_reply", "bad_crc", ...).
+
+--config FILE takes the options from a JSON object, their names as keys without the dashes:
+{"port": "/dev/ttyUSB0", "device": ["id=1", {"id": 5, "baud": 19200, "frame": "E81"}],
+ "interval": 1, "csv": "/var/lib/ruvi-log/csv", "mqtt": "broker:1883", "ha-discovery": true}.
+An option on the command line replaces the file's; an unknown key or a bad value is refused with
+the file's name and line. A password is never in it: "mqtt-password-file" names the file.
 
 Options:
+  --config FILE             the options from a JSON file
   --port PATH               the serial port, e.g. /dev/ttyUSB0
   --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
@@ -68,6 +93,7 @@ Options:
   --timeout MS              the reply timeout after a request has left, 5 to 2000, for
                             transmitters that answer late [65, 100 for floats]
   --csv DIR                 the folder for the record files (made if need be)
+  --rotate daily|SIZE       a new file at local midnight, or once a file holds SIZE (k, M, G)
   --mqtt HOST[:PORT]        the broker [port 1883, 8883 with --mqtt-ca]; [::1]:1883 for IPv6
   --topic PREFIX            the topics' prefix [ruvi]
   --mqtt-user NAME          the user name to log in with
@@ -76,9 +102,11 @@ Options:
   --mqtt-ca FILE            TLS, the broker's certificate checked against this CA
   --queue DIR               the readings' queue while the broker is away, one log at a time
                             [%1]
+  --ha-discovery [PREFIX]   Home Assistant's MQTT discovery under PREFIX [homeassistant]
+  --metrics [HOST:]PORT     serve /metrics for Prometheus there
   -h, --help                this text
 
-At least one of --csv and --mqtt is needed.
+At least one of --csv, --mqtt and --metrics is needed.
 
 A row that cannot be written (a full disk) waits, up to 10,000 a device, the oldest dropped
 beyond, and the rows go out in order once there is room again.
@@ -98,6 +126,8 @@ struct Options
     LineOptions line;
     QString folder;
     std::optional<Mqtt::PublisherOptions> mqtt;
+    QString metrics; // the address to serve /metrics on; empty: none
+    CliOptions::Rotation rotation;
 };
 
 // The command's options, named once for the parser and for reading them.
@@ -114,27 +144,43 @@ struct Parser
     const QCommandLineOption passwordFile{"mqtt-password-file", {}, "file"};
     const QCommandLineOption ca{"mqtt-ca", {}, "file"};
     const QCommandLineOption queue{"queue", {}, "dir"};
+    const QCommandLineOption discovery{"ha-discovery", {}, "prefix"};
+    const QCommandLineOption metrics{"metrics", {}, "address"};
+    const QCommandLineOption rotate{"rotate", {}, "when"};
     const LineFlags lineFlags;
     // Those that only a broker takes.
-    const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue};
+    const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue, &discovery};
+
+    const QVector<const QCommandLineOption *> all{&port, &device, &interval,     &csv, &mqtt,      &topic,
+                                                  &user, &passwordFile, &ca,  &queue, &discovery, &metrics, &rotate};
+    // The options of --config FILE, when one was given.
+    std::optional<ConfigFile> config;
 
     Parser()
     {
-        parser.addOptions({port, device, interval, csv, mqtt, topic, user, passwordFile, ca, queue});
+        for (const QCommandLineOption *option : all)
+            parser.addOption(*option);
         lineFlags.addTo(parser);
     }
 
+    QStringList names() const
+    {
+        QStringList list;
+        for (const QCommandLineOption *option : all)
+            list << option->names().first();
+        return list;
+    }
     // The options; nothing, with the usage error printed, when they do not go together.
     std::optional<Options> take() const;
     std::optional<Mqtt::PublisherOptions> broker() const;
+    // Prints the usage error, naming the configuration file's line when the option came from
+    // there; nothing, for any of the options.
+    std::nullopt_t refuse(const QString &message) const
+    {
+        usageError("log", (config ? config->whereFrom(message) : QString()) + message);
+        return std::nullopt;
+    }
 };
-
-// Prints the usage error; nothing, for any of the options.
-std::nullopt_t refuse(const QString &message)
-{
-    usageError("log", message);
-    return std::nullopt;
-}
 
 std::optional<Options> Parser::take() const
 {
@@ -160,6 +206,20 @@ std::optional<Options> Parser::take() const
     options.folder = parser.value(csv);
     if (parser.isSet(csv) && options.folder.isEmpty())
         return refuse("--csv DIR names no folder");
+    if (parser.isSet(rotate)) {
+        if (options.folder.isEmpty())
+            return refuse("--rotate needs --csv DIR");
+        const auto rotation = CliOptions::parseRotation(parser.value(rotate), &error);
+        if (!rotation)
+            return refuse(error);
+        options.rotation = *rotation;
+    }
+    if (parser.isSet(metrics)) {
+        const auto address = CliOptions::parseListenAddress(parser.value(metrics), &error);
+        if (!address)
+            return refuse(error);
+        options.metrics = *address;
+    }
     if (parser.isSet(mqtt)) {
         options.mqtt = broker();
         if (!options.mqtt)
@@ -169,8 +229,8 @@ std::optional<Options> Parser::take() const
     for (const QCommandLineOption *option : brokerOnly)
         if (parser.isSet(*option))
             return refuse(QString("--%1 needs --mqtt HOST").arg(option->names().first()));
-    if (options.folder.isEmpty())
-        return refuse("nothing to log to: give --csv DIR, --mqtt HOST or both");
+    if (options.folder.isEmpty() && options.metrics.isEmpty())
+        return refuse("nothing to log to: give --csv DIR, --mqtt HOST, --metrics PORT or several");
     return options;
 }
 
@@ -196,6 +256,13 @@ std::optional<Mqtt::PublisherOptions> Parser::broker() const
     if (!password && !error.isEmpty())
         return refuse(error);
     options.password = password.value_or(QByteArray());
+    if (parser.isSet(discovery)) {
+        const auto prefix = CliOptions::parseTopicPrefix(parser.value(discovery), &error, "--ha-discovery");
+        if (!prefix)
+            return refuse(error);
+        options.discoveryPrefix = *prefix;
+        options.discoveryKeys = Constant::measureKey + QStringList{Mqtt::outputKeys[0], Mqtt::outputKeys[1]};
+    }
     options.queueDirectory = parser.isSet(queue) ? parser.value(queue) : defaultQueue();
     if (options.queueDirectory.isEmpty())
         return refuse("--queue DIR names no folder");
@@ -205,12 +272,22 @@ std::optional<Mqtt::PublisherOptions> Parser::broker() const
 int run(const QStringList &arguments)
 {
     Parser p;
-    if (const auto status = parseArguments(p.parser, logCommand(), arguments))
+    QStringList given = arguments;
+    if (const auto config = takeOption(arguments, "config")) {
+        QString error;
+        p.config = ConfigFile::read(config->first, p.names(), &error);
+        if (!p.config)
+            return usageError("log", "--config: " + error);
+        given = p.config->merged(config->second);
+    }
+    given = CliOptions::withOptionalValue(given, "ha-discovery", Mqtt::defaultDiscoveryPrefix);
+    if (const auto status = parseArguments(p.parser, logCommand(), given))
         return *status;
     const auto options = p.take();
     const auto code = options ? accessCode("log") : std::nullopt;
     if (!code)
         return ExitStatus::usageError;
+    Output::stampMessages();
     QString error;
     if (!options->folder.isEmpty() && !QDir().mkpath(options->folder))
         return usageError("log", QString("--csv: the folder %1 cannot be made").arg(options->folder));
@@ -228,19 +305,30 @@ int run(const QStringList &arguments)
                                     .arg(Values::printable(serial), broker, reason));
             });
         QObject::connect(publisher.get(), &Mqtt::Publisher::problem, [](const QString &serial, const QString &message) {
-            Output::message(QString("ruvi-cli log: %1: %2").arg(Values::printable(serial), message));
+            Output::message(QString("ruvi-cli log: %1: %2").arg(Values::printable(serial), message), Output::Priority::Warning);
         });
         if (!publisher->start(&error))
             return usageError("log", "--mqtt: " + error);
     }
 
+    std::unique_ptr<MetricsEndpoint> metrics;
+    if (!options->metrics.isEmpty()) {
+        metrics = std::make_unique<MetricsEndpoint>(options->port);
+        if (!metrics->start(options->metrics, &error))
+            return usageError("log", "--metrics: " + error);
+    }
+
+    LineTap tap;
+    if (metrics)
+        tap.setObserver(metrics.get());
     LinePoller poller(options->port, options->devices, *code, options->intervalMs);
     poller.setLineOptions(options->line);
+    poller.setTap(&tap);
     if (!poller.open(&error)) {
-        Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error));
+        Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error), Output::Priority::Error);
         return ExitStatus::deviceFailure;
     }
-    LogSinks sinks(options->folder, std::move(publisher));
+    LogSinks sinks(options->folder, options->rotation, std::move(publisher), std::move(metrics));
     QObject::connect(&poller, &LinePoller::connected, [&](int index, const DeviceModel &model) {
         const ConnectInfo line = poller.device(index);
         Output::message(
@@ -251,17 +339,22 @@ int run(const QStringList &arguments)
     });
     QObject::connect(&poller, &LinePoller::reading, &sinks, &LogSinks::reading);
     QObject::connect(&poller, &LinePoller::lost, [&](int index, const QString &why) {
-        Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why));
+        sinks.lost(index);
+        Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why),
+                        Output::Priority::Warning);
     });
     QObject::connect(&poller, &LinePoller::portLost, [&](const QString &why) {
         Output::message(
-            QString("ruvi-cli log: port %1 lost: %2 Waiting for it to come back...").arg(options->port, why));
+            QString("ruvi-cli log: port %1 lost: %2 Waiting for it to come back...").arg(options->port, why),
+            Output::Priority::Warning);
     });
     QObject::connect(&poller, &LinePoller::portBack, [&] {
         Output::message(QString("ruvi-cli log: port %1 is back; polling again").arg(options->port));
     });
     StopSignals stop;
+    ServiceNotify service;
     QObject::connect(&stop, &StopSignals::stopRequested, [&] {
+        service.stopping();
         poller.stop();
         QCoreApplication::quit();
     });
@@ -272,7 +365,9 @@ int run(const QStringList &arguments)
     });
 
     poller.start();
+    service.ready();
     QCoreApplication::exec();
+    tap.setObserver(nullptr);
     return sinks.finish() == 0 ? ExitStatus::success : ExitStatus::deviceFailure;
 }
 

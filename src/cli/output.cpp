@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include "files/timetext.h"
+
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -17,6 +19,18 @@ namespace {
 FILE *results = stdout;
 // The progress line shown on the terminal, if any.
 QByteArray shownProgress;
+enum class Stamp { None, Priority, Time } stamp = Stamp::None;
+
+// Whether standard error is the stream systemd handed over to the journal: JOURNAL_STREAM names
+// its device and inode.
+bool toJournal()
+{
+    struct stat status {};
+    const QByteArray stream = qgetenv("JOURNAL_STREAM");
+    return !stream.isEmpty() && ::fstat(STDERR_FILENO, &status) == 0 &&
+           stream == QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino));
+}
+
 QString firstFailure;
 QPointer<LostResults> watch;
 bool watched = false;
@@ -95,10 +109,20 @@ void resultBytes(const QByteArray &bytes)
     write(results, bytes, false);
 }
 
-void message(const QString &line)
+void message(const QString &line, Priority priority)
 {
     progress({});
-    write(stderr, line.toLocal8Bit());
+    QString text = line;
+    if (stamp == Stamp::Priority)
+        text = QString("<%1>").arg(int(priority)) + text;
+    else if (stamp == Stamp::Time)
+        text = TimeText::isoText(QDateTime::currentDateTime()) + ' ' + text;
+    write(stderr, text.toLocal8Bit());
+}
+
+void stampMessages()
+{
+    stamp = toJournal() ? Stamp::Priority : Stamp::Time;
 }
 
 void progress(const QString &text)

@@ -20,8 +20,13 @@ void result(const QString &line);
 void result(const QJsonObject &object);
 // Bytes to standard output as they are, line ends included (CSV's CR LF).
 void resultBytes(const QByteArray &bytes);
+// How much a message matters, as syslog and the journal rank them.
+enum class Priority { Error = 3, Warning = 4, Info = 6 };
 // A line on standard error.
-void message(const QString &line);
+void message(const QString &line, Priority priority = Priority::Info);
+// From now on each message starts with its priority ("<4>") when standard error goes to the
+// journal, else with the local time: for a command that runs unattended for long.
+void stampMessages();
 // The progress of a long command, on standard error and only when that is a terminal; one line
 // redrawn in place, cleared by an empty text.
 void progress(const QString &text);

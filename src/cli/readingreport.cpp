@@ -31,10 +31,26 @@ Mqtt::Reading mqttReading(int id, const DeviceModel &device, const LiveReading &
     out.serial = device.info.serialNo;
     const QVector<QuantityLabel> labels = LivePoll::measuredLabels(device);
     for (int i = 0; i < labels.size() && i < reading.measured.size(); ++i)
-        out.quantities.append({labels.at(i).name, labels.at(i).unit, FloatText::asDecimal(reading.measured.at(i))});
+        out.quantities.append({labels.at(i).name, labels.at(i).unit, FloatText::asDecimal(reading.measured.at(i)),
+                               labels.at(i).key});
     out.out1 = FloatText::asDecimal(reading.out1);
     out.out2 = FloatText::asDecimal(reading.out2);
     return out;
+}
+
+QVector<Mqtt::Quantity> carried(const DeviceModel &device)
+{
+    QVector<Mqtt::Quantity> list;
+    for (const QuantityLabel &label : LivePoll::measuredLabels(device))
+        list.append({label.name, label.unit, Mqtt::noValue, label.key});
+    const int codes[] = {device.display.ch1Quantity, device.display.ch2Quantity};
+    for (int output = 0; output < 2; ++output) {
+        const QString name = QString(Mqtt::outputKeys[output]).toUpper();
+        const auto label = LivePoll::outputLabel(device, codes[output]);
+        list.append({label ? name + ' ' + label->name : name, label ? label->unit : QString(), Mqtt::noValue,
+                     Mqtt::outputKeys[output]});
+    }
+    return list;
 }
 
 QVector<float> values(const LiveReading &reading)

@@ -28,7 +28,10 @@ bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, 
     serial = device.info.serialNo;
     columns = LivePoll::columns(device);
     QString reason;
-    return file.create(filePath, RecordFormat::fullHeader(id, serial, columns), &reason) || fail(error, reason);
+    const QByteArray header = RecordFormat::fullHeader(id, serial, columns);
+    bytes = header.size();
+    opened = start.date();
+    return file.create(filePath, header, &reason) || fail(error, reason);
 }
 
 bool RecordFile::fits(const DeviceModel &device) const
@@ -52,9 +55,11 @@ bool RecordFile::append(const LiveReading &reading, const QDateTime &time, QStri
 bool RecordFile::writeWaiting(QString *error)
 {
     QString reason;
-    for (; !rows.empty(); rows.pop_front())
+    for (; !rows.empty(); rows.pop_front()) {
         if (!file.append(rows.front(), &reason))
             return fail(error, reason);
+        bytes += rows.front().size();
+    }
     return true;
 }
 

@@ -33,6 +33,9 @@ public:
     int handle() const { return file.handle(); }
     // Whether the device's readings belong in this file: the same serial number and columns.
     bool fits(const DeviceModel &device) const;
+    // The bytes written so far, the header included, and the local date it was opened on.
+    qint64 size() const { return bytes; }
+    QDate openedOn() const { return opened; }
 
     // False with the reason while rows wait: this one, and those that could not be written
     // before it, are kept for the next try.
@@ -55,4 +58,6 @@ private:
     RecordFormat::FullRowWriter writer;
     std::deque<QByteArray> rows; // waiting, oldest first
     qint64 dropped = 0;
+    qint64 bytes = 0;
+    QDate opened;
 };

@@ -1,5 +1,7 @@
 #include "devicepublisher.h"
 
+#include "discovery.h"
+
 #include <QSysInfo>
 #include <algorithm>
 #include <unistd.h>
@@ -34,8 +36,8 @@ bool DevicePublisher::start(QString *error)
     settings.keepAliveS = options.keepAliveS;
     settings.reconnectMinMs = options.reconnectMinMs;
     settings.reconnectMaxMs = options.reconnectMaxMs;
-    // Room for the status and info messages beside the readings.
-    settings.maxInFlight = options.maxInFlight + 2;
+    // Room for the status, info and discovery messages beside the readings.
+    settings.maxInFlight = options.maxInFlight + 2 + int(options.discoveryKeys.size());
     settings.willTopic = statusTopic;
     settings.willPayload = offline;
     MqttClient::Events events;
@@ -72,7 +74,7 @@ void DevicePublisher::setInfo(const DeviceInfo &newInfo)
 {
     info = newInfo;
     if (isConnected)
-        publishState(infoTopic, infoPayload(newInfo));
+        publishInfo();
 }
 
 void DevicePublisher::add(const Reading &reading)
@@ -104,7 +106,7 @@ void DevicePublisher::connected()
     // Retained state again on every connection: a broker that restarted may have lost it.
     publishState(statusTopic, online);
     if (info)
-        publishState(infoTopic, infoPayload(*info));
+        publishInfo();
     sendWaiting();
 }
 
@@ -159,6 +161,15 @@ void DevicePublisher::sendWaiting()
                          .arg(queue.dropped() - droppedBeforeFull)
                          .arg(queue.dropped()));
     }
+}
+
+void DevicePublisher::publishInfo()
+{
+    publishState(infoTopic, infoPayload(*info));
+    if (options.discoveryPrefix.isEmpty())
+        return;
+    for (const RetainedMessage &m : discoveryMessages(options.discoveryPrefix, options.prefix, *info, options.discoveryKeys))
+        publishState(m.topic, m.payload);
 }
 
 void DevicePublisher::publishState(const QByteArray &topic, const QByteArray &payload)

@@ -47,6 +47,8 @@ private:
     void acknowledged(int id);
     // Hands waiting readings to the connection while it has room for them.
     void sendWaiting();
+    // The info and, when asked for, the discovery configurations; retained.
+    void publishInfo();
     void publishState(const QByteArray &topic, const QByteArray &payload);
     void reportQueue();
 

@@ -16,6 +16,11 @@ QJsonValue number(double value)
     return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
 }
 
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
 QString topic(const QString &prefix, const QString &serial, const char *leaf)
 {
     return prefix + '/' + topicLevel(serial) + '/' + QLatin1String(leaf);
@@ -70,22 +75,40 @@ QString statusTopic(const QString &prefix, const QString &serial)
 QByteArray readingPayload(const Reading &reading)
 {
     QJsonArray quantities;
-    for (const Quantity &q : reading.quantities)
+    QJsonObject values;
+    for (const Quantity &q : reading.quantities) {
         quantities.append(QJsonObject{{"name", q.name}, {"unit", q.unit}, {"value", number(q.value)}});
-    const QString time = TimeText::isoText(reading.time);
-    const QJsonObject object{{"time", time.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(time)},
+        if (!q.key.isEmpty())
+            values.insert(q.key, number(q.value));
+    }
+    values.insert(outputKeys[0], number(reading.out1));
+    values.insert(outputKeys[1], number(reading.out2));
+    const QJsonObject object{{"time", textOrNull(TimeText::isoText(reading.time))},
                              {"id", reading.id},
                              {"quantities", quantities},
                              {"out1", number(reading.out1)},
-                             {"out2", number(reading.out2)}};
+                             {"out2", number(reading.out2)},
+                             {"values", values}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 QByteArray infoPayload(const DeviceInfo &info)
 {
-    const QJsonObject object{{"model", info.model},   {"firmware", info.firmware},
-                             {"serial", info.serial}, {"productType", info.productType},
-                             {"mode", info.mode},     {"units", info.units}};
+    QJsonObject quantities;
+    for (const Quantity &q : info.quantities)
+        quantities.insert(q.key, QJsonObject{{"name", q.name}, {"unit", q.unit}});
+    const QJsonObject object{{"model", info.model},
+                             {"firmware", info.firmware},
+                             {"serial", info.serial},
+                             {"productType", info.productType},
+                             {"mode", info.mode},
+                             {"units", info.units},
+                             {"id", info.id},
+                             {"baud", info.baudRate},
+                             {"frame", info.frame},
+                             {"sensor", textOrNull(info.sensor)},
+                             {"calibrationDate", textOrNull(info.calibrationDate)},
+                             {"quantities", quantities}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 

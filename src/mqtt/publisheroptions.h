@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Mqtt {
 
@@ -15,6 +16,10 @@ struct PublisherOptions
     QString username;    // empty: none
     QByteArray password; // see credentials.h; never echoed or logged
     QString caFile;      // not empty: TLS, the broker checked against this CA certificate
+    // Not empty: Home Assistant's discovery configurations under this prefix (discovery.h) for
+    // the keys each device carries, and empty ones for the other keys here.
+    QString discoveryPrefix;
+    QStringList discoveryKeys;
     // Readings wait here while the broker is away: one directory below it for each device,
     // named after its serial number. Required.
     QString queueDirectory;

@@ -52,8 +52,9 @@ Running::~Running()
     }
 }
 
-bool Running::start(const QStringList &arguments)
+bool Running::start(const QStringList &arguments, const QProcessEnvironment &environment)
 {
+    process.setProcessEnvironment(environment);
     process.start(RUVI_CLI_PATH, arguments);
     return process.waitForStarted(10000);
 }

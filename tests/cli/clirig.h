@@ -37,7 +37,8 @@ class Running
 {
 public:
     ~Running();
-    bool start(const QStringList &arguments);
+    bool start(const QStringList &arguments,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     // Sends signal and waits for the end; false when it did not end in time.
     bool stop(int signal, int timeoutMs = 30000);
     bool isRunning() const { return process.state() != QProcess::NotRunning; }

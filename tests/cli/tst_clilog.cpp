@@ -276,6 +276,17 @@ void TestCliLog::portThatCannotBeOpened()
         CliRig::run({"log", "--port", "/dev/ruvi-no-such-port", "--device", "id=1", "--csv", folder.path()});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains("/dev/ruvi-no-such-port can't open"), qPrintable(run.err));
+    // Not under the journal: the local time first.
+    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d ruvi-cli log: )").match(run.err).hasMatch(),
+             qPrintable(run.err));
+
+    // Under the journal, which names its stream in JOURNAL_STREAM: the priority first, an error's.
+    QProcess shell;
+    shell.start("sh", {"-c", R"(JOURNAL_STREAM=$(stat -L -c %d:%i /dev/stderr) exec "$0" "$@")", RUVI_CLI_PATH, "log",
+                       "--port", "/dev/ruvi-no-such-port", "--device", "id=1", "--csv", folder.path()});
+    QVERIFY(shell.waitForFinished(60000));
+    const QString journal = QString::fromLocal8Bit(shell.readAllStandardError());
+    QVERIFY2(journal.startsWith("<3>ruvi-cli log: /dev/ruvi-no-such-port can't open"), qPrintable(journal));
 }
 
 QTEST_GUILESS_MAIN(TestCliLog)

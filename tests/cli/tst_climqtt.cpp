@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QtTest>
 #include <csignal>
+#include <map>
 
 using namespace CliRig;
 
@@ -28,7 +29,8 @@ const QVector<DeviceConfig> &lineDevices()
     return devices;
 }
 
-QStringList logArguments(const Line &line, const Broker &broker, const QTemporaryDir &dir)
+QStringList logArguments(const Line &line, const Broker &broker, const QTemporaryDir &dir,
+                         const QVector<DeviceConfig> &devices = lineDevices())
 {
     QStringList arguments{"log",
                           "--port",
@@ -41,7 +43,7 @@ QStringList logArguments(const Line &line, const Broker &broker, const QTemporar
                           QString("127.0.0.1:%1").arg(broker.port()),
                           "--queue",
                           dir.filePath("queue")};
-    for (const DeviceConfig &d : lineDevices())
+    for (const DeviceConfig &d : devices)
         arguments << "--device" << QString("id=%1,baud=%2,frame=%3").arg(d.id).arg(d.baud).arg(frameNames.at(d.frame));
     return arguments;
 }
@@ -93,6 +95,7 @@ private slots:
     void readingsInfoAndStatus();
     void offlineWhenKilled();
     void brokerAwayMidLog();
+    void homeAssistantDiscovery();
 };
 
 void TestCliMqtt::readingsInfoAndStatus()
@@ -117,6 +120,11 @@ void TestCliMqtt::readingsInfoAndStatus()
     QCOMPARE(names, (QStringList{"Temp (T) ℃", "RelHum (RH) %", "DPTemp (Td) ℃", "FP/DPTemp (Tf/Td) ℃", "PPMv ppm",
                                  "PPMw ppm"}));
     QVERIFY(reading.value("out1").isDouble());
+    // The same values by their stable keys.
+    const QJsonObject values = reading.value("values").toObject();
+    QCOMPARE(values.keys(), (QStringList{"dew_point", "frost_point", "out1", "out2", "ppmv", "ppmw",
+                                         "relative_humidity", "temperature"}));
+    QCOMPARE(values.value("temperature"), reading.value("quantities").toArray().at(0)["value"]);
 
     // A subscriber that comes later gets the info and status as retained messages.
     Subscriber late;
@@ -135,6 +143,13 @@ void TestCliMqtt::readingsInfoAndStatus()
     QCOMPARE(info.value("mode").toInt(), 3);
     QCOMPARE(info.value("units").toString(), QString("metric"));
     QCOMPARE(info.value("model").toString(), QString("RUVI-DP-C"));
+    QCOMPARE(info.value("id").toInt(), 5);
+    QCOMPARE(info.value("baud").toInt(), 19200);
+    QCOMPARE(info.value("frame").toString(), QString("E81"));
+    const QJsonObject carried = info.value("quantities").toObject();
+    QCOMPARE(carried.keys(), values.keys());
+    QCOMPARE(carried.value("ppmv").toObject(), (QJsonObject{{"name", "PPMv"}, {"unit", "ppm"}}));
+    QVERIFY(carried.value("out1").toObject().value("name").toString().startsWith("OUT1 "));
     QCOMPARE(statuses(subscriber, "M-1"), QStringList{"online"});
 
     QVERIFY(log.stop(SIGTERM));
@@ -202,6 +217,99 @@ void TestCliMqtt::brokerAwayMidLog()
         QCOMPARE(sent, rows.mid(0, sent.size()));
         QVERIFY(sent.last() > awayUntil);
     }
+}
+
+// The keys of the device's discovery configurations, by what each topic holds now.
+std::map<QString, QJsonObject> configurations(const Subscriber &subscriber, const QString &serial)
+{
+    std::map<QString, QJsonObject> byKey;
+    const QString start = "homeassistant/sensor/ruvi_" + serial + '/';
+    for (const Subscriber::Message &m : subscriber.messages()) {
+        if (!m.topic.startsWith(start) || !m.topic.endsWith("/config"))
+            continue;
+        const QString key = m.topic.mid(start.size()).section('/', 0, 0);
+        if (m.payload.isEmpty()) {
+            byKey.erase(key);
+            continue;
+        }
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(m.payload, &error);
+        if (error.error != QJsonParseError::NoError)
+            qWarning("%s: not JSON: %s", qPrintable(m.topic), m.payload.constData());
+        byKey[key] = document.object();
+    }
+    return byKey;
+}
+
+QStringList keysOf(const std::map<QString, QJsonObject> &configs)
+{
+    QStringList keys;
+    for (const auto &[key, config] : configs)
+        keys << key;
+    return keys;
+}
+
+void TestCliMqtt::homeAssistantDiscovery()
+{
+    Broker broker;
+    Subscriber subscriber;
+    QVERIFY(startWithSubscriber(broker, subscriber, waitMs));
+    const QStringList allNine{"absolute_humidity", "dew_point", "enthalpy", "frost_point", "mixing_ratio", "out1",
+                              "out2", "relative_humidity", "temperature", "vapour_pressure", "wet_bulb"};
+    {
+        Line line({device("id=1,serial=M-1,mode=2")});
+        QVERIFY(line.start());
+        QTemporaryDir dir;
+        Running log;
+        QVERIFY(log.start(logArguments(line, broker, dir, {device("id=1")}) << "--ha-discovery"));
+        QTRY_VERIFY_WITH_TIMEOUT(arrivals(subscriber, "M-1").size() >= 2, waitMs);
+        QVERIFY(log.stop(SIGTERM));
+    }
+    // A subscriber that comes later finds them retained.
+    Subscriber late;
+    QString error;
+    QVERIFY2(late.start(broker.port(), "homeassistant/#", &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(keysOf(configurations(late, "M-1")), allNine, waitMs);
+    for (const Subscriber::Message &m : late.messages())
+        QVERIFY2(m.retained, qPrintable(m.topic));
+
+    const QJsonObject reading =
+        QJsonDocument::fromJson(subscriber.messages(Mqtt::readingTopic("ruvi", "M-1")).last().payload).object();
+    const QRegularExpression templateKey(R"(^\{\{ value_json\['values'\]\['(\w+)'\] \}\}$)");
+    for (const auto &[key, config] : configurations(late, "M-1")) {
+        QCOMPARE(config.value("state_topic").toString(), Mqtt::readingTopic("ruvi", "M-1"));
+        const QRegularExpressionMatch match = templateKey.match(config.value("value_template").toString());
+        QVERIFY2(match.hasMatch(), qPrintable(config.value("value_template").toString()));
+        QCOMPARE(match.captured(1), key);
+        QVERIFY2(reading.value("values").toObject().contains(key), qPrintable(key));
+        QCOMPARE(config.value("unique_id").toString(), "ruvi_M-1_" + key);
+        QCOMPARE(config.value("availability_topic").toString(), Mqtt::statusTopic("ruvi", "M-1"));
+        QCOMPARE(config.value("state_class").toString(), QString("measurement"));
+        const QJsonObject device = config.value("device").toObject();
+        QCOMPARE(device.value("identifiers").toArray(), QJsonArray{"ruvi_M-1"});
+        QCOMPARE(device.value("serial_number").toString(), QString("M-1"));
+        QVERIFY(!device.value("model").toString().isEmpty() && !device.value("sw_version").toString().isEmpty());
+    }
+    const QJsonObject temperature = configurations(late, "M-1").at("temperature");
+    QCOMPARE(temperature.value("device_class").toString(), QString("temperature"));
+    QCOMPARE(temperature.value("unit_of_measurement").toString(), QString::fromUtf8("°C"));
+    QCOMPARE(configurations(late, "M-1").at("relative_humidity").value("device_class").toString(), QString("humidity"));
+    QCOMPARE(configurations(late, "M-1").at("vapour_pressure").value("unit_of_measurement").toString(), QString("mbar"));
+    QVERIFY(!configurations(late, "M-1").at("enthalpy").contains("device_class"));
+
+    // The same serial number as a product of three quantities: the other sensors go.
+    Line line({device("id=1,serial=M-1,type=1,mode=1,relay=0")});
+    QVERIFY(line.start());
+    QTemporaryDir dir;
+    Running log;
+    QVERIFY(log.start(logArguments(line, broker, dir, {device("id=1")}) << "--ha-discovery"));
+    QTRY_COMPARE_WITH_TIMEOUT(keysOf(configurations(late, "M-1")),
+                              (QStringList{"dew_point", "out1", "out2", "relative_humidity", "temperature"}), waitMs);
+    QVERIFY(log.stop(SIGTERM));
+    Subscriber after;
+    QVERIFY2(after.start(broker.port(), "homeassistant/#", &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(keysOf(configurations(after, "M-1")),
+                              (QStringList{"dew_point", "out1", "out2", "relative_humidity", "temperature"}), waitMs);
 }
 
 QTEST_GUILESS_MAIN(TestCliMqtt)

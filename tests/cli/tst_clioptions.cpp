@@ -33,6 +33,10 @@ private slots:
     void broker_data();
     void broker();
     void topicPrefix();
+    void rotation_data();
+    void rotation();
+    void optionalValue_data();
+    void optionalValue();
 };
 
 // An expected value of -1 stands for "refused", with a message naming the option.
@@ -407,6 +411,62 @@ void TestCliOptions::topicPrefix()
     QCOMPARE(parseTopicPrefix("plant/hall2", &error).value_or(QString()), QString("plant/hall2"));
     QVERIFY(!parseTopicPrefix("plant/#", &error));
     QVERIFY2(error.startsWith("--topic:") && error.contains("wildcard"), qPrintable(error));
+}
+
+void TestCliOptions::rotation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("daily");
+    QTest::addColumn<qint64>("bytes"); // -1: refused
+    QTest::newRow("daily") << "daily" << true << qint64(0);
+    QTest::newRow("bytes") << "5000" << false << qint64(5000);
+    QTest::newRow("kibibytes") << "500k" << false << qint64(500 * 1024);
+    QTest::newRow("mebibytes") << "10M" << false << qint64(10 << 20);
+    QTest::newRow("gibibytes") << "2G" << false << (qint64(2) << 30);
+    QTest::newRow("smallest") << "1k" << false << qint64(1024);
+    QTest::newRow("below a kibibyte") << "1023" << false << qint64(-1);
+    QTest::newRow("above 1024G") << "1025G" << false << qint64(-1);
+    QTest::newRow("unknown suffix") << "10T" << false << qint64(-1);
+    QTest::newRow("fraction") << "1.5M" << false << qint64(-1);
+    QTest::newRow("negative") << "-1k" << false << qint64(-1);
+    QTest::newRow("Daily in capitals") << "Daily" << false << qint64(-1);
+    QTest::newRow("empty") << "" << false << qint64(-1);
+}
+
+void TestCliOptions::rotation()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, daily);
+    QFETCH(qint64, bytes);
+    QString error;
+    const auto rotation = CliOptions::parseRotation(text, &error);
+    QCOMPARE(rotation.has_value(), bytes >= 0);
+    if (!rotation) {
+        QVERIFY2(error.startsWith("--rotate: "), qPrintable(error));
+        return;
+    }
+    QCOMPARE(rotation->daily, daily);
+    QCOMPARE(rotation->maxBytes, bytes);
+}
+
+void TestCliOptions::optionalValue_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("value given") << QStringList{"--ha-discovery", "ha", "--port", "p"}
+                                 << QStringList{"--ha-discovery=ha", "--port", "p"};
+    QTest::newRow("left out before an option") << QStringList{"--ha-discovery", "--port", "p"}
+                                               << QStringList{"--ha-discovery=homeassistant", "--port", "p"};
+    QTest::newRow("left out at the end") << QStringList{"--port", "p", "--ha-discovery"}
+                                         << QStringList{"--port", "p", "--ha-discovery=homeassistant"};
+    QTest::newRow("with =") << QStringList{"--ha-discovery=x"} << QStringList{"--ha-discovery=x"};
+    QTest::newRow("absent") << QStringList{"--port", "p"} << QStringList{"--port", "p"};
+}
+
+void TestCliOptions::optionalValue()
+{
+    QFETCH(QStringList, arguments);
+    QTEST(CliOptions::withOptionalValue(arguments, "ha-discovery", "homeassistant"), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

@@ -10,6 +10,8 @@
 namespace NumberedReading {
 
 Mqtt::Reading make(const QString &serial, int n);
+// A device whose readings those are.
+Mqtt::DeviceInfo info(const QString &serial);
 // The number in a reading's payload, or -1.
 int numberOf(const QByteArray &payload);
 

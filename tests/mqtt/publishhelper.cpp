@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString name = parser.value(serial);
-    publisher.publishInfo({name, "HTX-40", "V2.14", 3, 2, "metric"});
+    publisher.publishInfo(NumberedReading::info(name));
 
     const auto publish = [&](int n) { publisher.publishReading(NumberedReading::make(name, n)); };
     QTimer timer;

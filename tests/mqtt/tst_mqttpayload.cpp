@@ -1,5 +1,6 @@
 // Topics and JSON payloads: what a subscriber parses, whatever the locale.
 #include "commalocale.h"
+#include "discovery.h"
 #include "files/timetext.h"
 #include "payload.h"
 
@@ -27,11 +28,11 @@ Mqtt::Reading sample()
     reading.time = QDateTime(QDate(2024, 4, 20), QTime(17, 41, 29, 120), Qt::OffsetFromUTC, 7200);
     reading.id = 12;
     reading.serial = "RV2403-12";
-    reading.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 23.5},
-                          {"RelHum (RH)", "%", 45.125},
-                          {"DPTemp (Td)", QString::fromUtf8("℃"), std::nan("")},
-                          {"WPress (E)", "mbar", 1e-7},
-                          {"AbsHum (A)", "g/m3", -HUGE_VAL}};
+    reading.quantities = {{"Temp (T)", QString::fromUtf8("℃"), 23.5, "temperature"},
+                          {"RelHum (RH)", "%", 45.125, "relative_humidity"},
+                          {"DPTemp (Td)", QString::fromUtf8("℃"), std::nan(""), "dew_point"},
+                          {"WPress (E)", "mbar", 1e-7, "vapour_pressure"},
+                          {"AbsHum (A)", "g/m3", -HUGE_VAL, "absolute_humidity"}};
     reading.out1 = 12.000000000000002;
     reading.out2 = HUGE_VAL;
     return reading;
@@ -55,6 +56,9 @@ private slots:
     void readingUnderCommaLocale();
     void readingWithoutTime();
     void info();
+    void homeAssistantUnit_data();
+    void homeAssistantUnit();
+    void discovery();
 };
 
 void TestMqttPayload::topicLevel_data()
@@ -157,6 +161,15 @@ void TestMqttPayload::reading()
     QVERIFY(quantities.at(2).toObject().contains("value"));
     QCOMPARE(quantities.at(3).toObject().value("value").toDouble(), 1e-7);
     QVERIFY(quantities.at(4).toObject().value("value").isNull());
+    // The same values flat by key, the outputs with them.
+    const QJsonObject values = object.value("values").toObject();
+    QCOMPARE(values.keys(), (QStringList{"absolute_humidity", "dew_point", "out1", "out2", "relative_humidity",
+                                         "temperature", "vapour_pressure"}));
+    QCOMPARE(values.value("temperature").toDouble(), 23.5);
+    QCOMPARE(values.value("vapour_pressure").toDouble(), 1e-7);
+    QCOMPARE(values.value("out1").toDouble(), 12.000000000000002);
+    for (const char *key : {"dew_point", "absolute_humidity", "out2"})
+        QVERIFY2(values.value(key).isNull(), key);
     // Sent as UTF-8, on one line.
     QVERIFY(payload.contains(QString::fromUtf8("\"℃\"").toUtf8()));
     QVERIFY(!payload.contains('\n'));
@@ -187,14 +200,85 @@ void TestMqttPayload::readingWithoutTime()
 
 void TestMqttPayload::info()
 {
-    const Mqtt::DeviceInfo info{"RV2403-12", "HTX-40", "V2.14", 9, 1, "imperial"};
-    const QJsonObject object = parsed(Mqtt::infoPayload(info));
+    Mqtt::DeviceInfo info{"RV2403-12", "HTX-40", "V2.14", 9, 1, "imperial", 12, 19200, "E81", "RH", "2024-03-15", {}};
+    info.quantities = {{"Temp (T)", QString::fromUtf8("℉"), Mqtt::noValue, "temperature"},
+                       {"OUT1 Temp (T)", QString::fromUtf8("℉"), Mqtt::noValue, "out1"}};
+    QJsonObject object = parsed(Mqtt::infoPayload(info));
     QCOMPARE(object.value("serial").toString(), QString("RV2403-12"));
     QCOMPARE(object.value("model").toString(), QString("HTX-40"));
     QCOMPARE(object.value("firmware").toString(), QString("V2.14"));
     QCOMPARE(object.value("productType").toInt(), 9);
     QCOMPARE(object.value("mode").toInt(), 1);
     QCOMPARE(object.value("units").toString(), QString("imperial"));
+    QCOMPARE(object.value("id").toInt(), 12);
+    QCOMPARE(object.value("baud").toInt(), 19200);
+    QCOMPARE(object.value("frame").toString(), QString("E81"));
+    QCOMPARE(object.value("sensor").toString(), QString("RH"));
+    QCOMPARE(object.value("calibrationDate").toString(), QString("2024-03-15"));
+    const QJsonObject quantities = object.value("quantities").toObject();
+    QCOMPARE(quantities.keys(), (QStringList{"out1", "temperature"}));
+    QCOMPARE(quantities.value("out1").toObject(),
+             (QJsonObject{{"name", "OUT1 Temp (T)"}, {"unit", QString::fromUtf8("℉")}}));
+
+    // No sensor memory, no calendar date: null, not a made-up text.
+    info.sensor.clear();
+    info.calibrationDate.clear();
+    object = parsed(Mqtt::infoPayload(info));
+    QVERIFY(object.contains("sensor") && object.value("sensor").isNull());
+    QVERIFY(object.contains("calibrationDate") && object.value("calibrationDate").isNull());
+}
+
+void TestMqttPayload::homeAssistantUnit_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("degree Celsius") << QString::fromUtf8("℃") << QString::fromUtf8("°C");
+    QTest::newRow("degree Fahrenheit") << QString::fromUtf8("℉") << QString::fromUtf8("°F");
+    QTest::newRow("per cubic metre") << "g/m3" << QString::fromUtf8("g/m³");
+    QTest::newRow("per cubic foot") << "gr/ft3" << QString::fromUtf8("gr/ft³");
+    QTest::newRow("kilojoule") << "KJ/kg"
+                               << "kJ/kg";
+    QTest::newRow("as it is") << "mbar"
+                              << "mbar";
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void TestMqttPayload::homeAssistantUnit()
+{
+    QFETCH(QString, unit);
+    QTEST(Mqtt::homeAssistantUnit(unit), "expected");
+}
+
+void TestMqttPayload::discovery()
+{
+    Mqtt::DeviceInfo info;
+    info.serial = "A/B c";
+    info.model = "HTX-40";
+    info.quantities = {{"Temp (T)", QString::fromUtf8("℉"), Mqtt::noValue, "temperature"},
+                       {"OUT2", "", Mqtt::noValue, "out2"}};
+    const auto messages =
+        Mqtt::discoveryMessages("ha", "plant", info, {"temperature", "relative_humidity", "out1", "out2"});
+    QStringList topics;
+    for (const Mqtt::RetainedMessage &m : messages)
+        topics << QString::fromUtf8(m.topic) + (m.payload.isEmpty() ? " (empty)" : "");
+    // The serial number's characters that Home Assistant does not take in an id become _.
+    QCOMPARE(topics, (QStringList{"ha/sensor/ruvi_A_B_c/temperature/config", "ha/sensor/ruvi_A_B_c/out2/config",
+                                  "ha/sensor/ruvi_A_B_c/relative_humidity/config (empty)",
+                                  "ha/sensor/ruvi_A_B_c/out1/config (empty)"}));
+    const QJsonObject temperature = parsed(messages.at(0).payload);
+    QCOMPARE(temperature.value("state_topic").toString(), QString("plant/A_B c/reading"));
+    QCOMPARE(temperature.value("availability_topic").toString(), QString("plant/A_B c/status"));
+    QCOMPARE(temperature.value("payload_available").toString(), QString("online"));
+    QCOMPARE(temperature.value("payload_not_available").toString(), QString("offline"));
+    QCOMPARE(temperature.value("unique_id").toString(), QString("ruvi_A_B_c_temperature"));
+    QCOMPARE(temperature.value("unit_of_measurement").toString(), QString::fromUtf8("°F"));
+    QCOMPARE(temperature.value("device_class").toString(), QString("temperature"));
+    QCOMPARE(temperature.value("device").toObject().value("name").toString(), QString("HTX-40 A/B c"));
+    // An output that carries no known quantity: no unit, no class.
+    const QJsonObject out2 = parsed(messages.at(1).payload);
+    QVERIFY(!out2.contains("unit_of_measurement") && !out2.contains("device_class"));
+    QCOMPARE(out2.value("value_template").toString(), QString("{{ value_json['values']['out2'] }}"));
 }
 
 QTEST_GUILESS_MAIN(TestMqttPayload)

@@ -182,7 +182,7 @@ void TestPublisher::readingsInfoAndStatus()
     QSignalSpy connection(&publisher, &Mqtt::Publisher::connectionChanged);
     QString error;
     QVERIFY2(publisher.start(&error), qPrintable(error));
-    publisher.publishInfo({serial, "HTX-40", "V2.14", 3, 2, "metric"});
+    publisher.publishInfo(NumberedReading::info(serial));
     // From another thread, as the poller does.
     std::thread poller([&] {
         for (int n = 0; n < 10; ++n)

@@ -65,7 +65,8 @@ std::optional<QuantityLabel> label(int measureNameIndex, int unitSystem)
     if (measureNameIndex < 0 || measureNameIndex >= Constant::measureName.size())
         return std::nullopt;
     const QStringList &units = unitSystem == 0 ? Constant::measureMetricUnit : Constant::measureImperialUnit;
-    return QuantityLabel{Constant::measureName.at(measureNameIndex), units.value(measureNameIndex, "ppm")};
+    return QuantityLabel{Constant::measureName.at(measureNameIndex), units.value(measureNameIndex, "ppm"),
+                         Constant::measureKey.at(measureNameIndex)};
 }
 
 QVector<QuantityLabel> measuredLabels(const DeviceModel &device)

@@ -19,11 +19,13 @@ struct LiveReading
     float out2 = 0;
 };
 
-// A quantity as a reading names it: its measureName entry and the unit it is shown in.
+// A quantity as a reading names it: its measureName entry, the unit it is shown in and its
+// measureKey entry.
 struct QuantityLabel
 {
     QString name;
     QString unit;
+    QString key;
 };
 
 namespace LivePoll {

@@ -17,6 +17,10 @@ const QStringList Constant::measureFullName = {QT_TRANSLATE_NOOP("Constant", "te
                                                QT_TRANSLATE_NOOP("Constant", "specific enthalpy"),
                                                QT_TRANSLATE_NOOP("Constant", "parts per million by volume"),
                                                QT_TRANSLATE_NOOP("Constant", "parts per million by weight")};
+const QStringList Constant::measureKey = {"temperature",       "relative_humidity", "dew_point", "frost_point",
+                                          "wet_bulb",          "vapour_pressure",   "mixing_ratio",
+                                          "absolute_humidity", "enthalpy",          "ppmv",
+                                          "ppmw"};
 const QStringList Constant::measureMetricUnit = {QString::fromUtf8("℃"),
                                                  "%",
                                                  QString::fromUtf8("℃"),

@@ -74,6 +74,9 @@ struct Constant
     static const QStringList measureName;
     // What each measureName entry stands for, in words.
     static const QStringList measureFullName;
+    // Each measureName entry's key for machines (topics, metrics, configurations): the same
+    // whatever the display names, the language or the unit system.
+    static const QStringList measureKey;
     static const QStringList measureMetricUnit;
     static const QStringList measureImperialUnit;
 
