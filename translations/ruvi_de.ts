@@ -247,6 +247,14 @@
         <source>Incomplete</source>
         <translation>Unvollständig</translation>
     </message>
+    <message>
+        <source>Late reply</source>
+        <translation>Verspätete Antwort</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Störung</translation>
+    </message>
 </context>
 <context>
     <name>LineMonitor</name>
@@ -322,12 +330,28 @@
         <translation>Modbus-Pause (3,5 Zeichen)</translation>
     </message>
     <message>
-        <source>For transmitters that need rest after a reply: the program waits this long after each reply before its next request, on every port. Kept for the next start too.</source>
-        <translation>Für Messumformer, die nach einer Antwort Ruhe brauchen: Das Programm wartet nach jeder Antwort so lange bis zur nächsten Anfrage, an jedem Port. Bleibt auch für den nächsten Start erhalten.</translation>
-    </message>
-    <message>
         <source>Pause between requests:</source>
         <translation>Pause zwischen Anfragen:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Standard (65 ms, 100 ms for floats)</source>
+        <translation>Standard (65 ms, 100 ms für Gleitkommawerte)</translation>
+    </message>
+    <message>
+        <source>For transmitters that need rest after a reply: the program waits the pause after each reply before its next request. On a noisy line a request without a valid reply goes out again as often as the retries say. For transmitters or adapters that answer late: the reply timeout after a request has left. On every port, kept for the next start too.</source>
+        <translation>Für Messumformer, die nach einer Antwort Ruhe brauchen: Das Programm wartet nach jeder Antwort die Pause ab, bevor es die nächste Anfrage sendet. Auf einer gestörten Leitung wird eine Anfrage ohne gültige Antwort so oft erneut gesendet, wie die Wiederholungen angeben. Für Messumformer oder Adapter, die spät antworten: die Antwortzeit, nachdem eine Anfrage gesendet ist. Für jeden Port, auch beim nächsten Start.</translation>
+    </message>
+    <message>
+        <source>Retries:</source>
+        <translation>Wiederholungen:</translation>
+    </message>
+    <message>
+        <source>Reply timeout:</source>
+        <translation>Antwortzeit:</translation>
     </message>
 </context>
 <context>

@@ -17,11 +17,28 @@ LineOptionsDialog::LineOptionsDialog(QWidget *parent) : QDialog(parent)
     // 0 stands for the silence the Modbus standard asks, which depends on the baud rate.
     pause->setSpecialValueText(tr("Modbus silence (3.5 characters)"));
 
-    auto *note = new QLabel(tr("For transmitters that need rest after a reply: the program waits this long after "
-                               "each reply before its next request, on every port. Kept for the next start too."));
+    retries = new QSpinBox;
+    retries->setObjectName("spinBoxRetries");
+    retries->setRange(0, LineOptions::maxRetries);
+    retries->setSpecialValueText(tr("None"));
+    replyTimeout = new QSpinBox;
+    replyTimeout->setObjectName("spinBoxReplyTimeout");
+    // Below the least timeout stands the waits each request has of its own.
+    replyTimeout->setRange(LineOptions::minReplyTimeoutMs - 1, LineOptions::maxReplyTimeoutMs);
+    replyTimeout->setSingleStep(10);
+    replyTimeout->setSuffix(" ms");
+    replyTimeout->setSpecialValueText(tr("Standard (65 ms, 100 ms for floats)"));
+
+    auto *note = new QLabel(tr("For transmitters that need rest after a reply: the program waits the pause after "
+                               "each reply before its next request. On a noisy line a request without a valid "
+                               "reply goes out again as often as the retries say. For transmitters or adapters "
+                               "that answer late: the reply timeout after a request has left. On every port, "
+                               "kept for the next start too."));
     note->setWordWrap(true);
     auto *form = new QFormLayout;
     form->addRow(tr("Pause between requests:"), pause);
+    form->addRow(tr("Retries:"), retries);
+    form->addRow(tr("Reply timeout:"), replyTimeout);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &LineOptionsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &LineOptionsDialog::reject);
@@ -34,9 +51,13 @@ LineOptionsDialog::LineOptionsDialog(QWidget *parent) : QDialog(parent)
 std::optional<LineOptions> LineOptionsDialog::ask(const LineOptions &inForce)
 {
     pause->setValue(inForce.pauseMs);
+    retries->setValue(inForce.retries);
+    replyTimeout->setValue(inForce.replyTimeoutMs > 0 ? inForce.replyTimeoutMs : replyTimeout->minimum());
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     LineOptions options = inForce;
     options.pauseMs = pause->value();
+    options.retries = retries->value();
+    options.replyTimeoutMs = replyTimeout->value() == replyTimeout->minimum() ? 0 : replyTimeout->value();
     return options;
 }

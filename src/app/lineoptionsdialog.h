@@ -7,8 +7,8 @@
 
 class QSpinBox;
 
-// Device > Line options...: the pause between requests (LineOptions), for transmitters that
-// need rest after a reply. Opens with the options in force and gives the chosen ones on OK, for
+// Device > Line options...: the pause between requests, the retries and the reply timeout
+// (LineOptions), for transmitters that need rest after a reply, noisy lines and late answers. Opens with the options in force and gives the chosen ones on OK, for
 // the window to put on its lines (and keep for the next start).
 class LineOptionsDialog : public QDialog
 {
@@ -22,4 +22,6 @@ public:
 
 private:
     QSpinBox *pause = nullptr;
+    QSpinBox *retries = nullptr;
+    QSpinBox *replyTimeout = nullptr;
 };

@@ -57,5 +57,7 @@ void Main::on_MenuLineOptions_triggered()
     if (const auto chosen = lineOptions->ask(windowLine.options())) {
         windowLine.setOptions(*chosen);
         remembered.setLinePauseMs(windowLine.options().pauseMs);
+        remembered.setLineRetries(windowLine.options().retries);
+        remembered.setLineReplyTimeoutMs(windowLine.options().replyTimeoutMs);
     }
 }

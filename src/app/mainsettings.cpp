@@ -16,11 +16,11 @@ void Main::restoreSettings()
     if (const auto line = remembered.overviewLine())
         lineOverview->watch(*line);
     timeInterval(Constant::logInterval.indexOf(remembered.logInterval()));
-    if (const auto pause = remembered.linePauseMs()) {
-        LineOptions options = windowLine.options();
-        options.pauseMs = *pause;
-        windowLine.setOptions(options);
-    }
+    LineOptions options = windowLine.options();
+    options.pauseMs = remembered.linePauseMs().value_or(options.pauseMs);
+    options.retries = remembered.lineRetries().value_or(options.retries);
+    options.replyTimeoutMs = remembered.lineReplyTimeoutMs().value_or(options.replyTimeoutMs);
+    windowLine.setOptions(options);
     SearchWindow->setQuickScanOptions(remembered.quickScanOptions());
     if (const auto last = remembered.lastConnection()) {
         SearchWindow->showConnection(*last);

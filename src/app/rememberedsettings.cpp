@@ -33,6 +33,8 @@ const QString scanParityNames = QStringLiteral("scan/parities");
 const QString scanStopAtFirst = QStringLiteral("scan/stopAtFirst");
 const QString scanTurnaroundMs = QStringLiteral("scan/turnaroundMs");
 const QString linePause = QStringLiteral("line/pauseBetweenRequestsMs");
+const QString lineRetryCount = QStringLiteral("line/retries");
+const QString lineReplyTimeout = QStringLiteral("line/replyTimeoutMs");
 
 QString folderKey(RememberedSettings::FileDialog dialog)
 {
@@ -253,4 +255,25 @@ std::optional<int> RememberedSettings::linePauseMs() const
 void RememberedSettings::setLinePauseMs(int ms)
 {
     store(linePause, ms);
+}
+
+std::optional<int> RememberedSettings::lineRetries() const
+{
+    return numberIn(stored(lineRetryCount), 0, LineOptions::maxRetries);
+}
+
+void RememberedSettings::setLineRetries(int retries)
+{
+    store(lineRetryCount, retries);
+}
+
+std::optional<int> RememberedSettings::lineReplyTimeoutMs() const
+{
+    const auto ms = numberIn(stored(lineReplyTimeout), 0, LineOptions::maxReplyTimeoutMs);
+    return ms && (*ms == 0 || *ms >= LineOptions::minReplyTimeoutMs) ? ms : std::nullopt;
+}
+
+void RememberedSettings::setLineReplyTimeoutMs(int ms)
+{
+    store(lineReplyTimeout, ms);
 }

@@ -56,6 +56,12 @@ public:
     // LineOptions::pauseMs: 0 to LineOptions::maxPauseMs; none at first, leaving the one in force.
     std::optional<int> linePauseMs() const;
     void setLinePauseMs(int ms);
+    // LineOptions::retries and replyTimeoutMs (0: each request's own), each within its bounds;
+    // none at first, leaving the one in force.
+    std::optional<int> lineRetries() const;
+    void setLineRetries(int retries);
+    std::optional<int> lineReplyTimeoutMs() const;
+    void setLineReplyTimeoutMs(int ms);
 
 private:
     QVariant stored(const QString &key) const;

@@ -9,6 +9,7 @@
 void DeviceOptions::addTo(QCommandLineParser &parser) const
 {
     parser.addOptions({port, id, baud, frame});
+    line.addTo(parser);
 }
 
 std::optional<ConnectInfo> DeviceOptions::take(const QCommandLineParser &parser, const QString &command) const
@@ -45,7 +46,8 @@ QString DeviceOptions::help()
            "  --id N         the transmitter's device ID, " +
            DeviceId::range() + "\n" +
            "  --baud RATE    its baud rate: 9600 (the default), 19200, 38400, 57600 or 115200\n"
-           "  --frame F      its data frame: N81 (the default), N82, E81, E82, O81, O82 or 0 to 5\n";
+           "  --frame F      its data frame: N81 (the default), N82, E81, E82, O81, O82 or 0 to 5\n" +
+           LineFlags::help();
 }
 
 std::optional<quint16> accessCode(const QString &command)

@@ -16,10 +16,12 @@ std::optional<int> DeviceTarget::take(const QCommandLineParser &parser)
     if (!device)
         return ExitStatus::usageError;
     info = *device;
-    const auto code = accessCode(command);
+    const auto lineOptions = options.lineOptions(parser, command);
+    const auto code = lineOptions ? accessCode(command) : std::nullopt;
     if (!code)
         return ExitStatus::usageError;
     settingsLine = std::make_unique<SettingsLine>(*code);
+    settingsLine->line().setOptions(*lineOptions);
     return std::nullopt;
 }
 

@@ -39,11 +39,13 @@ int run(const QStringList &arguments)
     if (const auto status = parseArguments(parser, infoCommand(), arguments))
         return *status;
     const auto device = deviceOptions.take(parser, "info");
-    const auto code = device ? accessCode("info") : std::nullopt;
+    const auto lineOptions = device ? deviceOptions.lineOptions(parser, "info") : std::nullopt;
+    const auto code = lineOptions ? accessCode("info") : std::nullopt;
     if (!code)
         return ExitStatus::usageError;
 
     ConnectionSequence sequence(*code);
+    sequence.line().setOptions(*lineOptions);
     const ConnectionSequence::Outcome outcome = sequence.run(*device);
     switch (outcome.failure) {
     case ConnectionSequence::Failure::None:

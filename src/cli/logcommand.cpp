@@ -8,6 +8,7 @@
 #include "exitstatus.h"
 #include "line/linefile.h"
 #include "line/porterror.h"
+#include "lineflags.h"
 #include "logsinks.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
@@ -94,6 +95,10 @@ Options:
                             id=N,baud=RATE,frame=F a line); --port overrides its port
   --interval S              seconds from the start of one poll of a device to its next,
                             fractions allowed, 0 for back to back [1]
+  --retries N               how often a request without a valid reply goes out again,
+                            0 to 5 [2]
+  --timeout MS              the reply timeout after a request has left, 5 to 2000, for
+                            transmitters that answer late [65, 100 for floats]
   --csv DIR                 the folder for the record files (made if need be)
   --rotate daily|SIZE       a new file at local midnight, or once a file holds SIZE (k, M, G)
   --mqtt HOST[:PORT]        the broker [port 1883, 8883 with --mqtt-ca]; [::1]:1883 for IPv6
@@ -125,6 +130,7 @@ struct Options
     QString port;
     QVector<ConnectInfo> devices;
     int intervalMs = 0;
+    LineOptions line;
     QString folder;
     std::optional<Mqtt::PublisherOptions> mqtt;
     QString metrics; // the address to serve /metrics on; empty: none
@@ -149,6 +155,7 @@ struct Parser
     const QCommandLineOption discovery{"ha-discovery", {}, "prefix"};
     const QCommandLineOption metrics{"metrics", {}, "address"};
     const QCommandLineOption rotate{"rotate", {}, "when"};
+    const LineFlags lineFlags;
     // Those that only a broker takes.
     const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue, &discovery};
 
@@ -162,6 +169,7 @@ struct Parser
     {
         for (const QCommandLineOption *option : all)
             parser.addOption(*option);
+        lineFlags.addTo(parser);
     }
 
     QStringList names() const
@@ -216,6 +224,10 @@ std::optional<Options> Parser::take() const
     if (!intervalMs)
         return refuse(error);
     options.intervalMs = *intervalMs;
+    const auto lineOptions = lineFlags.take(parser, "log");
+    if (!lineOptions)
+        return std::nullopt;
+    options.line = *lineOptions;
     options.folder = parser.value(csv);
     if (parser.isSet(csv) && options.folder.isEmpty())
         return refuse("--csv DIR names no folder");
@@ -336,6 +348,7 @@ int run(const QStringList &arguments)
     if (metrics)
         tap.setObserver(metrics.get());
     LinePoller poller(options->port, options->devices, *code, options->intervalMs);
+    poller.setLineOptions(options->line);
     poller.setTap(&tap);
     if (!poller.open(&error)) {
         Output::message("ruvi-cli log: " + PortError::cantOpen(options->port, error), Output::Priority::Error);

@@ -59,7 +59,8 @@ int run(const QStringList &arguments)
     if (const auto status = parseArguments(parser, readCommand(), arguments))
         return *status;
     const auto device = deviceOptions.take(parser, "read");
-    if (!device)
+    const auto lineOptions = device ? deviceOptions.lineOptions(parser, "read") : std::nullopt;
+    if (!lineOptions)
         return ExitStatus::usageError;
     QString error;
     std::optional<int> count;
@@ -78,6 +79,7 @@ int run(const QStringList &arguments)
         return ExitStatus::usageError;
 
     LinePoller poller(device->portName, {*device}, *code, *intervalMs);
+    poller.setLineOptions(*lineOptions);
     if (!poller.open(&error)) {
         Output::message("ruvi-cli read: " + PortError::cantOpen(device->portName, error));
         return ExitStatus::deviceFailure;

@@ -2,6 +2,7 @@
 
 #include "clioptions.h"
 #include "exitstatus.h"
+#include "lineflags.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
 #include "output.h"
@@ -43,6 +44,9 @@ Options:
   --frame LIST  the data frames whose parities to try, e.g. N81,E81 (N81, N82, E81, E82, O81,
                 O82 or 0 to 5; the stop bits do not matter to a scan) [all three parities]
   --first       stop at the first transmitter found
+  --retries N   how often a found device's information read goes out again, 0 to 5 [2];
+                the probes go out once
+  --timeout MS  the reply timeout of those reads, 5 to 2000 ms [65]
   --full        the fixed sweep of every combination, which takes none of the options above
   --json        one JSON object a line:
                   {"baud":19200,"baudIndex":1,"frame":"E81","frameIndex":2,"id":5,
@@ -165,9 +169,14 @@ int run(const QStringList &arguments)
     const QCommandLineOption frameOption("frame", {}, "list");
     const QCommandLineOption firstOption("first");
     const QCommandLineOption jsonOption("json");
+    const LineFlags lineFlags;
     parser.addOptions({portOption, fullOption, idsOption, baudOption, frameOption, firstOption, jsonOption});
+    lineFlags.addTo(parser);
     if (const auto status = parseArguments(parser, scanCommand(), arguments))
         return *status;
+    const auto lineOptions = lineFlags.take(parser, "scan");
+    if (!lineOptions)
+        return ExitStatus::usageError;
     QString error;
     const auto line = CliOptions::parseLine(parser.value(portOption), &error);
     if (!line)
@@ -186,6 +195,7 @@ int run(const QStringList &arguments)
     port.setStopBits(QSerialPort::OneStop);
     SearchThread worker(port);
     worker.setPlan(*plan);
+    worker.line().setOptions(*lineOptions);
     QThread thread;
     // From opening to closing only the scan thread uses the port.
     port.moveToThread(&thread);

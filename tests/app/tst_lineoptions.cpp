@@ -28,6 +28,7 @@ class TestLineOptions : public QObject
 private slots:
     void restingDeviceNeedsThePause();
     void pauseIsBounded();
+    void lateDeviceNeedsTheReplyTimeout();
 };
 
 void TestLineOptions::restingDeviceNeedsThePause()
@@ -77,6 +78,30 @@ void TestLineOptions::pauseIsBounded()
                               dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
                           });
     QCOMPARE(pauseInForce(*window), 50);
+}
+
+void TestLineOptions::lateDeviceNeedsTheReplyTimeout()
+{
+    DeviceConfig late = ConnectRig::device(3, 2);
+    late.turnaroundMs = 200;
+    Simulator sim({late}, QuickSim::options());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+
+    // 300 ms with a retry on every line, the scan's included.
+    ConnectRig::withModal([&] { child<QAction>(window.get(), "MenuLineOptions")->trigger(); },
+                          [](QWidget *dialog) {
+                              auto *timeout = child<QSpinBox>(dialog, "spinBoxReplyTimeout");
+                              QCOMPARE(timeout->text(), QString("Standard (65 ms, 100 ms for floats)"));
+                              timeout->setValue(300);
+                              child<QSpinBox>(dialog, "spinBoxRetries")->setValue(1);
+                              dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                          });
+    const LineOptions inForce = window->findChild<Search *>()->scanLine().options();
+    QCOMPARE(inForce.replyTimeoutMs, 300);
+    QCOMPARE(inForce.retries, 1);
+    window->connect(ConnectRig::lineOf(sim.portPath(), 1));
+    QVERIFY2(window->isConnected(), qPrintable(window->statusBar()->currentMessage()));
 }
 
 QTEST_MAIN(TestLineOptions)

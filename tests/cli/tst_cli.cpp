@@ -211,11 +211,11 @@ void TestCli::scanAsJson()
                     .arg(o.value("frameIndex").toInt())
                     .arg(o.value("model").toString(), o.value("serial").toString());
     }
+    // ID 30 damages every second reply: its information reads are retried, so it is listed too.
     QCOMPARE(rows, (QStringList{"5 9600 0 N81 0 HTX-40 A-0005", "12 38400 2 E82 3 RUVI-M47-C A-0012",
-                                "247 115200 4 O81 4 MT62 A-0247"}));
+                                "30 57600 3 N81 0 RUVI-M47-C RV24030030", "247 115200 4 O81 4 MT62 A-0247"}));
     // The scan's diagnostics went to standard error.
-    QVERIFY2(run.err.contains("search error"), qPrintable(run.err));
-    QVERIFY2(run.err.contains("3 transmitter(s) found."), qPrintable(run.err));
+    QVERIFY2(run.err.contains("4 transmitter(s) found."), qPrintable(run.err));
 }
 
 void TestCli::scanStopsOnSignal()

@@ -91,6 +91,8 @@ private slots:
     void readCsv();
     void readValuesThatAreNoNumbers();
     void readEndsAtAFailedPoll();
+    void difficultLines_data();
+    void difficultLines();
     void readStopsOnSignal();
 };
 
@@ -393,13 +395,16 @@ void TestCliRead::readValuesThatAreNoNumbers()
 
 void TestCliRead::readEndsAtAFailedPoll()
 {
-    // The connection sequence takes under 40 replies: a poll after it gets none.
+    // The connection sequence takes under 40 replies: a poll after it gets none, and without
+    // retries nothing saves it.
     const DeviceConfig config = CliRig::device("id=1,fault=silent,fault_every=40");
     Line line({config});
     QVERIFY(line.start());
     const Run run = CliRig::run(deviceArguments("read", line, config) << "--interval"
                                                                       << "0"
-                                                                      << "--json");
+                                                                      << "--json"
+                                                                      << "--retries"
+                                                                      << "0");
     QCOMPARE(run.status, 1);
     bool ok = false;
     QVERIFY(!jsonLines(run.out, &ok).isEmpty());
@@ -407,6 +412,46 @@ void TestCliRead::readEndsAtAFailedPoll()
     QVERIFY2(run.err.contains("device 1 on " + line.port() + " (9600 N81) gave no reading: Read") &&
                  run.err.contains("No reply"),
              qPrintable(run.err));
+}
+
+void TestCliRead::difficultLines_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // in standard error
+    const QStringList two{"--count", "2", "--interval", "0"};
+    QTest::newRow("info, one reply in three damaged") << "info" << "id=1,fault=badcrc,fault_every=3" << QStringList()
+                                                      << 0 << QString();
+    QTest::newRow("read, one reply in three lost") << "read" << "id=1,fault=silent,fault_every=3" << two << 0
+                                                   << QString();
+    // A late reply is drained, never taken for the next request's: the failure is its own.
+    QTest::newRow("info, late device, default timeout")
+        << "info" << "id=1,turnaround=200" << QStringList() << 1 << "No reply";
+    QTest::newRow("info, late device, --timeout 300")
+        << "info" << "id=1,turnaround=200" << QStringList{"--timeout", "300"} << 0 << QString();
+    QTest::newRow("read, late device, --timeout 300")
+        << "read" << "id=1,turnaround=200" << (QStringList{"--timeout", "300"} + two) << 0 << QString();
+    QTest::newRow("retries out of range") << "info" << "id=1" << QStringList{"--retries", "6"} << 2 << "--retries";
+    QTest::newRow("timeout out of range") << "read" << "id=1" << QStringList{"--timeout", "4"} << 2 << "--timeout";
+}
+
+void TestCliRead::difficultLines()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, device);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    const DeviceConfig config = CliRig::device(device);
+    Line line({config});
+    QVERIFY(line.start());
+    const Run run = CliRig::run(deviceArguments(command, line, config) + options);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("Wrong address"), qPrintable(run.err));
+    QCOMPARE(run.out.isEmpty(), status != 0);
 }
 
 void TestCliRead::readStopsOnSignal()

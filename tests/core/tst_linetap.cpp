@@ -124,13 +124,27 @@ void TestLineTap::verdictUnderFault()
     Recorder recorder(tap);
     SerialLine line;
     line.line().setTap(&tap);
+    LineOptions retried;
+    retried.retries = 2;
+    line.line().setOptions(retried);
     QVERIFY(line.open(lineOf(sim, 1)));
     Requests requests = line.requests(1, ConnectionSequence::defaultTimings());
     const bool valid = requests.word(Constant::prodType).has_value();
 
-    const QList<LineTap::Exchange> seen = recorder.exchanges();
-    QCOMPARE(seen.size(), 1);
-    const LineTap::Exchange &e = seen.first();
+    // A request without an answer goes out again as often as the line's retries say, each
+    // sending reported with its number; a late reply between them is drained as such.
+    QList<LineTap::Exchange> seen;
+    for (const LineTap::Exchange &x : recorder.exchanges()) {
+        if (x.request.isEmpty())
+            QCOMPARE(x.verdict, Frame::Verdict::LateReply);
+        else
+            seen << x;
+    }
+    const bool answered = verdicts.contains(Frame::Verdict::Valid) || verdicts.contains(Frame::Verdict::Exception);
+    QCOMPARE(seen.size(), answered ? 1 : 1 + retried.retries);
+    for (int retry = 0; retry < seen.size(); ++retry)
+        QCOMPARE(seen.at(retry).retry, retry);
+    const LineTap::Exchange &e = seen.last();
     QVERIFY2(verdicts.contains(e.verdict), qPrintable(QString::number(int(e.verdict))));
     // The tap's verdict and the one returned with the call never disagree.
     QCOMPARE(valid, e.verdict == Frame::Verdict::Valid);

@@ -30,8 +30,12 @@ void FrameRows::append(const QVector<LineTap::Exchange> &batch)
     added.reserve(size_t(batch.size()) * 2);
     for (const LineTap::Exchange &e : batch) {
         const bool replied = !e.reply.isEmpty();
-        added.push_back({e.sentMs, true, FrameText::hex(e.request), FrameText::request(e.request), e.verdict, !replied,
-                         e.roundTripUs});
+        if (!e.request.isEmpty()) {
+            const QString summary = FrameText::request(e.request);
+            added.push_back({e.sentMs, true, FrameText::hex(e.request),
+                             e.retry > 0 ? QString("Retry %1: %2").arg(e.retry).arg(summary) : summary, e.verdict, !replied,
+                             e.roundTripUs});
+        }
         if (replied)
             added.push_back({e.sentMs + e.roundTripUs / 1000, false, FrameText::hex(e.reply),
                              FrameText::reply(e.request, e.reply, e.verdict), e.verdict, true, e.roundTripUs});

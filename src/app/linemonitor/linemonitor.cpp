@@ -25,7 +25,8 @@ namespace {
 constexpr Frame::Verdict verdicts[] = {
     Frame::Verdict::Valid,       Frame::Verdict::Exception,    Frame::Verdict::NoReply,
     Frame::Verdict::BadCrc,      Frame::Verdict::WrongAddress, Frame::Verdict::WrongFunction,
-    Frame::Verdict::WrongLength, Frame::Verdict::WrongEcho,    Frame::Verdict::Incomplete};
+    Frame::Verdict::WrongLength, Frame::Verdict::WrongEcho,    Frame::Verdict::Incomplete,
+    Frame::Verdict::LateReply,   Frame::Verdict::Noise};
 
 } // namespace
 

@@ -65,7 +65,9 @@ enum class Verdict {
     WrongFunction, // another function code, or a request of a function this code does not build
     WrongLength,   // too long, or a byte count that does not answer the request
     WrongEcho,     // a write echo with another register address, value or quantity
-    Incomplete     // fewer bytes than the reply needs when the waits ran out
+    Incomplete,    // fewer bytes than the reply needs when the waits ran out
+    LateReply,     // bytes after a transaction's waits ran out: drained, answering no request
+    Noise          // bytes on a quiet line, between transactions: drained
 };
 Verdict verdictOf(const QByteArray &request, const QByteArray &reply);
 // The code of an exception reply; 0 for any other reply.

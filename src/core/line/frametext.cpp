@@ -123,6 +123,10 @@ QString verdict(Frame::Verdict verdict)
         return QT_TRANSLATE_NOOP("FrameText", "Wrong echo");
     case Frame::Verdict::Incomplete:
         return QT_TRANSLATE_NOOP("FrameText", "Incomplete");
+    case Frame::Verdict::LateReply:
+        return QT_TRANSLATE_NOOP("FrameText", "Late reply");
+    case Frame::Verdict::Noise:
+        return QT_TRANSLATE_NOOP("FrameText", "Noise");
     }
     return QString();
 }

@@ -11,8 +11,23 @@ struct LineOptions
     static constexpr int maxPauseMs = 200;
     int pauseMs = 0;
 
+    // How often a request that got no valid reply goes out again (an exception reply is an
+    // answer and is not retried), as masters do on a noisy line. 0, the default, sends it once.
+    static constexpr int maxRetries = 5;
+    static constexpr int defaultRetries = 0;
+    int retries = defaultRetries;
+
+    // The turnaround allowance after the request has left, for transmitters and adapters that
+    // answer late. 0, the default, keeps each request's own allowance (Timing::sleepMs).
+    static constexpr int minReplyTimeoutMs = 5;
+    static constexpr int maxReplyTimeoutMs = 2000;
+    int replyTimeoutMs = 0;
+
     // These options with each one brought within its bounds.
     LineOptions bounded() const;
 
-    bool operator==(const LineOptions &other) const { return pauseMs == other.pauseMs; }
+    bool operator==(const LineOptions &other) const
+    {
+        return pauseMs == other.pauseMs && retries == other.retries && replyTimeoutMs == other.replyTimeoutMs;
+    }
 };

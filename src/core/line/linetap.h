@@ -26,12 +26,15 @@ public:
         int baudRate = 0;
         QSerialPort::Parity parity = QSerialPort::NoParity;
         QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+        // Empty for bytes drained between transactions (LateReply, Noise).
         QByteArray request;
         // Every byte that came in, the tail of a refused reply included.
         QByteArray reply;
         Frame::Verdict verdict = Frame::Verdict::NoReply;
         // From the request's leaving to the last byte the verdict was judged on; -1 when none came.
         qint64 roundTripUs = -1;
+        // 0 for a request's first sending, n for its n-th retry.
+        int retry = 0;
     };
 
     class Observer

@@ -6,6 +6,16 @@
 #include <QThread>
 #include <algorithm>
 
+namespace {
+
+// The longest Modbus RTU frame; what comes beyond it is counted as dropped, not kept.
+constexpr int keptBytes = 256;
+// How long bytes between transactions are drained past the late window before the request goes
+// out anyway: a talker that never stops costs each request this much, no more.
+constexpr int maxDrainMs = 100;
+
+} // namespace
+
 ModbusLine::ModbusLine(ByteLink &bytes) : bytes(bytes) {}
 
 void ModbusLine::setOptions(const LineOptions &options)
@@ -30,13 +40,47 @@ int ModbusLine::restMicroseconds() const
     return std::max(CharacterTime::silenceMicroseconds(bytes.baudRate()), options().pauseMs * 1000);
 }
 
+void ModbusLine::keep(QByteArray &into, const QByteArray &in)
+{
+    into.append(in.left(std::max(0, keptBytes - into.size())));
+}
+
 void ModbusLine::receiveData()
 {
     const QByteArray in = bytes.readAll();
     if (in.isEmpty())
         return;
-    received.append(in);
+    keep(received, in);
     lastByte.start();
+}
+
+void ModbusLine::drainStray(LineTap *reportTo, bool tapped)
+{
+    const qint64 windowMs = lateWindow.isValid() ? std::max<qint64>(0, lateWindowMs - lateWindow.elapsed()) : 0;
+    const bool late = lateWindow.isValid() && lateWindow.elapsed() < lateWindowMs + maxDrainMs;
+    const int quietMs = std::max(2, CharacterTime::silenceMicroseconds(bytes.baudRate()) / 1000 + 1);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 sentMs = tapped ? QDateTime::currentMSecsSinceEpoch() : 0;
+    QByteArray stray;
+    for (;;) {
+        const qint64 elapsed = clock.elapsed();
+        const qint64 wait = std::clamp<qint64>(stray.isEmpty() ? windowMs - elapsed : quietMs, 0,
+                                               windowMs + maxDrainMs - elapsed);
+        if (!bytes.waitForReadyRead(int(wait)) && bytes.bytesAvailable() == 0)
+            break;
+        const QByteArray in = bytes.readAll();
+        if (!in.isEmpty()) {
+            keep(stray, in);
+            lastByte.start();
+        }
+        if (clock.elapsed() >= windowMs + maxDrainMs)
+            break;
+    }
+    lateWindow.invalidate();
+    if (tapped && !stray.isEmpty())
+        reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), QByteArray(),
+                          stray, late ? Frame::Verdict::LateReply : Frame::Verdict::Noise, -1, 0});
 }
 
 void ModbusLine::keepSilence()
@@ -71,16 +115,39 @@ Reply ModbusLine::transact(const QByteArray &request, const Timing &timing)
 {
     if (!bytes.isOpen())
         return {};
+    const LineOptions now = options();
+    Timing waits = timing;
+    if (now.replyTimeoutMs > 0 && !timing.probe)
+        waits.sleepMs = now.replyTimeoutMs;
+    const int retries = timing.probe ? 0 : now.retries;
+    Reply reply;
+    for (int retry = 0; retry <= retries; ++retry) {
+        reply = attempt(request, waits, retry);
+        if (reply.valid() || reply.verdict == Frame::Verdict::Exception)
+            break;
+    }
+    return reply;
+}
+
+Reply ModbusLine::attempt(const QByteArray &request, const Timing &timing, int retry)
+{
+    LineTap *const reportTo = tap.load();
+    const bool tapped = reportTo && reportTo->observed();
+    drainStray(reportTo, tapped);
     keepSilence();
     discardPending();
 
-    LineTap *const reportTo = tap.load();
-    const bool tapped = reportTo && reportTo->observed();
     const qint64 sentMs = tapped ? QDateTime::currentMSecsSinceEpoch() : 0;
     const Outcome outcome = exchange(request, timing);
+    if (!timing.probe && (outcome.verdict == Frame::Verdict::NoReply || outcome.verdict == Frame::Verdict::Incomplete)) {
+        // A reply may still be on its way: it is waited out before the next request, so that it
+        // is never taken for that one's.
+        lateWindow.start();
+        lateWindowMs = timing.sleepMs + timing.dataWaitMs;
+    }
     if (tapped)
         reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), request,
-                          received, outcome.verdict, outcome.roundTripUs});
+                          received, outcome.verdict, outcome.roundTripUs, retry});
     return {outcome.verdict, received};
 }
 

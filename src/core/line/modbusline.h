@@ -18,6 +18,9 @@ struct Timing
     int writeWaitMs; // for the request to leave
     int sleepMs;     // the turnaround the device is granted
     int dataWaitMs;  // for the reply after that
+    // A scan's probe, where a silent ID is the common case: sent once on these waits alone, with
+    // none of the line's retries, reply timeout or wait for a late reply (LineOptions).
+    bool probe = false;
 
     int totalMs() const { return writeWaitMs + sleepMs + dataWaitMs; }
 };
@@ -34,14 +37,17 @@ struct Reply
 };
 
 // A Modbus RTU line: the framing and timing above, the bytes below (a ByteLink, which must
-// outlive it). It runs one transaction at a time, one request and at most one reply with no
-// retry, on the thread that owns its bytes; a reply is valid only when it is a complete frame
-// from the addressed device that answers the request, CRC right. Nothing of one transaction
-// reaches the next but the line's silence clock.
+// outlive it). It runs one transaction at a time on the thread that owns its bytes: a request
+// and at most one reply, sent again up to the options' retries while no valid reply came; a
+// reply is valid only when it is a complete frame from the addressed device that answers the
+// request, CRC right. Nothing of one transaction reaches the next but the line's silence clock:
+// bytes that come in between (a late reply, noise, a talker that never stops) are read and
+// dropped before the next request goes out, each burst reported as LateReply or Noise, and never
+// more than a bounded share of them kept.
 //
 // What a line owns, each its own and none shared with other lines unless its owner hands the
-// same to both: its options (the pause between requests; LineOptions) and its tap (where its
-// transactions report). Both may be set from any thread at any time and hold from the next
+// same to both: its options (the pause between requests, the retries, the reply timeout;
+// LineOptions) and its tap (where its transactions report). Both may be set from any thread at any time and hold from the next
 // transaction. The waits of each request (Timing) come with the request.
 class ModbusLine
 {
@@ -50,8 +56,9 @@ public:
     ModbusLine(const ModbusLine &) = delete;
     ModbusLine &operator=(const ModbusLine &) = delete;
 
-    // Keeps the silence, sends the request (CRC included) and judges what comes back. A link
-    // that is not open sends nothing and gives NoReply, unreported.
+    // Drains the line, keeps the silence, sends the request (CRC included) and judges what comes
+    // back, retrying as the options say. A link that is not open sends nothing and gives NoReply,
+    // unreported.
     Reply transact(const QByteArray &request, const Timing &timing);
 
     void setOptions(const LineOptions &options);
@@ -70,9 +77,15 @@ private:
         qint64 roundTripUs;
     };
     Outcome exchange(const QByteArray &request, const Timing &timing);
+    Reply attempt(const QByteArray &request, const Timing &timing, int retry);
+    // Reads and drops what came in since the last transaction, waiting out the late window a
+    // failed request left; reports it when tapped.
+    void drainStray(LineTap *reportTo, bool tapped);
 
-    // Takes in all bytes the link holds, appending them to the reply being assembled.
+    // Takes in all bytes the link holds, appending them to the reply being assembled, of which
+    // at most the longest frame's 256 bytes are kept: more is never a frame.
     void receiveData();
+    static void keep(QByteArray &into, const QByteArray &in);
     void keepSilence();
     void discardPending();
     // Listens on after a reply has gone wrong until the line falls quiet, so that its tail is
@@ -85,4 +98,8 @@ private:
     std::atomic<LineTap *> tap{nullptr};
     QByteArray received;
     QElapsedTimer lastByte;
+    // Set when a request went without a valid reply: until lateWindowMs have passed, bytes that
+    // come are its late reply.
+    QElapsedTimer lateWindow;
+    qint64 lateWindowMs = 0;
 };

@@ -5,11 +5,15 @@
 #include <QSerialPort>
 
 // A local serial port as the bytes below a line. The port is the caller's (opened, set and
-// closed by it) and must outlive this; both are used on the thread that owns the port.
+// closed by it) and must outlive this; both are used on the thread that owns the port. Its read
+// buffer is bounded: a line that floods the port between transactions fills the driver's
+// buffer, not memory, and costs no reads until the line drains it.
 class SerialBytes : public ByteLink
 {
 public:
-    explicit SerialBytes(QSerialPort &port) : port(port) {}
+    static constexpr qint64 readBufferBytes = 4096;
+
+    explicit SerialBytes(QSerialPort &port) : port(port) { port.setReadBufferSize(readBufferBytes); }
 
     bool isOpen() const override { return port.isOpen(); }
     void write(const QByteArray &bytes) override { port.write(bytes); }

@@ -40,6 +40,8 @@ public:
     LinePoller(const QString &portName, const QVector<ConnectInfo> &devices, quint16 accessCode, int intervalMs,
                QObject *parent = nullptr);
 
+    // The options of the line to the devices (LineFlags); they hold from the next request.
+    void setLineOptions(const LineOptions &options) { line.line().setOptions(options); }
     // Opens the port at the first device's line; false, with the reason, when it cannot be.
     bool open(QString *error);
     // The next device's turn, the one due first, unless none is due yet: its connection sequence

@@ -103,7 +103,9 @@ Timing ScanPlan::infoWait(const ScanSetting &setting, const QByteArray &request)
 
 RequestTimings ScanPlan::probeTimings(const ScanSetting &setting) const
 {
-    return RequestTimings::allAlike(probeWait(setting));
+    Timing wait = probeWait(setting);
+    wait.probe = true;
+    return RequestTimings::allAlike(wait);
 }
 
 RequestTimings ScanPlan::infoTimings(const ScanSetting &setting, int words) const

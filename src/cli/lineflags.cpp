@@ -1,0 +1,61 @@
+#include "lineflags.h"
+
+#include "command.h"
+
+#include <QLocale>
+
+namespace {
+
+std::optional<int> number(const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int value = QLocale::c().toInt(text, &ok);
+    return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+void LineFlags::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({retries, timeout});
+}
+
+std::optional<LineOptions> LineFlags::take(const QCommandLineParser &parser, const QString &command) const
+{
+    LineOptions options;
+    options.retries = defaultRetries;
+    if (parser.isSet(retries)) {
+        const auto value = number(parser.value(retries), 0, LineOptions::maxRetries);
+        if (!value) {
+            usageError(command, QString("--retries takes 0 to %1, not \"%2\"")
+                                    .arg(LineOptions::maxRetries)
+                                    .arg(parser.value(retries)));
+            return std::nullopt;
+        }
+        options.retries = *value;
+    }
+    if (parser.isSet(timeout)) {
+        const auto value =
+            number(parser.value(timeout), LineOptions::minReplyTimeoutMs, LineOptions::maxReplyTimeoutMs);
+        if (!value) {
+            usageError(command, QString("--timeout takes %1 to %2 ms, not \"%3\"")
+                                    .arg(LineOptions::minReplyTimeoutMs)
+                                    .arg(LineOptions::maxReplyTimeoutMs)
+                                    .arg(parser.value(timeout)));
+            return std::nullopt;
+        }
+        options.replyTimeoutMs = *value;
+    }
+    return options;
+}
+
+QString LineFlags::help()
+{
+    return QString("  --retries N    how often a request without a valid reply goes out again, 0 to %1\n"
+                   "                 (default 2)\n"
+                   "  --timeout MS   the reply timeout after a request has left, %2 to %3 ms, for\n"
+                   "                 transmitters that answer late (default: 65 ms, 100 for floats)\n")
+        .arg(LineOptions::maxRetries)
+        .arg(LineOptions::minReplyTimeoutMs)
+        .arg(LineOptions::maxReplyTimeoutMs);
+}

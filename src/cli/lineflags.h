@@ -1,0 +1,25 @@
+#pragma once
+
+#include "line/lineoptions.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <optional>
+
+// The options every command takes for its line: --retries N (how often a request without a
+// valid reply goes out again) and --timeout MS (the turnaround allowance after a request has
+// left, for transmitters that answer late).
+struct LineFlags
+{
+    static constexpr int defaultRetries = 2;
+
+    QCommandLineOption retries{"retries", {}, "n"};
+    QCommandLineOption timeout{"timeout", {}, "ms"};
+
+    void addTo(QCommandLineParser &parser) const;
+    // The line's options; nothing, with the usage error printed, for a value out of range.
+    std::optional<LineOptions> take(const QCommandLineParser &parser, const QString &command) const;
+    // Their lines for a command's help.
+    static QString help();
+};
