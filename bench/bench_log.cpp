@@ -11,8 +11,6 @@
 //   log_transactions_per_second   valid transactions in that window
 //   log_readings_per_second       polls of all ten devices, two transactions each
 #include "bench_rig.h"
-#include "line/charactertime.h"
-#include "line/frame.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -25,17 +23,11 @@ namespace {
 
 constexpr int devices = 10;
 constexpr int baudRate = 115200;
-constexpr int bitsPerCharacter = 10; // N81
 constexpr int turnaroundMs = 2;
 constexpr double warmUpMs = 3000;
 constexpr double windowMs = 10000;
 // Left out at the end, where the log is being stopped.
 constexpr double tailMs = 500;
-
-double lineMs(int bytes)
-{
-    return bytes * bitsPerCharacter * 1000.0 / baudRate;
-}
 
 } // namespace
 
@@ -79,25 +71,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no frames logged\n");
         return 1;
     }
-    const double end = frames.last().ms - tailMs;
-    const double start = end - windowMs;
-    const double silenceMs = CharacterTime::silenceMicroseconds(baudRate) / 1000.0;
-    double floorMs = 0;
-    int valid = 0;
-    int polls = 0;
-    for (int i = 0; i + 1 < frames.size(); ++i) {
-        const LoggedFrame &request = frames.at(i);
-        const LoggedFrame &reply = frames.at(i + 1);
-        if (!request.rx || reply.rx || request.ms < start || reply.ms > end ||
-            Frame::judgeReply(request.bytes, reply.bytes) != Frame::ReplyState::Valid)
-            continue;
-        floorMs += lineMs(request.bytes.size()) + lineMs(reply.bytes.size()) + 2 * silenceMs;
-        ++valid;
-        // A poll ends with the read of the two outputs at register 0.
-        polls += request.bytes.size() == 8 && request.bytes.at(2) == 0 && request.bytes.at(3) == 0 ? 1 : 0;
-    }
-    BenchRig::report("log_line_utilisation_percent", std::round(floorMs / windowMs * 1000) / 10, "percent");
-    BenchRig::report("log_transactions_per_second", valid / (windowMs / 1000), "per_second");
-    BenchRig::report("log_readings_per_second", polls / (windowMs / 1000), "per_second");
+    const BenchRig::LineUse use = BenchRig::lineUse(frames, baudRate, windowMs, tailMs);
+    BenchRig::report("log_line_utilisation_percent", std::round(use.floorMs / windowMs * 1000) / 10, "percent");
+    BenchRig::report("log_transactions_per_second", use.valid / (windowMs / 1000), "per_second");
+    BenchRig::report("log_readings_per_second", use.polls / (windowMs / 1000), "per_second");
     return 0;
 }

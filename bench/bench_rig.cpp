@@ -1,5 +1,7 @@
 #include "bench_rig.h"
 
+#include "line/charactertime.h"
+#include "line/frame.h"
 #include "mainwindow.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
@@ -8,6 +10,29 @@
 #include <cstdio>
 
 namespace BenchRig {
+
+LineUse lineUse(const QList<LoggedFrame> &frames, int baud, double windowMs, double tailMs)
+{
+    constexpr int bitsPerCharacter = 10; // N81
+    const auto lineMs = [baud](int bytes) { return bytes * bitsPerCharacter * 1000.0 / baud; };
+    LineUse use;
+    if (frames.isEmpty())
+        return use;
+    const double end = frames.last().ms - tailMs;
+    const double start = end - windowMs;
+    const double silenceMs = CharacterTime::silenceMicroseconds(baud) / 1000.0;
+    for (int i = 0; i + 1 < frames.size(); ++i) {
+        const LoggedFrame &request = frames.at(i);
+        const LoggedFrame &reply = frames.at(i + 1);
+        if (!request.rx || reply.rx || request.ms < start || reply.ms > end ||
+            Frame::judgeReply(request.bytes, reply.bytes) != Frame::ReplyState::Valid)
+            continue;
+        use.floorMs += lineMs(request.bytes.size()) + lineMs(reply.bytes.size()) + 2 * silenceMs;
+        ++use.valid;
+        use.polls += request.bytes.size() == 8 && request.bytes.at(2) == 0 && request.bytes.at(3) == 0 ? 1 : 0;
+    }
+    return use;
+}
 
 DeviceConfig largestProduct()
 {

@@ -31,6 +31,19 @@ double median(QVector<double> values);
 // "bench <base>_max_<unit> ...".
 void reportSpread(const char *base, const QVector<double> &values, const char *unit);
 
+// What a window of a frame log held at baud (N81): the floor of its valid transactions (each its
+// request's and reply's bytes on the line plus two inter-frame silences, the Modbus standard's
+// 3.5 characters, fixed at 1.75 ms above 19200 baud), their count and the polls among them (a
+// poll ends with the read of the two outputs at register 0). The window ends tailMs before the
+// last frame and is windowMs long.
+struct LineUse
+{
+    double floorMs = 0;
+    int valid = 0;
+    int polls = 0;
+};
+LineUse lineUse(const QList<LoggedFrame> &frames, int baud, double windowMs, double tailMs);
+
 // The simulator in this process, on a line with transmission time and a 5 ms turnaround, its
 // frame log in a temporary directory.
 class SimulatedLine

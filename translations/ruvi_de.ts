@@ -355,6 +355,129 @@
     </message>
 </context>
 <context>
+    <name>LineOverview</name>
+    <message>
+        <source>Line overview</source>
+        <translation>Busübersicht</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add the transmitter at this ID, baud rate and data frame</source>
+        <translation>Den Messumformer mit dieser ID, Baudrate und diesem Datenformat hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Connect the main window to the selected transmitter</source>
+        <translation>Das Hauptfenster mit dem gewählten Messumformer verbinden</translation>
+    </message>
+    <message>
+        <source>Open &amp;line...</source>
+        <translation>&amp;Bus öffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Save line...</source>
+        <translation>Bus &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>S&amp;tart</source>
+        <translation>S&amp;tarten</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Right-click to show or hide columns</source>
+        <translation>Rechtsklick, um Spalten ein- oder auszublenden</translation>
+    </message>
+    <message>
+        <source>Line files (*.line);;All files (*)</source>
+        <translation>Busdateien (*.line);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save line</source>
+        <translation>Bus speichern</translation>
+    </message>
+    <message>
+        <source>Open line</source>
+        <translation>Bus öffnen</translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t open: %2</source>
+        <translation>%1 lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>Port %1 lost: %2 Waiting for it to come back...</source>
+        <translation>Port %1 verloren: %2 Warte auf seine Rückkehr...</translation>
+    </message>
+    <message>
+        <source>Port %1 is back; polling again</source>
+        <translation>Port %1 ist wieder da; Abfrage läuft wieder</translation>
+    </message>
+    <message>
+        <source>Stopped: the main window is connected on %1, and one program at a time polls a port.</source>
+        <translation>Angehalten: Das Hauptfenster ist an %1 verbunden, und nur ein Programm zur Zeit fragt einen Port ab.</translation>
+    </message>
+    <message>
+        <source>Choose a port and add the transmitters to watch.</source>
+        <translation>Wählen Sie einen Port und fügen Sie die zu beobachtenden Messumformer hinzu.</translation>
+    </message>
+    <message>
+        <source>The main window is connected on %1; disconnect it there (Device &gt; Disconnect) or watch another port.</source>
+        <translation>Das Hauptfenster ist an %1 verbunden; trennen Sie es dort (Gerät &gt; Trennen) oder beobachten Sie einen anderen Port.</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>ID %1 at %2 baud is in the list already.</source>
+        <translation>ID %1 bei %2 Baud steht schon in der Liste.</translation>
+    </message>
+    <message>
+        <source>Stopped: the main window connects to device %1 on %2.</source>
+        <translation>Angehalten: Das Hauptfenster verbindet sich mit Gerät %1 an %2.</translation>
+    </message>
+    <message>
+        <source>The line file cannot be used: %1</source>
+        <translation>Die Busdatei ist nicht verwendbar: %1</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 geöffnet</translation>
+    </message>
+    <message>
+        <source>The line file was not written: %1</source>
+        <translation>Die Busdatei wurde nicht geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>not answering since 00:00:00</source>
+        <translation>antwortet nicht seit 00:00:00</translation>
+    </message>
+    <message>
+        <source>Polling %1 transmitters on %2</source>
+        <translation>Frage %1 Messumformer an %2 ab</translation>
+    </message>
+</context>
+<context>
     <name>LinkHealth</name>
     <message>
         <source>Disconnected from device %1 on %2</source>
@@ -1109,6 +1232,85 @@
         <source>Device %1 does not answer on %2 after the Modbus connect change (before: %3). Polling goes on at the new settings.</source>
         <translation>Gerät %1 antwortet nach der Änderung der Modbus-Verbindung nicht an %2 (vorher: %3). Die Abfrage läuft mit den neuen Einstellungen weiter.</translation>
     </message>
+    <message>
+        <source>Line o&amp;verview</source>
+        <translation>Busü&amp;bersicht</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewRows</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Bus</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>OUT1</source>
+        <translation>OUT1</translation>
+    </message>
+    <message>
+        <source>OUT2</source>
+        <translation>OUT2</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Requests</source>
+        <translation>Anfragen</translation>
+    </message>
+    <message>
+        <source>Round trip</source>
+        <translation>Umlaufzeit</translation>
+    </message>
+    <message>
+        <source>%1: %2 ok, %3 none, %4 bad, %5 exc</source>
+        <translation>%1: %2 ok, %3 keine, %4 fehlerh., %5 Ausn.</translation>
+    </message>
+    <message>
+        <source>replies damaged: possible ID conflict or wrong frame</source>
+        <translation>Antworten beschädigt: möglicher ID-Konflikt oder falsches Datenformat</translation>
+    </message>
+    <message>
+        <source>replies damaged</source>
+        <translation>Antworten beschädigt</translation>
+    </message>
+    <message>
+        <source>not answering since %1</source>
+        <translation>antwortet nicht seit %1</translation>
+    </message>
+    <message>
+        <source>not answering</source>
+        <translation>antwortet nicht</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>connecting...</source>
+        <translation>verbinde...</translation>
+    </message>
+    <message>
+        <source>stale since %1</source>
+        <translation>veraltet seit %1</translation>
+    </message>
+    <message>
+        <source>live</source>
+        <translation>aktuell</translation>
+    </message>
 </context>
 <context>
     <name>PortBox</name>
@@ -1496,6 +1698,14 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Watch every transmitter found, or the selected ones, in the line overview</source>
+        <translation>Alle gefundenen oder die gewählten Messumformer in der Busübersicht beobachten</translation>
+    </message>
+    <message>
+        <source>Watch all</source>
+        <translation>Alle beobachten</translation>
     </message>
     <message>
         <source>%1: the window connects over serial ports only so far; use ruvi-cli for a line behind a gateway.</source>

@@ -66,22 +66,7 @@ void LinkHealth::take(const QVector<LineTap::Exchange> &batch)
         if (e.sequence <= firstSequence || e.sequence > lastSequence)
             continue;
         changed = true;
-        ++count.requests;
-        switch (e.verdict) {
-        case Frame::Verdict::Valid:
-            ++count.valid;
-            count.lastRoundTripUs = e.roundTripUs;
-            break;
-        case Frame::Verdict::Exception:
-            ++count.exceptions;
-            break;
-        case Frame::Verdict::NoReply:
-            ++count.noReply;
-            break;
-        default:
-            ++count.badFrames;
-            break;
-        }
+        count.add(e.verdict, e.roundTripUs);
     }
     if (changed)
         showSummary();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line/connectinfo.h"
+#include "line/linecounters.h"
 #include "line/linetap.h"
 
 #include <QDateTime>
@@ -20,15 +21,7 @@ class LinkHealth : public QObject
 public:
     static constexpr int staleAfterMs = 3000;
 
-    struct Counters
-    {
-        int requests = 0;
-        int valid = 0;
-        int noReply = 0;
-        int badFrames = 0; // bad CRC, wrong address, function, length or echo, incomplete
-        int exceptions = 0;
-        qint64 lastRoundTripUs = -1; // of the last valid reply
-    };
+    using Counters = LineCounters;
 
     // tap: the one the window's lines report to, which must outlive this.
     explicit LinkHealth(const LineTap &tap, QObject *parent = nullptr);

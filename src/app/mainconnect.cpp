@@ -1,4 +1,5 @@
 #include "line/porterror.h"
+#include "lineoverview.h"
 #include "linkhealth.h"
 #include "mainwindow.h"
 #include "model/constant.h"
@@ -48,6 +49,7 @@ void Main::connect(const ConnectInfo &info)
     // The Device Scan dialog opens with it next, also after a connection from the command line.
     SearchWindow->showConnection(info);
     SearchWindow->setLastConnection(info);
+    lineOverview->setBusyPort(info.portName);
     const BusyCursor busy;
     linkHealth->begin(info);
     hideMeasurementLabels();
@@ -68,6 +70,7 @@ void Main::connect(const ConnectInfo &info)
 void Main::failConnection(const ConnectInfo &info, const ConnectionSequence::Outcome &outcome)
 {
     connectFlag = false;
+    lineOverview->setBusyPort(QString());
     // No earlier device stays on screen.
     showStartState();
     statusBar()->showMessage(outcome.failure == ConnectionSequence::Failure::PortNotOpened

@@ -1,3 +1,4 @@
+#include "lineoverview.h"
 #include "linkhealth.h"
 #include "mainwindow.h"
 #include "search.h"
@@ -38,5 +39,6 @@ void Main::leaveConnectedState()
     stopFollowing();
     threadStop();
     linkHealth->end();
+    lineOverview->setBusyPort(QString());
     endRecord();
 }

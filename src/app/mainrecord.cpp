@@ -3,6 +3,7 @@
 #include "model/constant.h"
 #include "timechart.h"
 #include "timefunctions.h"
+#include "valuetext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,19 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cmath>
-
-namespace {
-
-// "%.2f" while that fits a value label as the usual readings do; beyond, a compact exponent
-// form, so that a huge value does not widen the window. Not a number: no value.
-QString valueText(double value)
-{
-    if (!std::isfinite(value))
-        return QStringLiteral("--");
-    return QString::asprintf(std::fabs(value) < 1e6 ? "%.2f" : "%.2e", value);
-}
-
-} // namespace
 
 void Main::showReading(const QList<double> &reading, const QList<double> &channel)
 {

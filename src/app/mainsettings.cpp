@@ -1,6 +1,7 @@
 // What the window remembers from one start to the next.
 #include "chartmenu.h"
 #include "linemonitor.h"
+#include "lineoverview.h"
 #include "mainwindow.h"
 #include "model/constant.h"
 #include "search.h"
@@ -10,6 +11,10 @@ void Main::restoreSettings()
 {
     restoreGeometry(remembered.mainWindowGeometry());
     lineMonitor->restorePlace(remembered.lineMonitorGeometry());
+    lineOverview->restorePlace(remembered.lineOverviewGeometry());
+    lineOverview->restoreColumnState(remembered.lineOverviewColumns());
+    if (const auto line = remembered.overviewLine())
+        lineOverview->watch(*line);
     timeInterval(Constant::logInterval.indexOf(remembered.logInterval()));
     LineOptions options = windowLine.options();
     options.pauseMs = remembered.linePauseMs().value_or(options.pauseMs);
@@ -38,4 +43,9 @@ void Main::keepWindowPlaces()
     const QByteArray monitor = lineMonitor->place();
     if (!monitor.isEmpty())
         remembered.setLineMonitorGeometry(monitor);
+    const QByteArray overview = lineOverview->place();
+    if (!overview.isEmpty()) {
+        remembered.setLineOverviewGeometry(overview);
+        remembered.setLineOverviewColumns(lineOverview->columnState());
+    }
 }

@@ -88,6 +88,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     // Before the worker's run is bound to the thread's start: run holds up the receivers of that
     // signal bound after it until the run ends.
     setUpLine();
+    setUpOverview();
     setUpFollow();
     // The worker's signals come from the polling thread and are queued to this one.
     connect(thread.get(), &QThread::started, readThread.get(), &ReadThread::run);

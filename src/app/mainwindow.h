@@ -21,6 +21,7 @@
 
 class About;
 class LineMonitor;
+class LineOverview;
 class LineOptionsDialog;
 class LinkHealth;
 class QSerialPort;
@@ -151,6 +152,7 @@ private slots:
     void on_btnApplyFilter_clicked();
     void on_btnApplyAnalogCalib_clicked();
     void on_MenuLineMonitor_triggered();
+    void on_MenuLineOverview_triggered();
     void on_MenuLineOptions_triggered();
     void on_MenuSaveConfiguration_triggered();
     void on_MenuApplyConfiguration_triggered();
@@ -172,6 +174,7 @@ private:
     void threadStop();
     // The line monitor, the link health in the status bar and the line options (mainlink.cpp).
     void setUpLine();
+    void setUpOverview();
     // Configuration profiles (mainprofile.cpp): the settings pages read again on this thread,
     // with the polling worker stopped; shown on the pages when they came.
     std::optional<DeviceModel> readSettingsNow(SettingsLine &line, QString *error);
@@ -298,6 +301,7 @@ private:
     // The tap's exchanges for the monitor and the link health, children of the window.
     LineFeed *lineFeed = nullptr;
     LineMonitor *lineMonitor = nullptr;
+    LineOverview *lineOverview = nullptr;
     LinkHealth *linkHealth = nullptr;
     LineOptionsDialog *lineOptions = nullptr;
 

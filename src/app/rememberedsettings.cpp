@@ -23,6 +23,9 @@ const QString connectionDataFrame = QStringLiteral("connection/dataFrame");
 const QString recordLogInterval = QStringLiteral("record/logInterval");
 const QString mainWindowGeometryKey = QStringLiteral("windows/mainWindowGeometry");
 const QString lineMonitorGeometryKey = QStringLiteral("windows/lineMonitorGeometry");
+const QString lineOverviewGeometryKey = QStringLiteral("windows/lineOverviewGeometry");
+const QString lineOverviewColumnsKey = QStringLiteral("overview/columns");
+const QString overviewLineKey = QStringLiteral("overview/line");
 const QString scanFirstId = QStringLiteral("scan/firstId");
 const QString scanLastId = QStringLiteral("scan/lastId");
 const QString scanBaudRates = QStringLiteral("scan/baudRates");
@@ -157,6 +160,37 @@ QByteArray RememberedSettings::lineMonitorGeometry() const
 void RememberedSettings::setLineMonitorGeometry(const QByteArray &geometry)
 {
     store(lineMonitorGeometryKey, geometry);
+}
+
+QByteArray RememberedSettings::lineOverviewGeometry() const
+{
+    return stored(lineOverviewGeometryKey).toByteArray();
+}
+
+void RememberedSettings::setLineOverviewGeometry(const QByteArray &geometry)
+{
+    store(lineOverviewGeometryKey, geometry);
+}
+
+QByteArray RememberedSettings::lineOverviewColumns() const
+{
+    return stored(lineOverviewColumnsKey).toByteArray();
+}
+
+void RememberedSettings::setLineOverviewColumns(const QByteArray &state)
+{
+    store(lineOverviewColumnsKey, state);
+}
+
+std::optional<LineFile::Line> RememberedSettings::overviewLine() const
+{
+    QString error;
+    return LineFile::parse(stored(overviewLineKey).toString(), &error);
+}
+
+void RememberedSettings::setOverviewLine(const LineFile::Line &line)
+{
+    store(overviewLineKey, LineFile::text(line));
 }
 
 QString RememberedSettings::folder(FileDialog dialog) const

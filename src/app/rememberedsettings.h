@@ -3,6 +3,8 @@
 #include "line/connectinfo.h"
 #include "workers/scanplan.h"
 
+#include "line/linefile.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -34,6 +36,14 @@ public:
     void setMainWindowGeometry(const QByteArray &geometry);
     QByteArray lineMonitorGeometry() const;
     void setLineMonitorGeometry(const QByteArray &geometry);
+    QByteArray lineOverviewGeometry() const;
+    void setLineOverviewGeometry(const QByteArray &geometry);
+    QByteArray lineOverviewColumns() const;
+    void setLineOverviewColumns(const QByteArray &state);
+    // The line overview's port and transmitters, as a line file's text; nothing when that is
+    // not set or cannot be read.
+    std::optional<LineFile::Line> overviewLine() const;
+    void setOverviewLine(const LineFile::Line &line);
 
     enum class FileDialog { SaveRecord, ExportFullRecord, LineMonitorSave, ChartImage, Configuration };
     // The folder a file dialog opens in: that of its last file while it exists, else Documents.

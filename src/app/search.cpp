@@ -202,6 +202,36 @@ void Search::on_pushButton_connect_clicked()
     close();
 }
 
+void Search::on_pushButton_watchAll_clicked()
+{
+    if (searchSetStop) {
+        // The scan holds the port: it stops within a probe, and the watch follows.
+        watchAfterScan = true;
+        searchThread.close();
+        return;
+    }
+    QTableWidget *table = Window.tableWidget;
+    QVector<int> rows;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty())
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows << row;
+    std::sort(rows.begin(), rows.end());
+    LineFile::Line line{Window.ComboBox_port->currentText().trimmed(), {}};
+    for (const int row : std::as_const(rows)) {
+        bool isNumber = false;
+        const int id = cellText(row, idColumn).toInt(&isNumber);
+        const int baudIndex = int(baudRate.indexOf(cellText(row, baudColumn)));
+        const int frameIndex = int(dataFrame.indexOf(cellText(row, frameColumn)));
+        if (isNumber && baudIndex >= 0 && frameIndex >= 0)
+            line.devices.append(ConnectInfo{id, line.portName, baudIndex, frameIndex});
+    }
+    if (line.devices.isEmpty())
+        return;
+    emit watchRequested(line);
+}
+
 bool Search::isChosen() const
 {
     return idChosen || portChosen || Window.tableWidget->selectionModel()->hasSelection();
@@ -259,6 +289,8 @@ void Search::initInterface()
         Window.label_scanStatus->setText(tr("%1 in %2").arg(foundText(), minutesAndSeconds(scanClock.elapsed())));
     if (std::exchange(connectAfterScan, false))
         on_pushButton_connect_clicked();
+    if (std::exchange(watchAfterScan, false))
+        on_pushButton_watchAll_clicked();
 }
 
 void Search::setScanControlsEnabled(bool enabled)
@@ -347,6 +379,7 @@ QString Search::cellText(int row, int column) const
 void Search::closeEvent(QCloseEvent *event)
 {
     connectAfterScan = false;
+    watchAfterScan = false;
     searchThread.close();
     QDialog::closeEvent(event);
 }
@@ -354,6 +387,7 @@ void Search::closeEvent(QCloseEvent *event)
 void Search::reject()
 {
     connectAfterScan = false;
+    watchAfterScan = false;
     searchThread.close();
     QDialog::reject();
 }

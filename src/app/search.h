@@ -1,5 +1,7 @@
 #pragma once
 
+#include "line/linefile.h"
+
 #include "line/connectinfo.h"
 #include "ui_DeviceSearchDialog.h"
 #include "workers/scanplan.h"
@@ -46,6 +48,8 @@ public:
 
 signals:
     void serialPortInfoSignal(const ConnectInfo &info);
+    // Watch all: the port and the transmitters found (the selected ones, when any is).
+    void watchRequested(const LineFile::Line &line);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,6 +62,7 @@ private slots:
     void on_pushButton_search_clicked();
     void on_pushButton_fullScan_clicked();
     void on_pushButton_connect_clicked();
+    void on_pushButton_watchAll_clicked();
     void on_pushButton_refresh_clicked();
     void showProgress(int value);
     void showStatus(const ScanStatus &status);
@@ -87,6 +92,7 @@ private:
     PortBox *portBox = nullptr;
     bool searchSetStop = false;
     bool connectAfterScan = false;
+    bool watchAfterScan = false;
     // The ID spin box was set by hand or from a row.
     bool idChosen = false;
     bool portChosen = false;

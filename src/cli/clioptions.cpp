@@ -25,56 +25,6 @@ template <typename T> std::optional<T> fail(QString *error, const QString &messa
 
 } // namespace
 
-std::optional<ConnectInfo> parseDevice(const QString &text, QString *error)
-{
-    ConnectInfo device;
-    QStringList seen;
-    for (const QString &pair : text.split(',')) {
-        const int equals = pair.indexOf('=');
-        const QString key = pair.left(equals).trimmed();
-        const QString value = pair.mid(equals + 1).trimmed();
-        if (equals < 0 || key.isEmpty())
-            return fail<ConnectInfo>(error,
-                                     QString("--device: \"%1\" is not KEY=VALUE (id=N,baud=RATE,frame=F)").arg(pair));
-        if (seen.contains(key))
-            return fail<ConnectInfo>(error, QString("--device: %1 is given twice in \"%2\"").arg(key, text));
-        seen << key;
-        QString why;
-        std::optional<int> parsed;
-        if (key == "id")
-            parsed = parseId(value, &why);
-        else if (key == "baud")
-            parsed = parseBaudRate(value, &why);
-        else if (key == "frame")
-            parsed = parseFrame(value, &why);
-        else
-            return fail<ConnectInfo>(error, QString("--device: unknown key \"%1\" (id, baud, frame)").arg(key));
-        if (!parsed)
-            return fail<ConnectInfo>(error, "--device " + why.mid(2));
-        (key == "id" ? device.id : key == "baud" ? device.baudRateIndex : device.dataFrameIndex) = *parsed;
-    }
-    if (!seen.contains("id"))
-        return fail<ConnectInfo>(error, QString("--device: \"%1\" has no id=N").arg(text));
-    return device;
-}
-
-std::optional<QVector<ConnectInfo>> parseDevices(const QStringList &texts, QString *error)
-{
-    QVector<ConnectInfo> devices;
-    for (const QString &text : texts) {
-        const auto device = parseDevice(text, error);
-        if (!device)
-            return std::nullopt;
-        for (const ConnectInfo &other : std::as_const(devices))
-            if (other.id == device->id && other.baudRateIndex == device->baudRateIndex)
-                return fail<QVector<ConnectInfo>>(error, QString("--device: id %1 at %2 baud is given twice")
-                                                             .arg(device->id)
-                                                             .arg(Constant::baudRate.at(device->baudRateIndex)));
-        devices.append(*device);
-    }
-    return devices;
-}
-
 std::optional<std::pair<int, int>> parseIdRange(const QString &text, QString *error)
 {
     const QStringList ends = text.split('-');

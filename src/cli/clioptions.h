@@ -20,14 +20,10 @@ namespace CliOptions {
 // --id N, --baud RATE and --frame F, as the program reads them too.
 using LineText::frameName;
 using LineText::parseBaudRate;
+using LineText::parseDevice;
+using LineText::parseDevices;
 using LineText::parseFrame;
 using LineText::parseId;
-// --device id=N,baud=RATE,frame=F: id is required, baud defaults to 9600 and frame to N81. The
-// result has no port name.
-std::optional<ConnectInfo> parseDevice(const QString &text, QString *error);
-// Every --device of a command; the same ID twice at the same baud rate is an error, since both
-// would answer the same request.
-std::optional<QVector<ConnectInfo>> parseDevices(const QStringList &texts, QString *error);
 // --ids A-B, or a single ID N: the first and the last ID of a scan (DeviceId), A not above B.
 std::optional<std::pair<int, int>> parseIdRange(const QString &text, QString *error);
 // --baud LIST: baud rates separated by commas; the rates, each once, in the order given.

@@ -4,7 +4,7 @@
 #include "deviceoptions.h"
 #include "devicereport.h"
 #include "exitstatus.h"
-#include "failuretext.h"
+#include "device/failuretext.h"
 #include "line/porterror.h"
 #include "output.h"
 

@@ -6,16 +6,17 @@
 #include "deviceoptions.h"
 #include "discovery.h"
 #include "exitstatus.h"
+#include "line/linefile.h"
 #include "line/porterror.h"
 #include "lineflags.h"
-#include "linepoller.h"
-#include "model/constant.h"
 #include "logsinks.h"
+#include "model/constant.h"
 #include "model/deviceid.h"
 #include "model/values.h"
 #include "output.h"
 #include "servicenotify.h"
 #include "stopsignals.h"
+#include "workers/linepoller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +34,9 @@ QString defaultQueue()
 
 QString help()
 {
-    return QString::fromUtf8(R"(Usage: ruvi-cli log [--config FILE] --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
+    return QString::fromUtf8(
+               R"(Usage: ruvi-cli log [--config FILE] --port PATH --device id=N[,baud=RATE][,frame=F] [--device ...]
+       ruvi-cli log [--config FILE] --line FILE [--port PATH]
                     [--interval S] [--csv DIR] [--mqtt HOST[:PORT]] [--topic PREFIX]
                     [--mqtt-user NAME] [--mqtt-password-file FILE] [--mqtt-ca FILE]
                     [--queue DIR] [--ha-discovery [PREFIX]] [--metrics [HOST:]PORT]
@@ -87,6 +90,9 @@ Options:
                             rfc2217://HOST:PORT, modbus-tcp://HOST[:PORT]
   --device KEY=VALUE,...    a transmitter: id=N (%2), baud=RATE [9600], frame=F [N81];
                             give it once for each
+  --line FILE               the port and the transmitters from a line file, as the
+                            program's Line overview saves it (port=PATH, then one
+                            id=N,baud=RATE,frame=F a line); --port overrides its port
   --interval S              seconds from the start of one poll of a device to its next,
                             fractions allowed, 0 for back to back [1]
   --retries N               how often a request without a valid reply goes out again,
@@ -137,6 +143,7 @@ struct Parser
     QCommandLineParser parser;
     const QCommandLineOption port{"port", {}, "path"};
     const QCommandLineOption device{"device", {}, "keys"};
+    const QCommandLineOption line{"line", {}, "file"};
     const QCommandLineOption interval{"interval", {}, "s", defaultInterval};
     const QCommandLineOption csv{"csv", {}, "dir"};
     const QCommandLineOption mqtt{"mqtt", {}, "host"};
@@ -152,8 +159,9 @@ struct Parser
     // Those that only a broker takes.
     const QVector<const QCommandLineOption *> brokerOnly{&topic, &user, &passwordFile, &ca, &queue, &discovery};
 
-    const QVector<const QCommandLineOption *> all{&port, &device, &interval,     &csv, &mqtt,      &topic,
-                                                  &user, &passwordFile, &ca,  &queue, &discovery, &metrics, &rotate};
+    const QVector<const QCommandLineOption *> all{&port,  &device,    &line,    &interval,     &csv,
+                                                  &mqtt,  &topic,     &user,    &passwordFile, &ca,
+                                                  &queue, &discovery, &metrics, &rotate};
     // The options of --config FILE, when one was given.
     std::optional<ConfigFile> config;
 
@@ -187,16 +195,31 @@ std::optional<Options> Parser::take() const
 {
     Options options;
     QString error;
-    const auto line = CliOptions::parseLine(parser.value(port), &error);
-    if (!line)
+    QString portText = parser.value(port);
+    if (parser.isSet(line)) {
+        if (parser.isSet(device))
+            return refuse("--line FILE names the transmitters; give no --device with it");
+        const auto file = LineFile::read(parser.value(line), &error);
+        if (!file)
+            return refuse("--line: " + error);
+        if (file->devices.isEmpty())
+            return refuse(QString("--line: %1 names no transmitter").arg(parser.value(line)));
+        if (!parser.isSet(port))
+            portText = file->portName;
+        options.devices = file->devices;
+    }
+    const auto named = CliOptions::parseLine(portText, &error);
+    if (!named)
         return refuse(error);
-    options.port = line->text();
-    if (!parser.isSet(device))
-        return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");
-    const auto devices = CliOptions::parseDevices(parser.values(device), &error);
-    if (!devices)
-        return refuse(error);
-    options.devices = *devices;
+    options.port = named->text();
+    if (!parser.isSet(line)) {
+        if (!parser.isSet(device))
+            return refuse("--device id=N,baud=RATE,frame=F is required, once for each transmitter");
+        const auto devices = CliOptions::parseDevices(parser.values(device), &error);
+        if (!devices)
+            return refuse(error);
+        options.devices = *devices;
+    }
     const auto intervalMs = CliOptions::parseInterval(parser.value(interval), &error);
     if (!intervalMs)
         return refuse(error);
@@ -307,7 +330,8 @@ int run(const QStringList &arguments)
                                     .arg(Values::printable(serial), broker, reason));
             });
         QObject::connect(publisher.get(), &Mqtt::Publisher::problem, [](const QString &serial, const QString &message) {
-            Output::message(QString("ruvi-cli log: %1: %2").arg(Values::printable(serial), message), Output::Priority::Warning);
+            Output::message(QString("ruvi-cli log: %1: %2").arg(Values::printable(serial), message),
+                            Output::Priority::Warning);
         });
         if (!publisher->start(&error))
             return usageError("log", "--mqtt: " + error);

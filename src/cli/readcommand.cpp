@@ -5,7 +5,7 @@
 #include "exitstatus.h"
 #include "files/recordformat.h"
 #include "line/porterror.h"
-#include "linepoller.h"
+#include "workers/linepoller.h"
 #include "output.h"
 #include "payload.h"
 #include "readingreport.h"

@@ -15,3 +15,4 @@ add_xtest(tst_recordflow LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordf
 add_xtest(tst_recordcolumns LABEL e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordcolumns.cpp
   LIBS ruvi-liverig ruvi-clirig)
 add_xtest(tst_profiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_profiles.cpp LIBS ruvi-liverig)
+add_xtest(tst_lineoverview LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lineoverview.cpp LIBS ruvi-liverig)

@@ -79,6 +79,7 @@ const Binding bindings[] = {
     {"MenuDisconnect", "triggered()", "on_MenuDisconnect_triggered()"},
     {"MenuAbout", "triggered()", "on_MenuAbout_triggered()"},
     {"MenuLineMonitor", "triggered()", "on_MenuLineMonitor_triggered()"},
+    {"MenuLineOverview", "triggered()", "on_MenuLineOverview_triggered()"},
     {"MenuLineOptions", "triggered()", "on_MenuLineOptions_triggered()"},
     {"MenuSaveConfiguration", "triggered()", "on_MenuSaveConfiguration_triggered()"},
     {"MenuApplyConfiguration", "triggered()", "on_MenuApplyConfiguration_triggered()"},

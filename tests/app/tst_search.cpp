@@ -174,6 +174,7 @@ private slots:
     void resultRow_data();
     void resultRow();
     void selectedRowSetsControlsAndConnectEmitsThem();
+    void watchAllTakesEveryRowOrTheSelected();
     void editedCellsLeaveControls_data();
     void editedCellsLeaveControls();
     void scanListsDevicesAndStopKeepsRows();
@@ -298,6 +299,32 @@ void TestSearch::selectedRowSetsControlsAndConnectEmitsThem()
     QCOMPARE(info.baudRateIndex, 2);
     QCOMPARE(info.dataFrameIndex, 4);
     QVERIFY(!d.search.isVisible());
+}
+
+void TestSearch::watchAllTakesEveryRowOrTheSelected()
+{
+    Dialog d;
+    d.port()->setEditText("/dev/ttyUSB3");
+    QVector<LineFile::Line> watched;
+    connect(&d.search, &Search::watchRequested, this, [&](const LineFile::Line &line) { watched << line; });
+    d.add(record(12, 2, 4));
+    d.add(record(3, 0, 0));
+    d.add(record(7, 1, 2));
+    auto *watchAll = d.widget<QPushButton>("pushButton_watchAll");
+    watchAll->click();
+    QCOMPARE(watched.size(), 1);
+    QCOMPARE(watched.at(0).portName, QString("/dev/ttyUSB3"));
+    QCOMPARE(LineFile::text(watched.at(0)), QString("# RUVI line: the port, then one transmitter a line\n"
+                                                    "port=/dev/ttyUSB3\n"
+                                                    "id=12,baud=38400,frame=O81\n"
+                                                    "id=3,baud=9600,frame=N81\n"
+                                                    "id=7,baud=19200,frame=E81\n"));
+    d.table()->selectRow(2);
+    watchAll->click();
+    QCOMPARE(watched.size(), 2);
+    QCOMPARE(watched.at(1).devices.size(), 1);
+    QCOMPARE(watched.at(1).devices.at(0).id, 7);
+    QCOMPARE(d.connections()->size(), 0);
 }
 
 void TestSearch::editedCellsLeaveControls_data()

@@ -4,6 +4,7 @@
 #include "clirig.h"
 #include "commalocale.h"
 #include "fulldisk.h"
+#include "line/linefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +94,7 @@ private slots:
     void fullDiskHoldsRowsBack();
     void deviceTextsWithoutControlCharacters();
     void portThatCannotBeOpened();
+    void lineFileNamesPortAndDevices();
 };
 
 void TestCliLog::initTestCase()
@@ -287,6 +289,38 @@ void TestCliLog::portThatCannotBeOpened()
     QVERIFY(shell.waitForFinished(60000));
     const QString journal = QString::fromLocal8Bit(shell.readAllStandardError());
     QVERIFY2(journal.startsWith("<3>ruvi-cli log: /dev/ruvi-no-such-port can't open"), qPrintable(journal));
+}
+
+// The file the window's line overview saves, taken as it is.
+void TestCliLog::lineFileNamesPortAndDevices()
+{
+    const QVector<DeviceConfig> devices{device("id=3,serial=L-3"), device("id=7,baud=38400,frame=E81,serial=L-7")};
+    Line line(devices);
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("hall.line");
+    LineFile::Line file{line.port(), {{3, {}, 0, 0}, {7, {}, 2, 2}}};
+    QString error;
+    QVERIFY2(LineFile::write(path, file, &error), qPrintable(error));
+    const QString csv = folder.filePath("csv");
+    Running log;
+    QVERIFY(log.start({"log", "--line", path, "--csv", csv, "--interval", "0.2"}));
+    QTRY_VERIFY_WITH_TIMEOUT(recordFiles(csv).size() == 2 && rowCount(recordFiles(csv).value(7)) >= 2 &&
+                                 rowCount(recordFiles(csv).value(3)) >= 2,
+                             waitMs);
+    QVERIFY(log.stop(SIGTERM));
+    QCOMPARE(log.status(), 0);
+
+    const Run both = CliRig::run({"log", "--line", path, "--device", "id=1", "--csv", csv});
+    QCOMPARE(both.status, 2);
+    QVERIFY2(both.err.contains("give no --device with it"), qPrintable(both.err));
+    QFile broken(folder.filePath("broken.line"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("port=/dev/null\nid=3\nid=300\n");
+    broken.close();
+    const Run bad = CliRig::run({"log", "--line", broken.fileName(), "--csv", csv});
+    QCOMPARE(bad.status, 2);
+    QVERIFY2(bad.err.contains("broken.line: line 3: --device id: \"300\""), qPrintable(bad.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliLog)

@@ -8,6 +8,7 @@
 // -screen 0 2560x2048x24.
 #include "darkpalette.h"
 #include "formdisplay.h"
+#include "lineoverview.h"
 #include "mainwindow.h"
 #include "search.h"
 #include "simulator.h"
@@ -60,6 +61,40 @@ void restOnChart(QCustomPlot *chart)
     QApplication::sendEvent(chart, &move);
 }
 
+// The line overview with ten transmitters at three line settings, one of them gone silent.
+bool overviewShot(const QDir &out)
+{
+    QVector<DeviceConfig> devices;
+    LineFile::Line line;
+    const QStringList lines{"", ",baud=19200,frame=E81,type=9", ",baud=38400,type=1,mode=1"};
+    for (int id = 1; id <= 10; ++id) {
+        QString error;
+        devices.append(*parseDeviceConfig(
+            QString("id=%1%2,serial=RV2403-%3").arg(id).arg(lines.at(id % 3)).arg(id, 4, 10, QChar('0')), &error));
+        line.devices.append(ConnectInfo{id, {}, id % 3, id % 3 == 1 ? 2 : 0});
+    }
+    SimulatorOptions options;
+    options.lineDelay = false;
+    Simulator sim(devices, options);
+    QString error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "ruvi-screenshots: %s\n", qPrintable(error));
+        return false;
+    }
+    line.portName = sim.portPath();
+    LineOverview overview;
+    overview.resize(1240, 440);
+    overview.watch(line);
+    overview.show();
+    overview.start();
+    settle(6000);
+    sim.setFault(7, Fault::Silent);
+    settle(4000);
+    const bool ok = save(&overview, out.filePath("line-overview.png"));
+    overview.stop();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,6 +111,8 @@ int main(int argc, char *argv[])
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         QApplication::setPalette(darkPalette());
     }
+    if (arguments.contains("--overview"))
+        return overviewShot(out) ? 0 : 1;
     const QString prefix = dark ? "dark-" : scaled ? "scaled-" : "";
     const bool everything = prefix.isEmpty();
 

@@ -3,6 +3,7 @@
 #include "device/requests.h"
 #include "model/devicemodel.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,6 +19,7 @@ struct LiveReading
     float out1 = 0;
     float out2 = 0;
 };
+Q_DECLARE_METATYPE(LiveReading)
 
 // A quantity as a reading names it: its measureName entry, the unit it is shown in and its
 // measureKey entry.

@@ -117,3 +117,4 @@ struct DeviceModel
 
 Q_DECLARE_METATYPE(ConfigurationValues)
 Q_DECLARE_METATYPE(DisplayValues)
+Q_DECLARE_METATYPE(DeviceModel)

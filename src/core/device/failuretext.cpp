@@ -1,4 +1,4 @@
-#include "failuretext.h"
+#include "device/failuretext.h"
 
 QString failureText(ConnectionSequence::Failure failure)
 {

@@ -1,7 +1,7 @@
-#include "linepoller.h"
+#include "workers/linepoller.h"
 
 #include "device/connectionsequence.h"
-#include "failuretext.h"
+#include "device/failuretext.h"
 #include "line/porterror.h"
 
 #include <algorithm>
@@ -22,8 +22,10 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
 {
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, false});
+        devices.push_back({info, std::nullopt, 0, 0, false, {}});
     }
+    tap.setObserver(&tally);
+    line.line().setTap(&tap);
     clock.start();
     turns.setSingleShot(true);
     connect(&turns, &QTimer::timeout, this, [this] {
@@ -99,7 +101,13 @@ int LinePoller::step()
         pollDevice(index);
     else
         connectDevice(index);
+    emit counted(index, devices.at(std::size_t(index)).counters);
     return 0;
+}
+
+void LinePoller::Tally::exchanged(const LineTap::Exchange &exchange)
+{
+    poller.devices[std::size_t(poller.lineOf)].counters.add(exchange.verdict, exchange.roundTripUs);
 }
 
 void LinePoller::connectDevice(int index)

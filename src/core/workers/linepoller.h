@@ -3,6 +3,8 @@
 #include "device/livereading.h"
 #include "device/serialline.h"
 #include "line/connectinfo.h"
+#include "line/linecounters.h"
+#include "line/linetap.h"
 #include "line/portwatch.h"
 #include "model/devicemodel.h"
 
@@ -19,7 +21,8 @@
 // answering, then its live poll once an interval. The port is set to each device's line as its
 // turn comes; a device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up
 // to 10 s, so that a silent device takes little of the line. A port that fails (an unplug) is
-// opened again about once a second, and the devices go on where they were.
+// opened again about once a second, and the devices go on where they were. Each device's
+// transactions are counted as the status bar counts a connection's.
 //
 //     LinePoller poller(port, devices, accessCode, intervalMs);
 //     if (!poller.open(&error)) ...
@@ -63,6 +66,8 @@ signals:
     void lost(int device, const QString &why);
     void portLost(const QString &why);
     void portBack();
+    // The device's transactions so far, after each of its turns.
+    void counted(int device, const LineCounters &counters);
 
 private:
     struct Device
@@ -72,6 +77,18 @@ private:
         qint64 dueMs = 0; // on clock
         int retryMs = 0;
         bool reported = false; // lost, and said so
+        LineCounters counters;
+    };
+
+    // Counts each transaction to the device whose turn it is.
+    class Tally : public LineTap::Observer
+    {
+    public:
+        explicit Tally(LinePoller &poller) : poller(poller) {}
+        void exchanged(const LineTap::Exchange &exchange) override;
+
+    private:
+        LinePoller &poller;
     };
 
     // Whether the port serves, reporting each change once.
@@ -82,6 +99,8 @@ private:
     void fail(int index, const QString &why);
 
     SerialLine line;
+    LineTap tap;
+    Tally tally{*this};
     PortWatch watch;
     std::vector<Device> devices;
     const quint16 accessCode;

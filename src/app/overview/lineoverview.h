@@ -1,0 +1,83 @@
+#pragma once
+
+#include "line/connectinfo.h"
+#include "line/linefile.h"
+
+#include <QWidget>
+#include <functional>
+
+class LinePollThread;
+class OverviewRows;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+// Device > Line overview: every transmitter of one line, polled in turn on a thread of its own
+// (LinePollThread), a row each. Devices come from the Device Scan dialog's Watch all, are added
+// by hand, or from a line file, the same file `ruvi-cli log --line` takes. The port the main
+// window is connected to is not polled from here: one owner per port.
+class LineOverview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LineOverview(QWidget *parent = nullptr);
+    ~LineOverview() override;
+
+    // The port and its transmitters, replacing the list shown; polling starts afresh.
+    void watch(const LineFile::Line &line);
+    LineFile::Line line() const;
+    // The port the main window holds, empty while it holds none; a round on it stops.
+    void setBusyPort(const QString &portName);
+    void start();
+    void stop();
+    bool isPolling() const;
+
+    void showBeside(const QWidget *beside);
+    bool restorePlace(const QByteArray &geometry);
+    QByteArray place() const;
+    // Which quantity columns show, as the header's menu left them.
+    QByteArray columnState() const;
+    void restoreColumnState(const QByteArray &state);
+
+    // For the tests and the screenshots: the table and its rows.
+    OverviewRows *rows() const { return model; }
+    QTableView *table() const { return view; }
+    QString statusText() const;
+
+    // Asked for the name of a line file to open or save (the folder's dialogs by default).
+    using FileQuery = std::function<QString(QWidget *parent, bool save)>;
+    void setFileQuery(FileQuery query) { fileQuery = std::move(query); }
+
+signals:
+    // A row was opened (double-click or Open): the main window connects to it.
+    void openRequested(const ConnectInfo &device);
+    // The list or the port changed, to be remembered.
+    void lineChanged(const LineFile::Line &line);
+
+private:
+    void addByHand();
+    void removeSelected();
+    void openFile();
+    void saveFile();
+    void openSelected();
+    void showColumnMenu(const QPoint &at);
+    void setStatus(const QString &text);
+    void listChanged();
+
+    OverviewRows *model;
+    LinePollThread *poller;
+    QTableView *view;
+    QComboBox *portBox;
+    QSpinBox *idBox;
+    QComboBox *baudBox;
+    QComboBox *frameBox;
+    QPushButton *startButton;
+    QLabel *status;
+    QString busyPort;
+    FileQuery fileQuery;
+    bool placed = false;
+    bool shownThisRun = false;
+};

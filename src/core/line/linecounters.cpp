@@ -1,0 +1,21 @@
+#include "line/linecounters.h"
+
+void LineCounters::add(Frame::Verdict verdict, qint64 roundTripUs)
+{
+    ++requests;
+    switch (verdict) {
+    case Frame::Verdict::Valid:
+        ++valid;
+        lastRoundTripUs = roundTripUs;
+        break;
+    case Frame::Verdict::Exception:
+        ++exceptions;
+        break;
+    case Frame::Verdict::NoReply:
+        ++noReply;
+        break;
+    default:
+        ++badFrames;
+        break;
+    }
+}

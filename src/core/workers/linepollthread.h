@@ -1,0 +1,45 @@
+#pragma once
+
+#include "device/livereading.h"
+#include "line/connectinfo.h"
+#include "line/linecounters.h"
+#include "model/devicemodel.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QThread>
+#include <QVector>
+
+// A LinePoller on a thread of its own, for the window: the poller, its port and its turns live
+// on that thread, and everything it finds comes back as queued signals. One run at a time; a
+// new start() ends the run before it.
+//
+//     LinePollThread watch;
+//     connect(&watch, &LinePollThread::reading, ...);
+//     watch.start(port, devices, accessCode, intervalMs); // refused() when the port won't open
+class LinePollThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LinePollThread(QObject *parent = nullptr);
+    ~LinePollThread() override;
+
+    void start(const QString &portName, const QVector<ConnectInfo> &devices, quint16 accessCode, int intervalMs);
+    // Ends the run once its turn in progress is over; nothing comes after this returns.
+    void stop();
+    bool isRunning() const;
+
+signals:
+    // The port could not be opened, with why; the run is over.
+    void refused(const QString &why);
+    void connected(int device, const DeviceModel &model);
+    void reading(int device, const LiveReading &reading, const QDateTime &time);
+    void lost(int device, const QString &why);
+    void counted(int device, const LineCounters &counters);
+    void portLost(const QString &why);
+    void portBack();
+
+private:
+    QThread *thread = nullptr;
+};
