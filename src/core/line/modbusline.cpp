@@ -42,7 +42,7 @@ int ModbusLine::restMicroseconds() const
 
 void ModbusLine::keep(QByteArray &into, const QByteArray &in)
 {
-    into.append(in.left(std::max(0, keptBytes - into.size())));
+    into.append(in.left(std::max<qsizetype>(0, keptBytes - into.size())));
 }
 
 void ModbusLine::receiveData()
