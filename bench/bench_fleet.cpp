@@ -42,13 +42,7 @@ long long cpuTicks(qint64 pid)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QVector<DeviceConfig> configs;
-    for (int id = 1; id <= devices; ++id) {
-        DeviceConfig config = BenchRig::largestProduct();
-        config.id = id;
-        config.baud = baudRate;
-        configs << config;
-    }
+    const QVector<DeviceConfig> configs = BenchRig::largestProducts(devices, baudRate);
     QTemporaryDir dir;
     Simulator sim(configs, SimulatorOptions{});
     QString error;

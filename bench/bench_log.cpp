@@ -34,13 +34,7 @@ constexpr double tailMs = 500;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QVector<DeviceConfig> configs;
-    for (int id = 1; id <= devices; ++id) {
-        DeviceConfig config = BenchRig::largestProduct();
-        config.id = id;
-        config.baud = baudRate;
-        configs << config;
-    }
+    const QVector<DeviceConfig> configs = BenchRig::largestProducts(devices, baudRate);
     QTemporaryDir dir;
     SimulatorOptions options;
     options.turnaroundMs = turnaroundMs;

@@ -47,6 +47,18 @@ DeviceConfig largestProduct()
     return config;
 }
 
+QVector<DeviceConfig> largestProducts(int count, int baud)
+{
+    QVector<DeviceConfig> configs;
+    for (int id = 1; id <= count; ++id) {
+        DeviceConfig config = largestProduct();
+        config.id = id;
+        config.baud = baud;
+        configs << config;
+    }
+    return configs;
+}
+
 void preferOffscreen()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -20,6 +20,8 @@ namespace BenchRig {
 // The product with the longest connection sequence: alarm relay, sensor memory, analog outputs
 // (current) and mode 2, at 9600 baud, N81.
 DeviceConfig largestProduct();
+// That product at IDs 1 to count, all at one baud rate: a busy line.
+QVector<DeviceConfig> largestProducts(int count, int baud);
 
 // Benchmarks run on the offscreen platform unless told otherwise.
 void preferOffscreen();
