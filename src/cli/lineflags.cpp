@@ -22,14 +22,13 @@ void LineFlags::addTo(QCommandLineParser &parser) const
 
 std::optional<LineOptions> LineFlags::take(const QCommandLineParser &parser, const QString &command) const
 {
-    LineOptions options;
-    options.retries = defaultRetries;
+    LineOptions options = LineOptions::fieldDefaults();
     if (parser.isSet(retries)) {
         const auto value = number(parser.value(retries), 0, LineOptions::maxRetries);
         if (!value) {
-            usageError(command, QString("--retries takes 0 to %1, not \"%2\"")
-                                    .arg(LineOptions::maxRetries)
-                                    .arg(parser.value(retries)));
+            usageError(
+                command,
+                QString("--retries takes 0 to %1, not \"%2\"").arg(LineOptions::maxRetries).arg(parser.value(retries)));
             return std::nullopt;
         }
         options.retries = *value;
@@ -52,10 +51,11 @@ std::optional<LineOptions> LineFlags::take(const QCommandLineParser &parser, con
 QString LineFlags::help()
 {
     return QString("  --retries N    how often a request without a valid reply goes out again, 0 to %1\n"
-                   "                 (default 2)\n"
+                   "                 (default %4)\n"
                    "  --timeout MS   the reply timeout after a request has left, %2 to %3 ms, for\n"
                    "                 transmitters that answer late (default: 65 ms, 100 for floats)\n")
         .arg(LineOptions::maxRetries)
         .arg(LineOptions::minReplyTimeoutMs)
-        .arg(LineOptions::maxReplyTimeoutMs);
+        .arg(LineOptions::maxReplyTimeoutMs)
+        .arg(LineOptions::defaultRetries);
 }

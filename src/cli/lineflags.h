@@ -12,8 +12,6 @@
 // left, for transmitters that answer late).
 struct LineFlags
 {
-    static constexpr int defaultRetries = 2;
-
     QCommandLineOption retries{"retries", {}, "n"};
     QCommandLineOption timeout{"timeout", {}, "ms"};
 

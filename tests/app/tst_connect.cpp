@@ -503,8 +503,9 @@ void TestConnect::failedConnectionLeavesNoEarlierDevice()
     good.model = "EARLIER";
     DeviceConfig stops = device(Constant::prodM47Volt, 2);
     stops.id = 2;
+    // Every read of its product type goes unanswered, retries and all: it takes the unlock only.
     stops.fault = Fault::Silent;
-    stops.faultEvery = 2;
+    stops.faultRegister = Constant::prodType;
     Simulator sim({good, stops}, QuickSim::options());
     SimulatorOptions otherCode = QuickSim::options();
     otherCode.accessCode = quint16(AccessCode::defaultCode ^ 0x1111);
