@@ -369,6 +369,9 @@ int run(const QStringList &arguments)
         Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why),
                         Output::Priority::Warning);
     });
+    QObject::connect(&poller, &LinePoller::answering, [&](int index) {
+        Output::message(QString("ruvi-cli log: %1 answers again").arg(deviceName(poller.device(index))));
+    });
     QObject::connect(&poller, &LinePoller::portLost, [&](const QString &why) {
         Output::message(
             QString("ruvi-cli log: port %1 lost: %2 Waiting for it to come back...").arg(options->port, why),

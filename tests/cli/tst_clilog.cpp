@@ -187,9 +187,11 @@ void TestCliLog::deviceThatStopsAnsweringIsRetried()
     QCOMPARE(rowCount(recordFiles(folder.path()).value(2)), silentRows);
     QCOMPARE(log.err().count(lost), 1);
 
+    // Silent beyond the stale time, it was lost: once it answers, the unlock and its serial number
+    // take it back, with no second connection sequence.
     line.simulator().setFault(2, Fault::None);
-    const QString connected = "device 2 on " + line.port() + " (19200 N81): connected";
-    QTRY_COMPARE_WITH_TIMEOUT(log.err().count(connected), 2, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("device 2 on " + line.port() + " (19200 N81) answers again"), waitMs);
+    QCOMPARE(log.err().count("device 2 on " + line.port() + " (19200 N81): connected"), 1);
     // Back in its own file.
     QTRY_VERIFY_WITH_TIMEOUT(rowCount(recordFiles(folder.path()).value(2)) >= silentRows + 3, waitMs);
     QCOMPARE(recordFiles(folder.path()).size(), 2);
@@ -279,7 +281,9 @@ void TestCliLog::portThatCannotBeOpened()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains("/dev/ruvi-no-such-port can't open"), qPrintable(run.err));
     // Not under the journal: the local time first.
-    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d ruvi-cli log: )").match(run.err).hasMatch(),
+    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d ruvi-cli log: )")
+                 .match(run.err)
+                 .hasMatch(),
              qPrintable(run.err));
 
     // Under the journal, which names its stream in JOURNAL_STREAM: the priority first, an error's.

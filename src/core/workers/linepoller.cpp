@@ -2,6 +2,7 @@
 
 #include "device/connectionsequence.h"
 #include "device/failuretext.h"
+#include "device/rejoin.h"
 #include "line/porterror.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
 {
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, false, {}});
+        devices.push_back({info, std::nullopt, 0, 0, false, 0, false, {}});
     }
     tap.setObserver(&tally);
     line.line().setTap(&tap);
@@ -70,7 +71,7 @@ bool LinePoller::portUp()
     if (line.isNetwork()) {
         const bool up = line.isOpen() || line.reopen();
         if (up == networkLost)
-            up ? emit portBack() : emit portLost(line.openFailure());
+            up ? portReturned() : emit portLost(line.openFailure());
         networkLost = !up;
         return up;
     }
@@ -78,8 +79,16 @@ bool LinePoller::portUp()
     if (state.change == PortWatch::Change::Lost)
         emit portLost(state.reason);
     else if (state.change == PortWatch::Change::Back)
-        emit portBack();
+        portReturned();
     return state.up;
+}
+
+void LinePoller::portReturned()
+{
+    // A device may have been power-cycled with its port, or another put in its place.
+    for (Device &d : devices)
+        d.rejoin = d.model.has_value();
+    emit portBack();
 }
 
 int LinePoller::step()
@@ -97,7 +106,9 @@ int LinePoller::step()
     if (set.baudRateIndex != next->info.baudRateIndex || set.dataFrameIndex != next->info.dataFrameIndex)
         line.setLine(next->info);
     lineOf = index;
-    if (next->model)
+    if (next->model && (next->rejoin || clock.elapsed() - next->lastValidMs >= Rejoin::lostAfterMs))
+        rejoinDevice(index);
+    else if (next->model)
         pollDevice(index);
     else
         connectDevice(index);
@@ -125,7 +136,29 @@ void LinePoller::connectDevice(int index)
     d.retryMs = 0;
     d.reported = false;
     d.dueMs = clock.elapsed();
+    d.lastValidMs = d.dueMs;
     emit connected(index, *d.model);
+}
+
+void LinePoller::rejoinDevice(int index)
+{
+    Device &d = devices[std::size_t(index)];
+    Requests requests = line.requests(d.info.id, timings());
+    switch (Rejoin::check(requests, accessCode, d.model->info.serialNo)) {
+    case Rejoin::Outcome::Same:
+        d.rejoin = false;
+        pollDevice(index);
+        break;
+    case Rejoin::Outcome::Other:
+        d.model.reset();
+        d.rejoin = false;
+        connectDevice(index);
+        break;
+    case Rejoin::Outcome::NoAnswer:
+        if (portUp())
+            fail(index, "does not answer: " + failureText(requests.lastFailure()));
+        break;
+    }
 }
 
 void LinePoller::pollDevice(int index)
@@ -134,12 +167,14 @@ void LinePoller::pollDevice(int index)
     Requests requests = line.requests(d.info.id, timings());
     const auto taken = LivePoll::poll(requests, d.model->product.prodMode);
     if (!taken) {
-        if (portUp()) {
-            d.model.reset();
+        if (portUp())
             fail(index, "gave no reading: " + failureText(requests.lastFailure()));
-        }
         return;
     }
+    d.lastValidMs = clock.elapsed();
+    d.retryMs = 0;
+    if (std::exchange(d.reported, false))
+        emit answering(index);
     const QDateTime time = QDateTime::currentDateTime();
     // The next poll an interval after this one was due; one that fell behind does not hurry to
     // catch up.

@@ -17,12 +17,14 @@
 #include <vector>
 
 // Transmitters on one line, each at its own baud rate and data frame, taken in turn on the
-// caller's thread: the connection sequence for each at the start and again after it stopped
-// answering, then its live poll once an interval. The port is set to each device's line as its
-// turn comes; a device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up
-// to 10 s, so that a silent device takes little of the line. A port that fails (an unplug) is
-// opened again about once a second, and the devices go on where they were. Each device's
-// transactions are counted as the status bar counts a connection's.
+// caller's thread: the connection sequence for each at the start, then its live poll once an
+// interval. The port is set to each device's line as its turn comes; a poll that fails after its
+// retries is tried again at once, then after 1 s, 2 s, 4 s and so on up to 10 s, so that a silent
+// device takes little of the line. A device is lost only after Rejoin::lostAfterMs without a
+// valid reading, or when its port came back (an unplug, the port opened again about once a
+// second): it is then unlocked and its serial number checked before it is polled again, and only
+// another transmitter at its ID gets a new connection sequence. Each device's transactions are
+// counted as the status bar counts a connection's.
 //
 //     LinePoller poller(port, devices, accessCode, intervalMs);
 //     if (!poller.open(&error)) ...
@@ -62,8 +64,11 @@ signals:
     // The connection sequence read the device: at its first turn, or after it stopped answering.
     void connected(int device, const DeviceModel &model);
     void reading(int device, const LiveReading &reading, const QDateTime &time);
-    // The connection sequence or a poll failed, with why; once until the device is connected again.
+    // The connection sequence or a poll failed after its retries, with why; once until the device
+    // gives a reading again.
     void lost(int device, const QString &why);
+    // A device said lost gives readings again, with no new connection sequence.
+    void answering(int device);
     void portLost(const QString &why);
     void portBack();
     // The device's transactions so far, after each of its turns.
@@ -76,7 +81,9 @@ private:
         std::optional<DeviceModel> model;
         qint64 dueMs = 0; // on clock
         int retryMs = 0;
-        bool reported = false; // lost, and said so
+        bool reported = false;  // lost, and said so
+        qint64 lastValidMs = 0; // on clock: its last reading, or its connection
+        bool rejoin = false;    // its port came back: unlocked and checked before its next poll
         LineCounters counters;
     };
 
@@ -93,8 +100,11 @@ private:
 
     // Whether the port serves, reporting each change once.
     bool portUp();
+    void portReturned();
     void connectDevice(int index);
     void pollDevice(int index);
+    // The device was lost: the unlock and its serial number before it is polled again.
+    void rejoinDevice(int index);
     // The device failed: said once, tried again later.
     void fail(int index, const QString &why);
 
