@@ -181,7 +181,7 @@ void TestCliSet::refusedWrite()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(
                  "device 1 on " + line.port() +
-                 " (9600 N81): the device refused the Temperature Offset write (temp_offset=200); written: Unit"),
+                 " (9600 N81): the device refused the Temperature Offset write (temp_offset=200): Illegal data value; written: Unit"),
              qPrintable(run.err));
     QCOMPARE(line.settingsOf(1).value("unit"), QString("Imperial"));
 }

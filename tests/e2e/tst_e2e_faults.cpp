@@ -260,7 +260,8 @@ void TestE2eFaults::exceptionToEveryWrite()
         clickTab(window, page);
         QVERIFY2(button->isVisible(), apply.first);
         click(button);
-        expected << "Error: Setting " + apply.second + " Failure [Yes]";
+        expected << "Error: Setting " + apply.second +
+                        " Failure\nthe device refused the write: Server device failure [Yes]";
         QVERIFY2(QTest::qWaitFor([&] { return boxes.seen().size() == expected.size(); }, waitMs), apply.first);
     }
     QVERIFY(Quiet::staysFor([&] { return int(boxes.seen().size()); }));

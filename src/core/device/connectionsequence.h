@@ -40,6 +40,7 @@ public:
     explicit ConnectionSequence(quint16 accessCode);
 
     void setTimings(const RequestTimings &timings) { requestTimings = timings; }
+    quint16 code() const { return accessCode; }
     // The line the sequence runs on, for its options and tap.
     ModbusLine &line() { return serialLine.line(); }
 

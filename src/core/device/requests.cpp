@@ -21,8 +21,7 @@ QString RequestFailure::refusal() const
 {
     if (reply.verdict != Frame::Verdict::Exception || reply.bytes.size() < 3)
         return text();
-    return "the device refused the write: " +
-           (refusedAsLocked() ? QString("locked") : Frame::exceptionName(quint8(reply.bytes.at(2))));
+    return refusedAsLocked() ? QString("locked") : Frame::exceptionName(quint8(reply.bytes.at(2)));
 }
 
 Requests::Requests(ModbusLine &line, int id, const RequestTimings &timings)

@@ -28,9 +28,9 @@ struct RequestFailure
     // What the request asked and why it failed: an exception reply says which, any other
     // refusal is said by its verdict.
     QString text() const;
-    // A write's refusal in words: "the device refused the write: locked" (the exception this
-    // transmitter gives while its settings are locked) or the exception's name; any other failure
-    // as text() says it.
+    // Why a write was refused, for "the device refused the write: ...": "locked" (the exception
+    // this transmitter gives while its settings are locked) or the exception's name; any other
+    // failure as text() says it.
     QString refusal() const;
     // An exception reply with the code a locked transmitter gives to a write.
     bool refusedAsLocked() const;

@@ -78,7 +78,9 @@ SettingsLine::Outcome SettingsLine::write(const QVector<SettingWrites::Group> &g
         const QString word = WriteCommand::settingWord(group.command);
         if (!WriteCommand::carryOut(requests, group.writes)) {
             outcome.status = Status::Refused;
-            outcome.message = QString("the device refused the %1 write (%2)").arg(word, group.given.join(", "));
+            outcome.message = QString("the device refused the %1 write (%2): %3")
+                                  .arg(word, group.given.join(", "),
+                                       requests.lastFailure() ? requests.lastFailure()->refusal() : QString("refused"));
             return outcome;
         }
         outcome.written << word;

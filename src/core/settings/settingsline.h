@@ -53,7 +53,13 @@ public:
     Outcome write(const QVector<SettingWrites::Group> &groups, DeviceModel &device);
 
 private:
-    Requests requests() { return serialLine.requests(current.id, timings); }
+    // A device that locks itself while the groups go out is unlocked again for the write.
+    Requests requests()
+    {
+        Requests device = serialLine.requests(current.id, timings);
+        device.setAccessCode(accessCode);
+        return device;
+    }
 
     SerialLine serialLine;
     ConnectInfo current;

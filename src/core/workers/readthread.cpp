@@ -1,6 +1,7 @@
 #include "workers/readthread.h"
 
 #include "device/livereading.h"
+#include "device/rejoin.h"
 #include "line/diagnostics.h"
 #include "line/linesettings.h"
 #include "line/portwatch.h"
@@ -50,6 +51,13 @@ void ReadThread::setValue(const ConnectInfo &info, int prodMode, bool modbus, bo
     stored.alarmFlag = alarm;
     stored.analogFlag = analog;
     stored.prodType = prodType;
+}
+
+void ReadThread::setIdentity(quint16 accessCode, const QString &serialNo)
+{
+    QMutexLocker lock(&mutex);
+    stored.accessCode = accessCode;
+    stored.serialNo = serialNo;
 }
 
 void ReadThread::setPage(int page)
@@ -134,6 +142,11 @@ void ReadThread::run()
     }
     product = ProductShape::of(setup.prodType, setup.prodMode);
     device = Requests(pollLine, setup.info.id, requestTimings(setup.timings));
+    if (setup.accessCode)
+        device.setAccessCode(*setup.accessCode);
+    lastValid.start();
+    rejoin = false;
+    replaced = false;
     // A run without a valid line opens no port: every request then fails, as with a silent device.
     lineValid = LineSettings::isValid(setup.info) && DeviceId::isValid(device.id());
     watch.reset();
@@ -145,6 +158,10 @@ void ReadThread::run()
     for (;;) {
         if (!portUp())
             pause(reopenIntervalMs);
+        else if (replaced)
+            pause(setup.timings.suspendedPassMs);
+        else if (rejoin)
+            rejoinDevice();
         else if (pollEnabled())
             poll();
         else
@@ -167,9 +184,29 @@ bool ReadThread::portUp()
     const PortWatch::State state = watch.check();
     if (state.change == PortWatch::Change::Lost)
         emit portLostSignal(state.reason);
-    else if (state.change == PortWatch::Change::Back)
+    else if (state.change == PortWatch::Change::Back) {
+        // A device may have been power-cycled with its port, or another put in its place.
+        rejoin = setup.accessCode.has_value();
         emit portBackSignal();
+    }
     return state.up;
+}
+
+void ReadThread::rejoinDevice()
+{
+    switch (Rejoin::check(device, *setup.accessCode, setup.serialNo)) {
+    case Rejoin::Outcome::Same:
+        rejoin = false;
+        lastValid.start();
+        break;
+    case Rejoin::Outcome::Other:
+        replaced = true;
+        emit otherDeviceSignal();
+        break;
+    case Rejoin::Outcome::NoAnswer:
+        pause(setup.timings.failurePauseMs);
+        break;
+    }
 }
 
 void ReadThread::poll()
@@ -188,9 +225,11 @@ void ReadThread::poll()
         for (const float value : reading->measured)
             measured.append(value);
         emit readSignal(measured, {reading->out1, reading->out2});
+        lastValid.start();
         pause(setup.timings.delayTime);
     } else {
         diagnostic("No emit");
+        rejoin = setup.accessCode && lastValid.elapsed() >= Rejoin::lostAfterMs;
         pause(setup.timings.failurePauseMs);
     }
 }

@@ -8,6 +8,7 @@
 #include "model/devicemodel.h"
 #include "model/productshape.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -55,6 +56,10 @@ public:
     // and hold from its next transaction.
     ModbusLine &line() { return pollLine; }
     void setValue(const ConnectInfo &info, int prodMode, bool modbus, bool alarm, bool analog, int prodType);
+    // The connected device's access code and serial number, from the next run on. With them, a
+    // write refused as locked is unlocked and sent again, and a device lost (Rejoin) or behind a
+    // port that came back is unlocked and its serial number checked before it is polled again.
+    void setIdentity(quint16 accessCode, const QString &serialNo);
     // Queue a page read or a write command; a newer request replaces one not yet taken. Either
     // ends the pause the worker is in, so the request reaches the line right away.
     void setPage(int page);
@@ -75,9 +80,12 @@ signals:
     void configSignal(const ConfigurationValues &values);
     void displaySignal(const DisplayValues &values);
     void analogSignal(const QList<int> &output1, const QList<int> &output2, const QList<int> &pwm);
-    // The result of a write command: its number (Constant::displayModeApply ...) and whether
-    // the device took it.
-    void writeSignal(int command, bool ok);
+    // The result of a write command: its number (Constant::displayModeApply ...), whether
+    // the device took it and, when not, why ("locked", the exception's name, "No reply").
+    void writeSignal(int command, bool ok, const QString &why);
+    // Once the device was lost, another transmitter answers at its ID (its serial number
+    // differs); the run polls no more until it ends.
+    void otherDeviceSignal();
     // The port failed or could not be opened (reason: what went wrong); the run waits for it
     // and reopens it about once a second. Then, once it is open again, portBackSignal.
     void portLostSignal(const QString &reason);
@@ -99,6 +107,8 @@ private:
         bool alarmFlag = false;
         bool analogFlag = false;
         Timings timings;
+        std::optional<quint16> accessCode;
+        QString serialNo;
     };
 
     // The loop's side of the shared fields.
@@ -113,6 +123,8 @@ private:
     bool portUp();
 
     void poll();
+    // The lost device's unlock and serial number: polling goes on, waits, or stops for another.
+    void rejoinDevice();
     void readCommand(int page);
     void writeCommand(const WriteRequest &request);
     void measurementPage();
@@ -145,4 +157,7 @@ private:
     ProductShape product;
     Requests device;
     bool lineValid = false;
+    QElapsedTimer lastValid; // since the last reading
+    bool rejoin = false;
+    bool replaced = false; // another transmitter answers at the ID
 };
