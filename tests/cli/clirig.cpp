@@ -82,11 +82,25 @@ QString Running::err()
     return errText;
 }
 
-Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay)
+namespace {
+
+SimulatorOptions lineOptions(int turnaroundMs, bool lineDelay)
 {
     SimulatorOptions options;
     options.turnaroundMs = turnaroundMs;
     options.lineDelay = lineDelay;
+    return options;
+}
+
+} // namespace
+
+Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay)
+    : Line(devices, lineOptions(turnaroundMs, lineDelay))
+{
+}
+
+Line::Line(const QVector<DeviceConfig> &devices, SimulatorOptions options)
+{
     options.accessCode = AccessCode::defaultCode;
     options.logPath = dir.filePath("frames.log");
     sim = std::make_unique<Simulator>(devices, options);

@@ -82,7 +82,8 @@ void TestCliLogConfig::sameAsCommandLine()
     Subscriber second;
     QVERIFY2(second.start(broker.port(), "site/#", &error), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(second.subscribed(), waitMs);
-    QVERIFY(writeFile(dir.filePath("log.json"), QString(R"({
+    QVERIFY(writeFile(dir.filePath("log.json"),
+                      QString(R"({
   "port": "%1",
   "device": ["id=1", {"id": 5, "baud": 19200, "frame": "E81"}],
   "interval": 0.2,
@@ -91,8 +92,8 @@ void TestCliLogConfig::sameAsCommandLine()
   "topic": "site",
   "queue": "%4"
 })")
-                                                    .arg(line.port(), dir.filePath("unused"), address, dir.filePath("queue2"))
-                                                    .toUtf8()));
+                          .arg(line.port(), dir.filePath("unused"), address, dir.filePath("queue2"))
+                          .toUtf8()));
     // The command line's folder in place of the file's.
     QVERIFY(runUntilReadings({"log", "--config", dir.filePath("log.json"), "--csv", dir.filePath("file")}));
 
@@ -114,11 +115,13 @@ void TestCliLogConfig::refusedFile_data()
     QTest::newRow("not an object") << QByteArray("[\"port\"]") << ":1: not a JSON object";
     QTest::newRow("unknown key") << QByteArray("{\n  \"port\": \"/dev/x\",\n\n  \"colour\": 1\n}")
                                  << ":4: unknown key \"colour\"";
-    QTest::newRow("a password in the clear")
-        << QByteArray("{\n  \"mqtt\": \"h\",\n  \"mqtt-password\": \"secret\"\n}") << ":3: \"mqtt-password\": a password goes in a file";
-    QTest::newRow("wrong kind") << QByteArray("{\"port\": \"/dev/x\",\n \"csv\": {\"a\": 1}}") << ":2: \"csv\" takes a text";
-    QTest::newRow("bad interval") << QByteArray("{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\"interval\": -1}")
-                                  << ":2: --interval";
+    QTest::newRow("a password in the clear") << QByteArray("{\n  \"mqtt\": \"h\",\n  \"mqtt-password\": \"secret\"\n}")
+                                             << ":3: \"mqtt-password\": a password goes in a file";
+    QTest::newRow("wrong kind") << QByteArray("{\"port\": \"/dev/x\",\n \"csv\": {\"a\": 1}}")
+                                << ":2: \"csv\" takes a text";
+    QTest::newRow("bad interval")
+        << QByteArray("{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\"interval\": -1}")
+        << ":2: --interval";
     QTest::newRow("bad device") << QByteArray("{\"port\": \"/dev/x\",\n\n \"device\": [{\"id\": 300}], \"csv\": \"d\"}")
                                 << ":3: --device";
 }

@@ -124,8 +124,8 @@ void TestCliRotate::atMidnight()
     QVERIFY(log.start({"log", "--port", line.port(), "--device", "id=1", "--interval", "0.5", "--csv", dir.path(),
                        "--rotate", "daily"},
                       environment));
-    QTRY_VERIFY_WITH_TIMEOUT(recordFiles(dir.path()).size() == 2 && fileLines(recordFiles(dir.path()).last()).size() > 5,
-                             waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recordFiles(dir.path()).size() == 2 && fileLines(recordFiles(dir.path()).last()).size() > 5, waitMs);
     QVERIFY(log.stop(SIGTERM));
     QCOMPARE(log.status(), 0);
     QString problem;
