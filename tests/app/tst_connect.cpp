@@ -25,6 +25,7 @@ class TestConnect : public QObject
     Q_OBJECT
 
 private slots:
+    void noisyLineConnects();
     void shapeByTypeAndMode_data();
     void shapeByTypeAndMode();
     void groupsByType_data();
@@ -526,6 +527,20 @@ void TestConnect::failedConnectionLeavesNoEarlierDevice()
     QVERIFY(!window->isConnected());
     QCOMPARE(shown(*window), start);
     QCOMPARE(window->deviceModel().product.prodType, ProductShape::of(999, 999).prodType);
+}
+
+void TestConnect::noisyLineConnects()
+{
+    // A third of the replies damaged at random (from the device's seed, so every run alike): the
+    // window's retries carry the sequence through.
+    DeviceConfig noisy = device(Constant::prodM47Curr, 2);
+    noisy.noise = 0.33;
+    Simulator sim({noisy}, QuickSim::options());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->connect(lineOf(sim.portPath(), 1));
+    QVERIFY2(window->isConnected(), qPrintable(window->statusBar()->currentMessage()));
+    QCOMPARE(window->deviceModel().info.serialNo, QString("RV24030001"));
 }
 
 void TestConnect::busyCursorWhileBlocking()
