@@ -114,15 +114,16 @@ QString LinkHealth::summary() const
         return QString();
     const QString roundTrip =
         count.lastRoundTripUs < 0 ? QString("-") : QString::number(count.lastRoundTripUs / 1000.0, 'f', 1) + " ms";
-    return QStringList{info.portName, tr("ID %1").arg(info.id), lineName(info),
-                       tr("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
-                           .arg(count.requests)
-                           .arg(count.valid)
-                           .arg(count.noReply)
-                           .arg(count.badFrames)
-                           .arg(count.exceptions),
-                       roundTrip}
-        .join(QString::fromUtf8(" · "));
+    QStringList parts{info.portName, tr("ID %1").arg(info.id), lineName(info),
+                      tr("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
+                          .arg(count.requests)
+                          .arg(count.valid)
+                          .arg(count.noReply)
+                          .arg(count.badFrames)
+                          .arg(count.exceptions)};
+    if (count.noise > 0)
+        parts << tr("%1 noise").arg(count.noise);
+    return (parts << roundTrip).join(QString::fromUtf8(" · "));
 }
 
 void LinkHealth::showSummary()

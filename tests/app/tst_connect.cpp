@@ -459,10 +459,15 @@ void TestConnect::deviceThatDoesNotUnlock_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("baud");
     QTest::addColumn<quint16>("deviceCode");
+    QTest::addColumn<QString>("status");
 
-    QTest::newRow("no device at the id") << 9 << 9600 << AccessCode::defaultCode;
-    QTest::newRow("other baud rate") << 1 << 19200 << AccessCode::defaultCode;
-    QTest::newRow("other access code") << 1 << 9600 << quint16(AccessCode::defaultCode ^ 0x1111);
+    // Nothing at all came: the status says what to check.
+    const QString silent = "Device can't connect: nothing answered: check the ID, the baud rate and frame, the "
+                           "wiring (A and B swapped, termination), or run a scan";
+    QTest::newRow("no device at the id") << 9 << 9600 << AccessCode::defaultCode << silent;
+    QTest::newRow("other baud rate") << 1 << 19200 << AccessCode::defaultCode << silent;
+    QTest::newRow("other access code") << 1 << 9600 << quint16(AccessCode::defaultCode ^ 0x1111)
+                                       << "Device can't connect";
 }
 
 void TestConnect::deviceThatDoesNotUnlock()
@@ -470,6 +475,7 @@ void TestConnect::deviceThatDoesNotUnlock()
     QFETCH(int, id);
     QFETCH(int, baud);
     QFETCH(quint16, deviceCode);
+    QFETCH(QString, status);
 
     SimulatorOptions options = QuickSim::options();
     options.accessCode = deviceCode;
@@ -478,7 +484,7 @@ void TestConnect::deviceThatDoesNotUnlock()
     auto window = ConnectRig::window();
     window->connect(lineOf(sim.portPath(), id, baud));
 
-    QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
+    QCOMPARE(window->statusBar()->currentMessage(), status);
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
     QVERIFY(!window->isConnected());
     QVERIFY(!QApplication::overrideCursor());

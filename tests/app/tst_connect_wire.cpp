@@ -213,7 +213,10 @@ void TestConnectWire::unansweredRequest()
         QVERIFY(window->windowTitle().endsWith('*'));
         return;
     }
-    QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
+    // Only a silent unlock is a line where nothing answered.
+    QCOMPARE(window->statusBar()->currentMessage().startsWith("Device can't connect: nothing answered: check the ID"),
+             silentAt == 1);
+    QVERIFY(window->statusBar()->currentMessage().startsWith("Device can't connect"));
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
     // The sequence ends at the read that failed, before the pages show anything of the device.
     QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut1")->count(), 0);

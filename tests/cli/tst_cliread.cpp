@@ -240,7 +240,8 @@ void TestCliRead::failures_data()
         row("nothing at that ID") << "id=9,fault=silent"
                                   << "" << 1
                                   << QStringList{"device 9 on ", "(9600 N81) did not take the unlock",
-                                                 "Write 768 mainFunction", "No reply"};
+                                                 "Write 768 mainFunction", "No reply",
+                                                 "nothing answered: check the ID, the baud rate and frame"};
         row("another access code") << "id=2"
                                    << "0x1111" << 1
                                    << QStringList{"device 2 on ", "did not take the unlock", "Illegal data value"};

@@ -129,7 +129,7 @@ void LinePoller::connectDevice(int index)
     if (outcome.failure != ConnectionSequence::Failure::None) {
         // A port that failed meanwhile is no fault of the device.
         if (portUp())
-            fail(index, failureText(outcome.failure) + ": " + failureText(outcome.failedRequest));
+            fail(index, connectionFailureText(outcome));
         return;
     }
     d.model = outcome.device;
