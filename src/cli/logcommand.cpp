@@ -177,7 +177,7 @@ struct Parser
         QStringList list;
         for (const QCommandLineOption *option : all)
             list << option->names().first();
-        return list;
+        return list << lineFlags.retries.names().first() << lineFlags.timeout.names().first();
     }
     // The options; nothing, with the usage error printed, when they do not go together.
     std::optional<Options> take() const;
@@ -224,7 +224,8 @@ std::optional<Options> Parser::take() const
     if (!intervalMs)
         return refuse(error);
     options.intervalMs = *intervalMs;
-    const auto lineOptions = lineFlags.take(parser, "log");
+    const auto lineOptions = lineFlags.take(
+        parser, "log", [this](const QString &message) { return config ? config->whereFrom(message) : QString(); });
     if (!lineOptions)
         return std::nullopt;
     options.line = *lineOptions;

@@ -49,6 +49,7 @@ class TestCliLogConfig : public QObject
 
 private slots:
     void sameAsCommandLine();
+    void lineOptionsFromTheFile();
     void refusedFile_data();
     void refusedFile();
 };
@@ -107,6 +108,29 @@ void TestCliLogConfig::sameAsCommandLine()
     QVERIFY(lineTopics.count("site/C-5/reading") == 1);
 }
 
+void TestCliLogConfig::lineOptionsFromTheFile()
+{
+    // A transmitter that answers after 200 ms is read only with the file's longer reply timeout.
+    Line line({device("id=1,turnaround=200,serial=T-1")});
+    QVERIFY(line.start());
+    QTemporaryDir dir;
+    QVERIFY(
+        writeFile(dir.filePath("log.json"), QString(R"({"port": "%1", "device": "id=1", "interval": 0.2, "csv": "%2",
+ "retries": 1, "timeout": 300})")
+                                                .arg(line.port(), dir.filePath("csv"))
+                                                .toUtf8()));
+    Running log;
+    QVERIFY(log.start({"log", "--config", dir.filePath("log.json")}));
+    // Its header, then readings.
+    const auto rows = [&] {
+        const QStringList files = QDir(dir.filePath("csv")).entryList({"*.csv"}, QDir::Files);
+        return files.isEmpty() ? 0 : int(fileLines(QDir(dir.filePath("csv")).filePath(files.first())).size()) - 3;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(rows() >= 3, waitMs);
+    QVERIFY(log.stop(SIGTERM));
+    QVERIFY2(!log.err().contains("trying again"), qPrintable(log.err()));
+}
+
 void TestCliLogConfig::refusedFile_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -122,6 +146,12 @@ void TestCliLogConfig::refusedFile_data()
     QTest::newRow("bad interval")
         << QByteArray("{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\"interval\": -1}")
         << ":2: --interval";
+    QTest::newRow("bad retries") << QByteArray(
+                                        "{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\"retries\": 9}")
+                                 << ":2: --retries takes 0 to 5";
+    QTest::newRow("bad timeout")
+        << QByteArray("{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\n\"timeout\": 1}")
+        << ":3: --timeout takes 5 to 2000 ms";
     QTest::newRow("bad device") << QByteArray("{\"port\": \"/dev/x\",\n\n \"device\": [{\"id\": 300}], \"csv\": \"d\"}")
                                 << ":3: --device";
 }
