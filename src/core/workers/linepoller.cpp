@@ -23,7 +23,7 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
 {
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, false, 0, false, {}});
+        devices.push_back({info, std::nullopt, 0, 0, 0, false, 0, false, {}});
     }
     tap.setObserver(&tally);
     line.line().setTap(&tap);
@@ -136,6 +136,7 @@ void LinePoller::connectDevice(int index)
     d.retryMs = 0;
     d.reported = false;
     d.dueMs = clock.elapsed();
+    d.slotMs = d.dueMs;
     d.lastValidMs = d.dueMs;
     emit connected(index, *d.model);
 }
@@ -176,9 +177,10 @@ void LinePoller::pollDevice(int index)
     if (std::exchange(d.reported, false))
         emit answering(index);
     const QDateTime time = QDateTime::currentDateTime();
-    // The next poll an interval after this one was due; one that fell behind does not hurry to
-    // catch up.
-    d.dueMs = std::max(d.dueMs + intervalMs, clock.elapsed());
+    // The next poll an interval after this one was due by the interval, so that a poll that
+    // needed another try costs no row; one that fell behind further does not hurry to catch up.
+    d.slotMs = std::max(d.slotMs + intervalMs, clock.elapsed());
+    d.dueMs = d.slotMs;
     emit reading(index, *taken, time);
 }
 

@@ -79,7 +79,8 @@ private:
     {
         ConnectInfo info;
         std::optional<DeviceModel> model;
-        qint64 dueMs = 0; // on clock
+        qint64 dueMs = 0;  // on clock
+        qint64 slotMs = 0; // when its poll was due by the interval, whatever retries came since
         int retryMs = 0;
         bool reported = false;  // lost, and said so
         qint64 lastValidMs = 0; // on clock: its last reading, or its connection
