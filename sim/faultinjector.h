@@ -23,7 +23,7 @@ public:
     };
 
     // register: 0 or more, only the requests at that address count and are hit; writesOnly:
-    // only writes (functions 6 and 16) count and are hit.
+    // only the replies to writes (functions 6 and 16) count and are hit.
     FaultInjector(Fault fault, int every, int faultRegister, bool writesOnly, quint32 seed);
 
     void setFault(Fault fault, int every);

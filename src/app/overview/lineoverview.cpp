@@ -1,5 +1,6 @@
 #include "lineoverview.h"
 
+#include "batchapplydialog.h"
 #include "line/linetext.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
@@ -62,6 +63,9 @@ LineOverview::LineOverview(QWidget *parent)
     auto *openButton = new QPushButton(tr("O&pen"));
     openButton->setObjectName("overviewOpen");
     openButton->setToolTip(tr("Connect the main window to the selected transmitter"));
+    auto *applyButton = new QPushButton(tr("Apply &configuration..."));
+    applyButton->setObjectName("overviewApply");
+    applyButton->setToolTip(tr("Give the selected transmitters the settings of a configuration profile"));
     auto *openFileButton = new QPushButton(tr("Open &line..."));
     openFileButton->setObjectName("overviewOpenLine");
     auto *saveFileButton = new QPushButton(tr("&Save line..."));
@@ -83,6 +87,7 @@ LineOverview::LineOverview(QWidget *parent)
     hand->addWidget(addButton);
     hand->addWidget(removeButton);
     hand->addStretch(1);
+    hand->addWidget(applyButton);
     hand->addWidget(openButton);
 
     view = new QTableView;
@@ -108,6 +113,10 @@ LineOverview::LineOverview(QWidget *parent)
     layout->addWidget(view, 1);
     layout->addWidget(status);
 
+    profileQuery = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, tr("Apply configuration"), QString(),
+                                            tr("Configuration profiles (*.json);;All Files (*)"));
+    };
     fileQuery = [](QWidget *parent, bool save) {
         const QString filter = tr("Line files (*.line);;All files (*)");
         return save ? QFileDialog::getSaveFileName(parent, tr("Save line"), QString(), filter)
@@ -117,6 +126,7 @@ LineOverview::LineOverview(QWidget *parent)
     connect(addButton, &QPushButton::clicked, this, &LineOverview::addByHand);
     connect(removeButton, &QPushButton::clicked, this, &LineOverview::removeSelected);
     connect(openButton, &QPushButton::clicked, this, &LineOverview::openSelected);
+    connect(applyButton, &QPushButton::clicked, this, &LineOverview::applyConfiguration);
     connect(openFileButton, &QPushButton::clicked, this, &LineOverview::openFile);
     connect(saveFileButton, &QPushButton::clicked, this, &LineOverview::saveFile);
     connect(startButton, &QPushButton::clicked, this, [this] { isPolling() ? stop() : start(); });
@@ -268,6 +278,32 @@ void LineOverview::openSelected()
         setStatus(tr("Stopped: the main window connects to device %1 on %2.").arg(device.id).arg(device.portName));
     }
     emit openRequested(device);
+}
+
+void LineOverview::applyConfiguration()
+{
+    QVector<int> indexes;
+    QVector<ConnectInfo> devices;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        indexes << index.row();
+    std::sort(indexes.begin(), indexes.end());
+    for (const int row : indexes)
+        devices << model->devices().at(row);
+    if (devices.isEmpty() || !isPolling()) {
+        setStatus(devices.isEmpty() ? tr("Select the transmitters to give a configuration profile.")
+                                    : tr("Start the overview first: the profile is written between its rounds."));
+        return;
+    }
+    const QString path = profileQuery(this);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const auto profile = Profile::load(path, &error);
+    if (!profile) {
+        QMessageBox::warning(this, tr("Apply configuration"), tr("The configuration was not applied: %1").arg(error));
+        return;
+    }
+    BatchApplyDialog(*poller, indexes, devices, *profile, QFileInfo(path).fileName(), this).exec();
 }
 
 void LineOverview::openFile()

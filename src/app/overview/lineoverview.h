@@ -50,6 +50,9 @@ public:
     // Asked for the name of a line file to open or save (the folder's dialogs by default).
     using FileQuery = std::function<QString(QWidget *parent, bool save)>;
     void setFileQuery(FileQuery query) { fileQuery = std::move(query); }
+    // Asked for the profile that Apply configuration... gives the selected rows.
+    using ProfileQuery = std::function<QString(QWidget *parent)>;
+    void setProfileQuery(ProfileQuery query) { profileQuery = std::move(query); }
 
 signals:
     // A row was opened (double-click or Open): the main window connects to it.
@@ -63,6 +66,8 @@ private:
     void openFile();
     void saveFile();
     void openSelected();
+    // Apply configuration...: a profile for the selected rows (BatchApplyDialog).
+    void applyConfiguration();
     void showColumnMenu(const QPoint &at);
     void setStatus(const QString &text);
     void listChanged();
@@ -78,6 +83,7 @@ private:
     QLabel *status;
     QString busyPort;
     FileQuery fileQuery;
+    ProfileQuery profileQuery;
     bool placed = false;
     bool shownThisRun = false;
 };
