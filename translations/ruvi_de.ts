@@ -570,6 +570,34 @@
         <source>The configuration was not applied: %1</source>
         <translation>Die Konfiguration wurde nicht angewendet: %1</translation>
     </message>
+    <message>
+        <source>Log to &amp;folder...</source>
+        <translation>In &amp;Ordner aufzeichnen...</translation>
+    </message>
+    <message>
+        <source>Write each transmitter&apos;s readings to a record file of its own in a folder, as ruvi-cli log --csv does</source>
+        <translation>Die Messwerte jedes Transmitters in eine eigene Aufzeichnungsdatei in einem Ordner schreiben, wie ruvi-cli log --csv</translation>
+    </message>
+    <message>
+        <source>Log to folder</source>
+        <translation>In Ordner aufzeichnen</translation>
+    </message>
+    <message>
+        <source>Logging to %1 ended; %2 readings were not written.</source>
+        <translation>Aufzeichnung in %1 beendet; %2 Messwerte wurden nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Logging to %1 ended.</source>
+        <translation>Aufzeichnung in %1 beendet.</translation>
+    </message>
+    <message>
+        <source>Stop lo&amp;gging</source>
+        <translation>Aufzeichnung &amp;anhalten</translation>
+    </message>
+    <message>
+        <source>Logging to %1</source>
+        <translation>Aufzeichnung in %1</translation>
+    </message>
 </context>
 <context>
     <name>LinkHealth</name>

@@ -2,6 +2,7 @@
 
 #include "batchapplydialog.h"
 #include "line/linetext.h"
+#include "linelog.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
@@ -70,6 +71,10 @@ LineOverview::LineOverview(QWidget *parent)
     openFileButton->setObjectName("overviewOpenLine");
     auto *saveFileButton = new QPushButton(tr("&Save line..."));
     saveFileButton->setObjectName("overviewSaveLine");
+    logButton = new QPushButton(tr("Log to &folder..."));
+    logButton->setObjectName("overviewLog");
+    logButton->setToolTip(tr("Write each transmitter's readings to a record file of its own in a folder, as "
+                             "ruvi-cli log --csv does"));
     startButton = new QPushButton(tr("S&tart"));
     startButton->setObjectName("overviewStart");
 
@@ -79,6 +84,7 @@ LineOverview::LineOverview(QWidget *parent)
     top->addWidget(startButton);
     top->addWidget(openFileButton);
     top->addWidget(saveFileButton);
+    top->addWidget(logButton);
     auto *hand = new QHBoxLayout;
     hand->addWidget(new QLabel(tr("ID:")));
     hand->addWidget(idBox);
@@ -117,6 +123,7 @@ LineOverview::LineOverview(QWidget *parent)
         return QFileDialog::getOpenFileName(parent, tr("Apply configuration"), QString(),
                                             tr("Configuration profiles (*.json);;All Files (*)"));
     };
+    folderQuery = [](QWidget *parent) { return QFileDialog::getExistingDirectory(parent, tr("Log to folder")); };
     fileQuery = [](QWidget *parent, bool save) {
         const QString filter = tr("Line files (*.line);;All files (*)");
         return save ? QFileDialog::getSaveFileName(parent, tr("Save line"), QString(), filter)
@@ -127,6 +134,7 @@ LineOverview::LineOverview(QWidget *parent)
     connect(removeButton, &QPushButton::clicked, this, &LineOverview::removeSelected);
     connect(openButton, &QPushButton::clicked, this, &LineOverview::openSelected);
     connect(applyButton, &QPushButton::clicked, this, &LineOverview::applyConfiguration);
+    connect(logButton, &QPushButton::clicked, this, &LineOverview::toggleLog);
     connect(openFileButton, &QPushButton::clicked, this, &LineOverview::openFile);
     connect(saveFileButton, &QPushButton::clicked, this, &LineOverview::saveFile);
     connect(startButton, &QPushButton::clicked, this, [this] { isPolling() ? stop() : start(); });
@@ -204,6 +212,8 @@ void LineOverview::start()
         return;
     }
     model->restart();
+    if (log)
+        log->setDevices(now.devices);
     poller->start(now.portName, now.devices, AccessCode::fromEnvironment().value_or(AccessCode::defaultCode),
                   pollIntervalMs);
     startButton->setText(tr("S&top"));
@@ -304,6 +314,39 @@ void LineOverview::applyConfiguration()
         return;
     }
     BatchApplyDialog(*poller, indexes, devices, *profile, QFileInfo(path).fileName(), this).exec();
+}
+
+QString LineOverview::logFolder() const
+{
+    return log ? log->folder() : QString();
+}
+
+void LineOverview::toggleLog()
+{
+    if (log) {
+        const QString folder = log->folder();
+        const qint64 lost = log->finish();
+        delete log;
+        log = nullptr;
+        logButton->setText(tr("Log to &folder..."));
+        setStatus(lost > 0 ? tr("Logging to %1 ended; %2 readings were not written.").arg(folder).arg(lost)
+                           : tr("Logging to %1 ended.").arg(folder));
+        return;
+    }
+    const QString folder = folderQuery(this);
+    if (folder.isEmpty())
+        return;
+    log = new LineLog(folder, this);
+    connect(log, &LineLog::message, this, &LineOverview::setStatus);
+    log->setDevices(model->devices());
+    // The devices connected already start their files now; the others at their connection.
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->model(row))
+            log->connected(row, *model->model(row));
+    connect(poller, &LinePollThread::connected, log, &LineLog::connected);
+    connect(poller, &LinePollThread::reading, log, &LineLog::reading);
+    logButton->setText(tr("Stop lo&gging"));
+    setStatus(tr("Logging to %1").arg(folder));
 }
 
 void LineOverview::openFile()
