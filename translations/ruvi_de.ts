@@ -51,10 +51,6 @@
         <translation>Die Busübersicht fragt nicht ab; starten Sie sie und versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <source>Summary: %1 applied to each transmitter in turn.</source>
-        <translation>Zusammenfassung: %1 nacheinander auf jeden Transmitter angewendet.</translation>
-    </message>
-    <message>
         <source>Write these settings of %1 to each transmitter? The Modbus ID and line settings stay as the transmitters have them.</source>
         <translation>Diese Einstellungen aus %1 in jeden Transmitter schreiben? Modbus-ID und Leitungseinstellungen bleiben, wie die Transmitter sie haben.</translation>
     </message>
@@ -65,6 +61,14 @@
     <message>
         <source>Device %1 at %2 %3</source>
         <translation>Gerät %1 mit %2 %3</translation>
+    </message>
+    <message>
+        <source>No transmitter can be given the settings of %1; each says why.</source>
+        <translation>Keinem Transmitter können die Einstellungen aus %1 gegeben werden; jeder nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>Summary of writing %1 to each transmitter in turn:</source>
+        <translation>Zusammenfassung: %1 nacheinander in jeden Transmitter geschrieben:</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,7 @@ BatchApplyDialog::BatchApplyDialog(LinePollThread &poller, const QVector<int> &i
         else
             lines = "  " + check.differences.join("\n  ");
         changes = changes || !check.differences.isEmpty();
+        problems = problems || !check.problem.isEmpty();
         showLines(device, lines);
     });
     connect(batch, &LineBatch::applied, this, [this](int device, const BatchApply::Outcome &outcome) {
@@ -82,14 +83,18 @@ void BatchApplyDialog::finish()
 {
     if (phase == Phase::Applying) {
         phase = Phase::Done;
-        heading->setText(tr("Summary: %1 applied to each transmitter in turn.").arg(profileName));
+        heading->setText(tr("Summary of writing %1 to each transmitter in turn:").arg(profileName));
         return;
     }
     phase = Phase::Checked;
-    heading->setText(changes ? tr("Write these settings of %1 to each transmitter? The Modbus ID and line settings "
-                                  "stay as the transmitters have them.")
-                                   .arg(profileName)
-                             : tr("Every transmitter holds the settings of %1 already.").arg(profileName));
+    if (changes)
+        heading->setText(tr("Write these settings of %1 to each transmitter? The Modbus ID and line settings stay as "
+                            "the transmitters have them.")
+                             .arg(profileName));
+    else if (problems)
+        heading->setText(tr("No transmitter can be given the settings of %1; each says why.").arg(profileName));
+    else
+        heading->setText(tr("Every transmitter holds the settings of %1 already.").arg(profileName));
     apply->setEnabled(changes);
 }
 

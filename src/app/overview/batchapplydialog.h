@@ -48,5 +48,6 @@ private:
     const QString profileName;
     QVector<QString> shown; // each device's lines
     bool changes = false;   // some device holds a setting otherwise
+    bool problems = false;  // some device can take nothing
     Phase phase = Phase::Checking;
 };
