@@ -10,6 +10,11 @@ LineBatch::LineBatch(LinePollThread &poller, const QVector<int> &indexes, const 
 {
 }
 
+LineBatch::~LineBatch()
+{
+    *gone = true;
+}
+
 bool LineBatch::check()
 {
     const QPointer<LineBatch> self(this);
@@ -47,7 +52,9 @@ bool LineBatch::forEach(const Work &work)
     waiting = int(devices.size());
     for (int i = 0; i < devices.size(); ++i) {
         const bool queued = poller.runBetweenTurns(
-            [work, i, info = devices.at(i), profile = profile, code = accessCode](SerialLine &line) {
+            [work, i, info = devices.at(i), profile = profile, code = accessCode, gone = gone](SerialLine &line) {
+                if (*gone)
+                    return std::function<void()>([] {});
                 SettingsLine device(line, info, code);
                 return work(i, device, profile);
             });

@@ -6,7 +6,9 @@
 
 #include <QObject>
 #include <QVector>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class LinePollThread;
 
@@ -27,6 +29,8 @@ public:
     // indexes: each device's place in the poller's list; devices: its ID and line settings.
     LineBatch(LinePollThread &poller, const QVector<int> &indexes, const QVector<ConnectInfo> &devices,
               const Profile::Contents &profile, quint16 accessCode, QObject *parent = nullptr);
+    // The devices whose turn has not come are left alone.
+    ~LineBatch() override;
 
     // False, with nothing done, when the poller does not poll.
     bool check();
@@ -55,4 +59,6 @@ private:
     const Profile::Contents profile;
     const quint16 accessCode;
     int waiting = 0;
+    // Set when the batch goes; read by the jobs on the poller's thread.
+    const std::shared_ptr<std::atomic<bool>> gone = std::make_shared<std::atomic<bool>>(false);
 };
