@@ -20,9 +20,9 @@ int LineLog::keyOf(int device)
 void LineLog::connected(int device, const DeviceModel &model)
 {
     const ConnectInfo &info = polled.at(device);
-    files.connected(keyOf(device),
-                    QString("device %1 at %2 baud").arg(info.id).arg(Constant::baudRate.value(info.baudRateIndex)), info.id,
-                    model.info.serialNo, LivePoll::columns(model));
+    // In English, as the file messages it begins.
+    const QString name = QString("device %1 at %2 baud").arg(info.id).arg(Constant::baudRate.value(info.baudRateIndex));
+    files.connected(keyOf(device), name, info.id, model.info.serialNo, LivePoll::columns(model));
 }
 
 void LineLog::reading(int device, const LiveReading &reading, const QDateTime &time)
