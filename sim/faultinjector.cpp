@@ -13,7 +13,8 @@ constexpr Fault noiseKinds[] = {Fault::BadCrc, Fault::Short, Fault::Garbage};
 } // namespace
 
 FaultInjector::FaultInjector(const DeviceConfig &config, quint32 seed)
-    : fault(config.fault), every(config.faultEvery), faultRegister(config.faultRegister), drop(config.drop),
+    : fault(config.fault), every(config.faultEvery), faultRegister(config.faultRegister),
+      writesOnly(config.faultWritesOnly), drop(config.drop),
       noise(config.noise), random(seed)
 {
 }
@@ -28,7 +29,9 @@ void FaultInjector::setFault(Fault f, int n)
 FaultInjector::Pieces FaultInjector::shape(const QByteArray &request, const QByteArray &reply, const Timing &timing)
 {
     const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
-    if (faultRegister >= 0 && reg != faultRegister)
+    const int function = quint8(request.at(1));
+    const bool write = function == Frame::writeSingle || function == Frame::writeMultiple;
+    if ((faultRegister >= 0 && reg != faultRegister) || (writesOnly && !write))
         return {{reply}};
     ++replies;
     if (fault != Fault::None && every >= 1 && replies % quint64(every) == 0)

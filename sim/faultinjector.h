@@ -23,7 +23,8 @@ public:
         int splitGapMs = 20;
     };
 
-    // The config's fault (at its register only, when it has one), drop and noise.
+    // The config's fault (at its register only, when it has one; at writes only, when it says so),
+    // drop and noise.
     FaultInjector(const DeviceConfig &config, quint32 seed);
 
     void setFault(Fault fault, int every);
@@ -36,6 +37,7 @@ private:
     Fault fault;
     int every;
     const int faultRegister;
+    const bool writesOnly;
     const double drop;
     const double noise;
     quint64 replies = 0;

@@ -27,19 +27,6 @@ QStringList logArguments(const Line &line, const QVector<DeviceConfig> &devices,
     return arguments;
 }
 
-// The record files in folder, by device ID.
-QMultiMap<int, QString> recordFiles(const QString &folder)
-{
-    static const QRegularExpression name(R"(^ruvi-.+-id(\d+)-\d{8}-\d{6}\.csv$)");
-    QMultiMap<int, QString> files;
-    for (const QFileInfo &file : QDir(folder).entryInfoList({"*.csv"}, QDir::Files)) {
-        const QRegularExpressionMatch match = name.match(file.fileName());
-        if (match.hasMatch())
-            files.insert(match.captured(1).toInt(), file.filePath());
-    }
-    return files;
-}
-
 int rowCount(const QString &path)
 {
     return std::max(0, int(fileLines(path).size()) - 3);

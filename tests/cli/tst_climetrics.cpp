@@ -48,9 +48,10 @@ public:
                          .toUtf8());
         config.close();
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(RUVI_PROMETHEUS_PATH,
-                      {"--config.file=" + config.fileName(), "--storage.tsdb.path=" + dir.filePath("data"),
-                       QString("--web.listen-address=127.0.0.1:%1").arg(port), "--log.level=warn"});
+        process.start(RUVI_PROMETHEUS_PATH, {"--config.file=" + config.fileName(),
+                                             "--storage.tsdb.path=" + dir.filePath("data"),
+                                             QString("--web.listen-address=127.0.0.1:%1").arg(port),
+                                             "--log.level=warn"});
         if (!process.waitForStarted()) {
             *error = "prometheus did not start: " + process.errorString();
             return false;
@@ -116,15 +117,8 @@ void TestCliMetrics::scrapedByPrometheus()
     QVERIFY(line.start());
     QTemporaryDir dir;
     const int metricsPort = freePort();
-    QStringList arguments{"log",
-                          "--port",
-                          line.port(),
-                          "--interval",
-                          "0.5",
-                          "--csv",
-                          dir.filePath("csv"),
-                          "--metrics",
-                          QString("127.0.0.1:%1").arg(metricsPort)};
+    QStringList arguments{"log",  "--port",    line.port(), "--interval", "0.5", "--csv", dir.filePath("csv"),
+                          "--metrics", QString("127.0.0.1:%1").arg(metricsPort)};
     for (const DeviceConfig &d : lineDevices())
         arguments << "--device" << QString("id=%1,baud=%2,frame=%3").arg(d.id).arg(d.baud).arg(frameNames.at(d.frame));
     Running log;
@@ -165,8 +159,8 @@ void TestCliMetrics::scrapedByPrometheus()
         const QJsonObject labels = s["metric"].toObject();
         const QString serial = labels.value("serial").toString();
         found << serial;
-        const DeviceConfig &d = *std::find_if(lineDevices().begin(), lineDevices().end(),
-                                              [&](const DeviceConfig &c) { return c.serial == serial; });
+        const DeviceConfig &d =
+            *std::find_if(lineDevices().begin(), lineDevices().end(), [&](const DeviceConfig &c) { return c.serial == serial; });
         QCOMPARE(labels.value("id").toString(), QString::number(d.id));
         QCOMPARE(labels.value("port").toString(), line.port());
         QVERIFY(!labels.value("model").toString().isEmpty());

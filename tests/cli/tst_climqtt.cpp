@@ -254,9 +254,8 @@ void TestCliMqtt::homeAssistantDiscovery()
     Broker broker;
     Subscriber subscriber;
     QVERIFY(startWithSubscriber(broker, subscriber, waitMs));
-    const QStringList allNine{
-        "absolute_humidity", "dew_point",   "enthalpy",        "frost_point", "mixing_ratio", "out1", "out2",
-        "relative_humidity", "temperature", "vapour_pressure", "wet_bulb"};
+    const QStringList allNine{"absolute_humidity", "dew_point", "enthalpy", "frost_point", "mixing_ratio", "out1",
+                              "out2", "relative_humidity", "temperature", "vapour_pressure", "wet_bulb"};
     {
         Line line({device("id=1,serial=M-1,mode=2")});
         QVERIFY(line.start());
@@ -295,8 +294,7 @@ void TestCliMqtt::homeAssistantDiscovery()
     QCOMPARE(temperature.value("device_class").toString(), QString("temperature"));
     QCOMPARE(temperature.value("unit_of_measurement").toString(), QString::fromUtf8("°C"));
     QCOMPARE(configurations(late, "M-1").at("relative_humidity").value("device_class").toString(), QString("humidity"));
-    QCOMPARE(configurations(late, "M-1").at("vapour_pressure").value("unit_of_measurement").toString(),
-             QString("mbar"));
+    QCOMPARE(configurations(late, "M-1").at("vapour_pressure").value("unit_of_measurement").toString(), QString("mbar"));
     QVERIFY(!configurations(late, "M-1").at("enthalpy").contains("device_class"));
 
     // The same serial number as a product of three quantities: the other sensors go.

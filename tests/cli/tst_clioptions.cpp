@@ -455,8 +455,8 @@ void TestCliOptions::optionalValue_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("value given") << QStringList{"--ha-discovery", "ha", "--port", "p"}
                                  << QStringList{"--ha-discovery=ha", "--port", "p"};
-    QTest::newRow("left out before an option")
-        << QStringList{"--ha-discovery", "--port", "p"} << QStringList{"--ha-discovery=homeassistant", "--port", "p"};
+    QTest::newRow("left out before an option") << QStringList{"--ha-discovery", "--port", "p"}
+                                               << QStringList{"--ha-discovery=homeassistant", "--port", "p"};
     QTest::newRow("left out at the end") << QStringList{"--port", "p", "--ha-discovery"}
                                          << QStringList{"--port", "p", "--ha-discovery=homeassistant"};
     QTest::newRow("with =") << QStringList{"--ha-discovery=x"} << QStringList{"--ha-discovery=x"};
