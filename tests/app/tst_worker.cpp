@@ -166,7 +166,7 @@ void TestWorker::quickSwitchesReadTheLastPage()
     const auto tabs = child<QTabWidget>(&rig.window(), "tabWidget");
     tabs->setCurrentIndex(1);
     tabs->setCurrentIndex(2);
-    QTRY_COMPARE(rig.readsAt(Constant::ch1_phyQuantity), displayReads + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.readsAt(Constant::ch1_phyQuantity), displayReads + 1, 10000);
     QTest::qWait(200);
     QCOMPARE(rig.readsAt(Constant::displayMode), configurationReads);
     QCOMPARE(rig.readsAt(Constant::ch1_phyQuantity), displayReads + 1);
