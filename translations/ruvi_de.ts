@@ -255,6 +255,26 @@
         <source>Noise</source>
         <translation>Störung</translation>
     </message>
+    <message>
+        <source>Wrong transaction</source>
+        <translation>Falsche Transaktion</translation>
+    </message>
+    <message>
+        <source>Wrong protocol</source>
+        <translation>Falsches Protokoll</translation>
+    </message>
+    <message>
+        <source>Wrong unit</source>
+        <translation>Falsche Unit-ID</translation>
+    </message>
+    <message>
+        <source>Gateway path unavailable</source>
+        <translation>Gateway-Pfad nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Gateway target device failed to respond</source>
+        <translation>Zielgerät hinter dem Gateway antwortet nicht</translation>
+    </message>
 </context>
 <context>
     <name>LineMonitor</name>
@@ -1376,10 +1396,6 @@
     <message>
         <source>host %1 port %2: %3.</source>
         <translation>Rechner %1 Port %2: %3.</translation>
-    </message>
-    <message>
-        <source>only tcp:// lines are served over the network so far.</source>
-        <translation>über das Netz werden bisher nur tcp://-Leitungen bedient.</translation>
     </message>
 </context>
 <context>
