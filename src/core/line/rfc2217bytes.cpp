@@ -74,6 +74,7 @@ bool Rfc2217Bytes::open(const LineName &name, const ConnectInfo &info, int timeo
     data.clear();
     pending.clear();
     comPort = Option::Unknown;
+    telnet = true;
     willSent.fill(false);
     doSent.fill(false);
     if (!tcp.open(name, info, timeoutMs, error))
@@ -82,13 +83,15 @@ bool Rfc2217Bytes::open(const LineName &name, const ConnectInfo &info, int timeo
     command(will, comPortOption);
     command(will, binary);
     command(doOption, binary);
-    if (!awaitUntil([this] { return comPort != Option::Unknown; }, negotiateMs))
+    if (!awaitUntil([this] { return comPort != Option::Unknown; }, negotiateMs)) {
         comPort = Option::Refused;
+        telnet = false;
+    }
     if (comPort == Option::Refused && !refusalSaid) {
         refusalSaid = true;
-        diagnostic(qPrintable(QString("%1: the server does not take the COM port option (RFC 2217); the line runs "
-                                      "at the server's settings, as tcp:// does")
-                                  .arg(name.text())));
+        const QString why = telnet ? "refuses the COM port option (RFC 2217)" : "answers no telnet negotiation";
+        diagnostic(qPrintable(QString("%1: the server %2; the line runs at the server's settings, as over tcp://")
+                                  .arg(name.text(), why)));
     }
     setLine(info);
     return tcp.isOpen();
@@ -111,7 +114,7 @@ void Rfc2217Bytes::setLine(const ConnectInfo &info)
 
 void Rfc2217Bytes::write(const QByteArray &bytes)
 {
-    tcp.write(escaped(bytes));
+    tcp.write(telnet ? escaped(bytes) : bytes);
 }
 
 bool Rfc2217Bytes::waitForReadyRead(int ms)
@@ -151,6 +154,10 @@ template <typename Done> bool Rfc2217Bytes::awaitUntil(Done done, int ms)
 
 void Rfc2217Bytes::takeIn()
 {
+    if (!telnet) {
+        data += tcp.readAll();
+        return;
+    }
     const QByteArray in = pending + tcp.readAll();
     pending.clear();
     int i = 0;

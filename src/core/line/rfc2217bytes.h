@@ -10,9 +10,10 @@
 // The bytes of a remote serial line over telnet with the COM port option (RFC 2217): the TCP
 // connection of TcpBytes, the data escaped both ways (the byte 0xFF doubled), and the remote
 // port set to the line's baud rate, data bits, parity and stop bits at open and at each setLine.
-// A server that refuses the option (or does not answer it) keeps its own settings: that is said
-// once as a diagnostic line, and the link then carries the bytes as RTU over TCP does. Used on
-// the thread that opened it.
+// A server that refuses the option keeps its own settings: that is said once as a diagnostic
+// line, and the link then carries the bytes as RTU over TCP does (still escaped, the server
+// speaks telnet); a server that answers no telnet at all gets them as they are. Used on the
+// thread that opened it.
 class Rfc2217Bytes : public ByteLink
 {
 public:
@@ -54,6 +55,7 @@ private:
     QByteArray data;    // received data, unescaped, not yet read
     QByteArray pending; // the start of a command cut off by the end of what came
     Option comPort = Option::Unknown;
+    bool telnet = true; // false once the server answered no telnet: the bytes go as they are
     int confirmed = 0; // the settings the server confirmed since the last setLine, one bit each
     std::array<bool, 256> willSent{};
     std::array<bool, 256> doSent{};
