@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 namespace {
@@ -17,13 +16,22 @@ int freePort()
     return server.serverPort();
 }
 
+// Read from the kernel's table of sockets rather than tried with a connection: ser2net takes a
+// probe for a client, and one that connects while it still closes the probe's session is dropped.
 bool listens(int port)
 {
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-    const bool up = probe.waitForConnected(200);
-    probe.abort();
-    return up;
+    QFile table("/proc/net/tcp");
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = QByteArray(":") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> rows = table.readAll().split('\n');
+    for (const QByteArray &row : rows) {
+        const QList<QByteArray> fields = row.simplified().split(' ');
+        // sl, local address, remote address, state: 0A is LISTEN.
+        if (fields.size() > 3 && fields.at(1).endsWith(local) && fields.at(3) == "0A")
+            return true;
+    }
+    return false;
 }
 
 } // namespace
