@@ -1,5 +1,6 @@
-// The commands over a line behind a gateway: Debian's ser2net in front of the simulated line,
-// the same requests in the same order as on the serial port; refused connections named.
+// The commands over a line behind a gateway: Debian's ser2net in front of the simulated line
+// (raw and telnet with RFC 2217) and the simulator's Modbus TCP gateway, the same requests in
+// the same order as on the serial port; refused connections named.
 #include "clirig.h"
 #include "ser2net.h"
 
@@ -37,36 +38,55 @@ class TestCliGateway : public QObject
     Q_OBJECT
 
 private slots:
-    void commandsOverRtuOverTcp_data();
-    void commandsOverRtuOverTcp();
+    void commandsOverEachKind_data();
+    void commandsOverEachKind();
     void refusedConnectionIsNamed();
+    void refusedComPortOptionIsSaid();
     void logGoesOnAfterTheServerReturns();
 };
 
-void TestCliGateway::commandsOverRtuOverTcp_data()
+void TestCliGateway::commandsOverEachKind_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("device");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("info") << QStringList{"info", "--id", "1"};
-    QTest::newRow("read") << QStringList{"read", "--id", "1", "--count", "2", "--interval", "0"};
-    QTest::newRow("set") << QStringList{"set", "--id", "1", "alarm_setpoint=30"};
+    const QStringList info{"info", "--id", "1"};
+    const QStringList read{"read", "--id", "1", "--count", "2", "--interval", "0"};
+    const QStringList set{"set", "--id", "1", "alarm_setpoint=30"};
+    const QString plain = "id=1,temp=21.5,rh=40";
+    for (const char *kind : {"tcp", "rfc2217", "modbus-tcp"}) {
+        QTest::addRow("%s info", kind) << kind << plain << info;
+        QTest::addRow("%s read", kind) << kind << plain << read;
+        QTest::addRow("%s set", kind) << kind << plain << set;
+    }
+    // ser2net's port starts at 9600 N81: only the open's setting reaches this device.
+    QTest::newRow("rfc2217 info at 19200 E81")
+        << "rfc2217"
+        << "id=1,baud=19200,frame=E81" << QStringList{"info", "--id", "1", "--baud", "19200", "--frame", "E81"};
 }
 
-void TestCliGateway::commandsOverRtuOverTcp()
+void TestCliGateway::commandsOverEachKind()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, device);
     QFETCH(QStringList, arguments);
     QList<QByteArray> heard[2];
     for (const bool network : {false, true}) {
-        CliRig::Line line({CliRig::device("id=1,temp=21.5,rh=40")});
+        CliRig::Line line({CliRig::device(device)}, 5, true, network && kind == "modbus-tcp");
         QString error;
         QVERIFY2(line.start(&error), qPrintable(error));
         Ser2net server;
-        if (network)
+        if (network && kind != "modbus-tcp")
             QVERIFY2(server.start(line.port(), &error), qPrintable(error));
-        const QString port = network ? QString("tcp://127.0.0.1:%1").arg(server.rawPort()) : line.port();
+        const QString address = kind == "modbus-tcp" ? line.gatewayAddress()
+                                : kind == "tcp"      ? QString("127.0.0.1:%1").arg(server.rawPort())
+                                                     : QString("127.0.0.1:%1").arg(server.telnetPort());
+        const QString port = network ? kind + "://" + address : line.port();
         const CliRig::Run run = CliRig::run(arguments + QStringList{"--port", port});
         QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(!run.err.contains("RFC 2217"), qPrintable(run.err));
         if (arguments.first() == "info")
-            QVERIFY2(run.out.startsWith("Device 1 on " + port + ", 9600 baud N81"), qPrintable(run.out));
+            QVERIFY2(run.out.startsWith("Device 1 on " + port + ", "), qPrintable(run.out));
         heard[network] = requests(line);
     }
     QVERIFY(!heard[0].isEmpty());
@@ -82,6 +102,22 @@ void TestCliGateway::refusedConnectionIsNamed()
     const CliRig::Run run = CliRig::run({"info", "--port", QString("tcp://127.0.0.1:%1").arg(port), "--id", "1"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QString("host 127.0.0.1 port %1: connection refused").arg(port)), qPrintable(run.err));
+}
+
+void TestCliGateway::refusedComPortOptionIsSaid()
+{
+    // ser2net's raw accepter speaks no telnet: the line goes on at the server's settings.
+    CliRig::Line line({CliRig::device("id=1")});
+    QString error;
+    QVERIFY2(line.start(&error), qPrintable(error));
+    Ser2net server;
+    QVERIFY2(server.start(line.port(), &error), qPrintable(error));
+    const QString port = QString("rfc2217://127.0.0.1:%1").arg(server.rawPort());
+    const CliRig::Run run = CliRig::run({"read", "--port", port, "--id", "1", "--count", "3", "--interval", "0"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out.count('\n'), 3);
+    QCOMPARE(run.err.count(port + ": the server answers no telnet negotiation; the line runs at the server's settings"),
+             1);
 }
 
 void TestCliGateway::logGoesOnAfterTheServerReturns()
