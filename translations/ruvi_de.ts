@@ -1256,6 +1256,14 @@
         <source>Line o&amp;verview</source>
         <translation>Busü&amp;bersicht</translation>
     </message>
+    <message>
+        <source>%1 runs at the server&apos;s line settings, which this program cannot change. After this Apply the transmitter answers at %2 %3: set the server&apos;s serial line to %2 %3 too, or it stays out of reach.</source>
+        <translation>%1 läuft mit den Leitungseinstellungen des Servers, die dieses Programm nicht ändern kann. Nach diesem Übernehmen antwortet der Transmitter mit %2 %3: Stellen Sie auch die serielle Leitung des Servers auf %2 %3 um, sonst ist er nicht mehr erreichbar.</translation>
+    </message>
+    <message>
+        <source>Server&apos;s line</source>
+        <translation>Leitung des Servers</translation>
+    </message>
 </context>
 <context>
     <name>OverviewRows</name>

@@ -16,3 +16,4 @@ add_xtest(tst_recordcolumns LABEL e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_reco
   LIBS ruvi-liverig ruvi-clirig)
 add_xtest(tst_profiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_profiles.cpp LIBS ruvi-liverig)
 add_xtest(tst_lineoverview LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lineoverview.cpp LIBS ruvi-liverig)
+add_xtest(tst_serverline LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_serverline.cpp LIBS ruvi-app)
