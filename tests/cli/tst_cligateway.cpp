@@ -40,6 +40,7 @@ class TestCliGateway : public QObject
 private slots:
     void commandsOverEachKind_data();
     void commandsOverEachKind();
+    void refusedConnectionIsNamed_data();
     void refusedConnectionIsNamed();
     void refusedComPortOptionIsSaid();
     void logGoesOnAfterTheServerReturns();
@@ -93,13 +94,22 @@ void TestCliGateway::commandsOverEachKind()
     QCOMPARE(heard[1], heard[0]);
 }
 
+void TestCliGateway::refusedConnectionIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"tcp", "rfc2217", "modbus-tcp"})
+        QTest::newRow(kind) << kind;
+}
+
 void TestCliGateway::refusedConnectionIsNamed()
 {
+    QFETCH(QString, kind);
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
     const int port = closed.serverPort();
     closed.close();
-    const CliRig::Run run = CliRig::run({"info", "--port", QString("tcp://127.0.0.1:%1").arg(port), "--id", "1"});
+    const CliRig::Run run =
+        CliRig::run({"info", "--port", QString("%1://127.0.0.1:%2").arg(kind).arg(port), "--id", "1"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QString("host 127.0.0.1 port %1: connection refused").arg(port)), qPrintable(run.err));
 }
