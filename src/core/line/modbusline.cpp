@@ -151,14 +151,14 @@ Reply ModbusLine::attempt(const QByteArray &request, const Timing &timing, int r
     const QByteArray sent = framing == Framing::Mbap ? Mbap::fromRtu(++transaction, request) : request;
     lateBytes.clear();
     const Outcome outcome = exchange(request, sent, timing);
-    const bool unanswered = outcome.verdict == Frame::Verdict::NoReply || outcome.verdict == Frame::Verdict::Incomplete;
-    if (unanswered && framing == Framing::Mbap) {
+    const bool silent = outcome.verdict == Frame::Verdict::NoReply || outcome.verdict == Frame::Verdict::Incomplete;
+    if (silent && framing == Framing::Mbap) {
         // Its reply may still come, numbered: told apart from a wrong one by its transaction.
-        this->unanswered.append(transaction);
-        if (this->unanswered.size() > unansweredKept)
-            this->unanswered.removeFirst();
+        unanswered.append(transaction);
+        if (unanswered.size() > unansweredKept)
+            unanswered.removeFirst();
     }
-    if (unanswered && !timing.probe) {
+    if (silent && !timing.probe) {
         // A reply may still be on its way: it is waited out before the next request, so that it
         // is never taken for that one's.
         lateWindow.start();
@@ -170,9 +170,13 @@ Reply ModbusLine::attempt(const QByteArray &request, const Timing &timing, int r
     if (tapped)
         reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), sent, received,
                           outcome.verdict, outcome.roundTripUs, retry, framing});
-    if (framing == Framing::Mbap && !Mbap::rtuOf(received).isEmpty())
-        return {outcome.verdict, Mbap::rtuOf(received)};
-    return {outcome.verdict, received};
+    return {outcome.verdict, receivedAsRtu()};
+}
+
+QByteArray ModbusLine::receivedAsRtu() const
+{
+    const QByteArray rtu = framing == Framing::Mbap ? Mbap::rtuOf(received) : QByteArray();
+    return rtu.isEmpty() ? received : rtu;
 }
 
 std::optional<Frame::Verdict> ModbusLine::judge(const QByteArray &request, const QByteArray &sent)
@@ -195,8 +199,7 @@ std::optional<Frame::Verdict> ModbusLine::judge(const QByteArray &request, const
     }
     if (verdict != Frame::Verdict::Exception)
         return verdict;
-    const QByteArray reply = framing == Framing::Mbap ? Mbap::rtuOf(received) : received;
-    return Frame::exceptionVerdict(Frame::exceptionCode(request, reply));
+    return Frame::exceptionVerdict(Frame::exceptionCode(request, receivedAsRtu()));
 }
 
 Frame::Verdict ModbusLine::judgeCutShort(const QByteArray &request) const

@@ -92,13 +92,15 @@ private:
     std::optional<Frame::Verdict> judge(const QByteArray &request, const QByteArray &sent);
     // The verdict when the waits ran out before a reply was whole.
     Frame::Verdict judgeCutShort(const QByteArray &request) const;
+    // What came as an RTU frame: an MBAP reply that is whole as its RTU frame, else as it came.
+    QByteArray receivedAsRtu() const;
     Reply attempt(const QByteArray &request, const Timing &timing, int retry);
     // Reads and drops what came in since the last transaction, waiting out the late window a
     // failed request left; reports it when tapped.
     void drainStray(LineTap *reportTo, bool tapped);
 
     // Takes in all bytes the link holds, appending them to the reply being assembled, of which
-    // at most the longest frame's 256 bytes are kept: more is never a frame.
+    // at most the longest frame's bytes (an MBAP ADU's 260) are kept: more is never a frame.
     void receiveData();
     static void keep(QByteArray &into, const QByteArray &in);
     void keepSilence();

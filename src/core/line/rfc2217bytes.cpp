@@ -94,6 +94,8 @@ bool Rfc2217Bytes::open(const LineName &name, const ConnectInfo &info, int timeo
                                   .arg(name.text(), why)));
     }
     setLine(info);
+    if (!tcp.isOpen())
+        *error = tcp.failure(name, QAbstractSocket::RemoteHostClosedError);
     return tcp.isOpen();
 }
 
@@ -132,7 +134,7 @@ QByteArray Rfc2217Bytes::readAll()
 
 void Rfc2217Bytes::discardInput()
 {
-    tcp.discardInput();
+    // Read, not dropped raw: a command among the bytes still counts, and none is cut in two.
     takeIn();
     data.clear();
 }
