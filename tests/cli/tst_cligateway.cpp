@@ -42,6 +42,7 @@ private slots:
     void commandsOverEachKind();
     void refusedConnectionIsNamed_data();
     void refusedConnectionIsNamed();
+    void refusedComPortOptionIsSaid_data();
     void refusedComPortOptionIsSaid();
     void logGoesOnAfterTheServerReturns();
 };
@@ -114,20 +115,30 @@ void TestCliGateway::refusedConnectionIsNamed()
     QVERIFY2(run.err.contains(QString("host 127.0.0.1 port %1: connection refused").arg(port)), qPrintable(run.err));
 }
 
+void TestCliGateway::refusedComPortOptionIsSaid_data()
+{
+    QTest::addColumn<bool>("telnet");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("telnet without RFC 2217") << true << "the server does not take the COM port option (RFC 2217)";
+    QTest::newRow("raw") << false << "the server answers no telnet negotiation";
+}
+
 void TestCliGateway::refusedComPortOptionIsSaid()
 {
-    // ser2net's raw accepter speaks no telnet: the line goes on at the server's settings.
-    CliRig::Line line({CliRig::device("id=1")});
+    QFETCH(bool, telnet);
+    QFETCH(QString, said);
+    // ID 106's reads carry the byte 0xFF, which telnet doubles and a raw server must get as is.
+    CliRig::Line line({CliRig::device("id=106")});
     QString error;
     QVERIFY2(line.start(&error), qPrintable(error));
     Ser2net server;
     QVERIFY2(server.start(line.port(), &error), qPrintable(error));
-    const QString port = QString("rfc2217://127.0.0.1:%1").arg(server.rawPort());
-    const CliRig::Run run = CliRig::run({"read", "--port", port, "--id", "1", "--count", "3", "--interval", "0"});
+    const QString port = QString("rfc2217://127.0.0.1:%1").arg(telnet ? server.plainTelnetPort() : server.rawPort());
+    const CliRig::Run run = CliRig::run({"read", "--port", port, "--id", "106", "--count", "3", "--interval", "0"});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out.count('\n'), 3);
-    QCOMPARE(run.err.count(port + ": the server answers no telnet negotiation; the line runs at the server's settings"),
-             1);
+    // Once, and the line goes on at the server's settings.
+    QCOMPARE(run.err.count(port + ": " + said + "; the line runs at the server's settings"), 1);
 }
 
 void TestCliGateway::logGoesOnAfterTheServerReturns()

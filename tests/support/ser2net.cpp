@@ -47,6 +47,7 @@ bool Ser2net::start(const QString &device, QString *error)
     if (raw == 0) {
         raw = freePort();
         telnet = freePort();
+        plainTelnet = freePort();
     }
     const QString config = dir.filePath("ser2net.yaml");
     QFile file(config);
@@ -66,10 +67,17 @@ bool Ser2net::start(const QString &device, QString *error)
                        "  connector: %3\n"
                        "  options:\n"
                        "    kickolduser: true\n"
+                       "    chardelay: false\n"
+                       "connection: &plaintelnet\n"
+                       "  accepter: telnet,tcp,127.0.0.1,%4\n"
+                       "  connector: %3\n"
+                       "  options:\n"
+                       "    kickolduser: true\n"
                        "    chardelay: false\n")
                    .arg(raw)
                    .arg(telnet)
                    .arg(connector)
+                   .arg(plainTelnet)
                    .toUtf8());
     file.close();
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -80,7 +88,7 @@ bool Ser2net::start(const QString &device, QString *error)
     }
     QElapsedTimer clock;
     clock.start();
-    while (!(listens(raw) && listens(telnet))) {
+    while (!(listens(raw) && listens(telnet) && listens(plainTelnet))) {
         if (process.state() == QProcess::NotRunning || clock.elapsed() > startTimeoutMs) {
             *error = "ser2net does not listen: " + QString::fromLocal8Bit(process.readAll());
             return false;

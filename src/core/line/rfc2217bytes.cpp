@@ -75,6 +75,7 @@ bool Rfc2217Bytes::open(const LineName &name, const ConnectInfo &info, int timeo
     pending.clear();
     comPort = Option::Unknown;
     telnet = true;
+    heardTelnet = false;
     willSent.fill(false);
     doSent.fill(false);
     if (!tcp.open(name, info, timeoutMs, error))
@@ -85,11 +86,11 @@ bool Rfc2217Bytes::open(const LineName &name, const ConnectInfo &info, int timeo
     command(doOption, binary);
     if (!awaitUntil([this] { return comPort != Option::Unknown; }, negotiateMs)) {
         comPort = Option::Refused;
-        telnet = false;
+        telnet = heardTelnet;
     }
     if (comPort == Option::Refused && !refusalSaid) {
         refusalSaid = true;
-        const QString why = telnet ? "refuses the COM port option (RFC 2217)" : "answers no telnet negotiation";
+        const QString why = telnet ? "does not take the COM port option (RFC 2217)" : "answers no telnet negotiation";
         diagnostic(qPrintable(QString("%1: the server %2; the line runs at the server's settings, as over tcp://")
                                   .arg(name.text(), why)));
     }
@@ -174,6 +175,7 @@ void Rfc2217Bytes::takeIn()
         if (i + 1 >= in.size())
             break;
         const quint8 verb = quint8(in.at(i + 1));
+        heardTelnet = heardTelnet || verb != iac;
         if (verb == iac) {
             data.append(char(iac));
             i += 2;

@@ -55,8 +55,9 @@ private:
     QByteArray data;    // received data, unescaped, not yet read
     QByteArray pending; // the start of a command cut off by the end of what came
     Option comPort = Option::Unknown;
-    bool telnet = true; // false once the server answered no telnet: the bytes go as they are
-    int confirmed = 0;  // the settings the server confirmed since the last setLine, one bit each
+    bool telnet = true;       // false once the server answered no telnet: the bytes go as they are
+    bool heardTelnet = false; // a command came from the server since the connection
+    int confirmed = 0;        // the settings the server confirmed since the last setLine, one bit each
     std::array<bool, 256> willSent{};
     std::array<bool, 256> doSent{};
     bool refusalSaid = false;
