@@ -44,6 +44,7 @@ private slots:
     void refusedConnectionIsNamed();
     void refusedComPortOptionIsSaid_data();
     void refusedComPortOptionIsSaid();
+    void logGoesOnAfterTheServerReturns_data();
     void logGoesOnAfterTheServerReturns();
 };
 
@@ -141,14 +142,24 @@ void TestCliGateway::refusedComPortOptionIsSaid()
     QCOMPARE(run.err.count(port + ": " + said + "; the line runs at the server's settings"), 1);
 }
 
+void TestCliGateway::logGoesOnAfterTheServerReturns_data()
+{
+    QTest::addColumn<bool>("telnet");
+    QTest::newRow("tcp") << false;
+    // Negotiated again on the new connection.
+    QTest::newRow("rfc2217") << true;
+}
+
 void TestCliGateway::logGoesOnAfterTheServerReturns()
 {
+    QFETCH(bool, telnet);
     CliRig::Line line({CliRig::device("id=1,serial=G-1")});
     QString error;
     QVERIFY2(line.start(&error), qPrintable(error));
     Ser2net server;
     QVERIFY2(server.start(line.port(), &error), qPrintable(error));
-    const QString port = QString("tcp://127.0.0.1:%1").arg(server.rawPort());
+    const int serverPort = telnet ? server.telnetPort() : server.rawPort();
+    const QString port = QString("%1://127.0.0.1:%2").arg(telnet ? "rfc2217" : "tcp").arg(serverPort);
     QTemporaryDir folder;
     CliRig::Running log;
     QVERIFY(log.start({"log", "--port", port, "--device", "id=1", "--csv", folder.path(), "--interval", "0.2"}));
@@ -156,7 +167,7 @@ void TestCliGateway::logGoesOnAfterTheServerReturns()
 
     server.stop();
     QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("port " + port + " lost: host 127.0.0.1 port " +
-                                                QString::number(server.rawPort()) + ": connection refused."),
+                                                QString::number(serverPort) + ": connection refused."),
                              waitMs);
     const int rowsBefore = rowCount(folder.path());
     QVERIFY2(server.start(line.port(), &error), qPrintable(error));
