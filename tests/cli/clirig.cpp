@@ -86,9 +86,11 @@ QString Running::err()
 
 namespace {
 
-SimulatorOptions lineOptions(int turnaroundMs, bool lineDelay)
+SimulatorOptions lineOptions(int turnaroundMs, bool lineDelay, bool gateway)
 {
     SimulatorOptions options;
+    if (gateway)
+        options.listenMbap = SimulatorOptions::Listen();
     options.turnaroundMs = turnaroundMs;
     options.lineDelay = lineDelay;
     return options;
@@ -96,8 +98,8 @@ SimulatorOptions lineOptions(int turnaroundMs, bool lineDelay)
 
 } // namespace
 
-Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay)
-    : Line(devices, lineOptions(turnaroundMs, lineDelay))
+Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay, bool gateway)
+    : Line(devices, lineOptions(turnaroundMs, lineDelay, gateway))
 {
 }
 

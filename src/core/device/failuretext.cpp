@@ -18,7 +18,7 @@ QString whatToCheck(const ConnectionSequence::Outcome &outcome)
     if (!outcome.failedRequest)
         return {};
     const Reply &reply = outcome.failedRequest->reply;
-    if (outcome.failure == ConnectionSequence::Failure::NotUnlocked && reply.verdict == Frame::Verdict::NoReply)
+    if (outcome.failure == ConnectionSequence::Failure::NotUnlocked && Frame::isNoReply(reply.verdict))
         return QT_TRANSLATE_NOOP("FailureText", "nothing answered: check the ID, the baud rate and frame, the wiring "
                                                 "(A and B swapped, termination), or run a scan");
     switch (reply.verdict) {

@@ -7,6 +7,10 @@ void LineCounters::add(Frame::Verdict verdict, qint64 roundTripUs)
         return;
     }
     ++requests;
+    if (Frame::isNoReply(verdict)) {
+        ++noReply;
+        return;
+    }
     switch (verdict) {
     case Frame::Verdict::Valid:
         ++valid;
@@ -14,9 +18,6 @@ void LineCounters::add(Frame::Verdict verdict, qint64 roundTripUs)
         break;
     case Frame::Verdict::Exception:
         ++exceptions;
-        break;
-    case Frame::Verdict::NoReply:
-        ++noReply;
         break;
     default:
         ++badFrames;
