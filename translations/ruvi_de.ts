@@ -429,16 +429,8 @@
         <translation>Port %1 ist wieder da; Abfrage läuft wieder</translation>
     </message>
     <message>
-        <source>Stopped: the main window is connected on %1, and one program at a time polls a port.</source>
-        <translation>Angehalten: Das Hauptfenster ist an %1 verbunden, und nur ein Programm zur Zeit fragt einen Port ab.</translation>
-    </message>
-    <message>
         <source>Choose a port and add the transmitters to watch.</source>
         <translation>Wählen Sie einen Port und fügen Sie die zu beobachtenden Messumformer hinzu.</translation>
-    </message>
-    <message>
-        <source>The main window is connected on %1; disconnect it there (Device &gt; Disconnect) or watch another port.</source>
-        <translation>Das Hauptfenster ist an %1 verbunden; trennen Sie es dort (Gerät &gt; Trennen) oder beobachten Sie einen anderen Port.</translation>
     </message>
     <message>
         <source>S&amp;top</source>
@@ -475,6 +467,10 @@
     <message>
         <source>Polling %1 transmitters on %2</source>
         <translation>Frage %1 Messumformer an %2 ab</translation>
+    </message>
+    <message>
+        <source>%1; ID %2 is polled by the main window, the others between its requests</source>
+        <translation>%1; ID %2 fragt das Hauptfenster ab, die anderen zwischen seinen Anfragen</translation>
     </message>
 </context>
 <context>
@@ -1381,6 +1377,10 @@
         <source>only tcp:// lines are served over the network so far.</source>
         <translation>über das Netz werden bisher nur tcp://-Leitungen bedient.</translation>
     </message>
+    <message>
+        <source>the baud rate or data frame is not one the line offers.</source>
+        <translation>die Baudrate oder der Datenrahmen ist keiner, den die Leitung bietet.</translation>
+    </message>
 </context>
 <context>
     <name>ReadField</name>
@@ -1708,12 +1708,16 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
         <translation>Alle beobachten</translation>
     </message>
     <message>
-        <source>%1: the window connects over serial ports only so far; use ruvi-cli for a line behind a gateway.</source>
-        <translation>%1: Das Fenster verbindet sich bisher nur über serielle Ports; für eine Leitung hinter einem Gateway ruvi-cli verwenden.</translation>
-    </message>
-    <message>
         <source>The port box names no line: %1</source>
         <translation>Das Port-Feld nennt keine Leitung: %1</translation>
+    </message>
+    <message>
+        <source>ID %1 at the server&apos;s line</source>
+        <translation>ID %1 an der Leitung des Servers</translation>
+    </message>
+    <message>
+        <source>; only IDs were tried: the server sets the line&apos;s baud rate and frame</source>
+        <translation>; nur IDs versucht: der Server legt Baudrate und Datenrahmen der Leitung fest</translation>
     </message>
 </context>
 </TS>

@@ -189,23 +189,18 @@ int run(const QStringList &arguments)
         return ExitStatus::usageError;
     const bool asJson = parser.isSet(jsonOption);
 
-    QSerialPort port;
-    port.setPortName(portName);
-    port.setDataBits(QSerialPort::Data8);
-    port.setStopBits(QSerialPort::OneStop);
-    SearchThread worker(port);
+    SearchThread worker;
+    worker.setPort(portName);
     worker.setPlan(*plan);
     worker.line().setOptions(*lineOptions);
     QThread thread;
-    // From opening to closing only the scan thread uses the port.
-    port.moveToThread(&thread);
     worker.moveToThread(&thread);
     QObject::connect(&thread, &QThread::started, &worker, &SearchThread::run);
     QObject::connect(&worker, &SearchThread::finishThreadSignal, &thread, &QThread::quit, Qt::DirectConnection);
     QObject::connect(&thread, &QThread::finished, qApp, &QCoreApplication::quit);
 
     QList<SearchResult> found;
-    bool openFailed = false;
+    std::optional<QString> openFailure;
     QObject::connect(&worker, &SearchThread::tableSignal, qApp, [&](const SearchResult &record) {
         for (const SearchResult &earlier : std::as_const(found))
             if (sameDevice(earlier, record))
@@ -221,7 +216,7 @@ int run(const QStringList &arguments)
     });
     QObject::connect(&worker, &SearchThread::statusSignal, qApp,
                      [&](const ScanStatus &status) { Output::progress(statusText(status, int(found.size()))); });
-    QObject::connect(&worker, &SearchThread::errorSignal, qApp, [&] { openFailed = true; });
+    QObject::connect(&worker, &SearchThread::errorSignal, qApp, [&](const QString &why) { openFailure = why; });
     StopSignals stop;
     QObject::connect(&stop, &StopSignals::stopRequested, qApp, [&] { worker.close(); });
     bool resultsLost = false;
@@ -236,8 +231,8 @@ int run(const QStringList &arguments)
     QCoreApplication::exec();
     thread.wait();
 
-    if (openFailed) {
-        Output::message(QString("ruvi-cli scan: cannot open %1: %2").arg(portName, port.errorString()));
+    if (openFailure) {
+        Output::message(QString("ruvi-cli scan: cannot open %1: %2").arg(portName, *openFailure));
         return ExitStatus::deviceFailure;
     }
     if (resultsLost)

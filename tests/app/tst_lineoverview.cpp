@@ -62,9 +62,7 @@ class TestLineOverview : public QObject
 private slots:
     void tenDevicesOneSilent();
     void damagedRepliesHintAtConflict();
-    void mainWindowsPortIsLeftAlone();
     void savesTheLineFile();
-    void mainWindowKeepsItsPort();
 };
 
 void TestLineOverview::tenDevicesOneSilent()
@@ -123,29 +121,6 @@ void TestLineOverview::damagedRepliesHintAtConflict()
     QTRY_VERIFY_WITH_TIMEOUT(rows.stateText(0) == "live" && rows.stateText(2) == "live", waitMs);
 }
 
-void TestLineOverview::mainWindowsPortIsLeftAlone()
-{
-    const QVector<DeviceConfig> devices = devicesAtThreeLines(2);
-    Simulator sim(devices, QuickSim::options());
-    QVERIFY(sim.start());
-    LineOverview overview;
-    overview.watch(lineOf(sim, devices));
-    overview.setBusyPort(sim.portPath());
-    overview.start();
-    QVERIFY(!overview.isPolling());
-    QVERIFY2(overview.statusText().contains("main window is connected on " + sim.portPath()),
-             qPrintable(overview.statusText()));
-
-    overview.setBusyPort(QString());
-    overview.start();
-    QVERIFY(overview.isPolling());
-    QTRY_VERIFY_WITH_TIMEOUT(allLive(*overview.rows()), waitMs);
-    // The main window connects there: the rounds end.
-    overview.setBusyPort(sim.portPath());
-    QVERIFY(!overview.isPolling());
-    QVERIFY2(overview.statusText().startsWith("Stopped"), qPrintable(overview.statusText()));
-}
-
 void TestLineOverview::savesTheLineFile()
 {
     QTemporaryDir dir;
@@ -167,27 +142,6 @@ void TestLineOverview::savesTheLineFile()
     other.findChild<QPushButton *>("overviewOpenLine")->click();
     QCOMPARE(other.line().portName, QString("/dev/ttyUSB7"));
     QCOMPARE(other.rows()->rowCount(), 2);
-}
-
-// The window's connection and Disconnect tell the overview which port is taken.
-void TestLineOverview::mainWindowKeepsItsPort()
-{
-    LiveRig::Connected rig;
-    QString error;
-    QVERIFY2(rig.connect(&error), qPrintable(error));
-    auto *overview = rig.window().findChild<LineOverview *>();
-    QVERIFY(overview);
-    const QString port = rig.simulator().portPath();
-    overview->watch({port, {{rig.id(), {}, 0, 0}}});
-    overview->start();
-    QVERIFY(!overview->isPolling());
-    QVERIFY2(overview->statusText().contains("main window is connected on " + port),
-             qPrintable(overview->statusText()));
-    rig.window().findChild<QAction *>("MenuDisconnect")->trigger();
-    overview->start();
-    QVERIFY(overview->isPolling());
-    QTRY_VERIFY_WITH_TIMEOUT(allLive(*overview->rows()), waitMs);
-    overview->stop();
 }
 
 QTEST_MAIN(TestLineOverview)

@@ -170,14 +170,12 @@ LineFile::Line LineOverview::line() const
     return {portBox->currentText().trimmed(), model->devices()};
 }
 
-void LineOverview::setBusyPort(const QString &portName)
+void LineOverview::setMainDevice(const std::optional<ConnectInfo> &device)
 {
-    busyPort = portName;
-    if (isPolling() && !busyPort.isEmpty() && busyPort == line().portName) {
-        stop();
-        setStatus(
-            tr("Stopped: the main window is connected on %1, and one program at a time polls a port.").arg(busyPort));
-    }
+    mainDevice = device;
+    poller->setMainDevice(device);
+    if (isPolling())
+        setStatus(pollingText());
 }
 
 void LineOverview::start()
@@ -187,17 +185,22 @@ void LineOverview::start()
         setStatus(tr("Choose a port and add the transmitters to watch."));
         return;
     }
-    if (!busyPort.isEmpty() && busyPort == now.portName) {
-        setStatus(tr("The main window is connected on %1; disconnect it there (Device > Disconnect) or watch "
-                     "another port.")
-                      .arg(busyPort));
-        return;
-    }
     model->restart();
     poller->start(now.portName, now.devices, AccessCode::fromEnvironment().value_or(AccessCode::defaultCode),
                   pollIntervalMs);
     startButton->setText(tr("S&top"));
-    setStatus(tr("Polling %1 transmitters on %2").arg(now.devices.size()).arg(now.portName));
+    setStatus(pollingText());
+}
+
+QString LineOverview::pollingText() const
+{
+    const LineFile::Line now = line();
+    const QString polling = tr("Polling %1 transmitters on %2").arg(now.devices.size()).arg(now.portName);
+    if (!mainDevice || mainDevice->portName != now.portName)
+        return polling;
+    return tr("%1; ID %2 is polled by the main window, the others between its requests")
+        .arg(polling)
+        .arg(mainDevice->id);
 }
 
 void LineOverview::stop()

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "device/connectionsequence.h"
-#include "device/serialline.h"
+#include "device/linescheduler.h"
 #include "line/connectinfo.h"
 #include "model/devicemodel.h"
 #include "settings/settingwrites.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // A transmitter's writable settings over a line of the caller's own thread (a command line, or
@@ -24,8 +25,9 @@ public:
     void close();
     // The line and device the requests go to: after a Modbus settings change, the new ones.
     const ConnectInfo &info() const { return current; }
-    // The line the requests run on, for its options and tap; they stay across a reopen.
-    ModbusLine &line() { return serialLine.line(); }
+    // Its hold on the line, for the options and tap the requests run with; they stay across a
+    // reopen.
+    LineClient &line() { return client; }
 
     // The device as the connection sequence reads it, without the unlock.
     std::optional<DeviceModel> readDevice(QString *error);
@@ -53,9 +55,11 @@ public:
     Outcome write(const QVector<SettingWrites::Group> &groups, DeviceModel &device);
 
 private:
-    Requests requests() { return serialLine.requests(current.id, timings); }
+    // body with the requests to the current device, as one group on the line; false, with why,
+    // when the line does not serve.
+    bool onLine(const std::function<void(Requests &)> &body, QString *why = nullptr);
 
-    SerialLine serialLine;
+    LineClient client{LineClient::Priority::First};
     ConnectInfo current;
     const quint16 accessCode;
     const RequestTimings timings;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "device/linescheduler.h"
 #include "device/livereading.h"
-#include "device/serialline.h"
 #include "line/connectinfo.h"
 #include "line/linecounters.h"
 #include "line/linetap.h"
-#include "line/portwatch.h"
 #include "model/devicemodel.h"
 
 #include <QDateTime>
@@ -18,11 +17,14 @@
 
 // Transmitters on one line, each at its own baud rate and data frame, taken in turn on the
 // caller's thread: the connection sequence for each at the start and again after it stopped
-// answering, then its live poll once an interval. The port is set to each device's line as its
-// turn comes; a device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up
-// to 10 s, so that a silent device takes little of the line. A port that fails (an unplug) is
-// opened again about once a second, and the devices go on where they were. Each device's
-// transactions are counted as the status bar counts a connection's.
+// answering, then its live poll once an interval. Each turn is one group on the line's scheduler
+// (LineClient::Priority::Shared), at that device's line settings, so the main window's
+// connection to the same line goes first and the turns fill the time between its requests. A
+// device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up to 10 s, so
+// that a silent device takes little of the line. A port that fails (an unplug) is opened again
+// about once a second, and the devices go on where they were. Each device's transactions are
+// counted as the status bar counts a connection's. skip() leaves a device out of the turns (the
+// one the main window is connected to) until it is taken back.
 //
 //     LinePoller poller(port, devices, accessCode, intervalMs);
 //     if (!poller.open(&error)) ...
@@ -41,8 +43,8 @@ public:
                QObject *parent = nullptr);
 
     // The options of the line to the devices (LineFlags); they hold from the next request.
-    void setLineOptions(const LineOptions &options) { line.line().setOptions(options); }
-    // Opens the port at the first device's line; false, with the reason, when it cannot be.
+    void setLineOptions(const LineOptions &options) { lineClient.setOptions(options); }
+    // Opens the line at the first device's settings; false, with the reason, when it cannot be.
     bool open(QString *error);
     // The next device's turn, the one due first, unless none is due yet: its connection sequence
     // while it has none, else its poll. The milliseconds until the next turn is due.
@@ -54,7 +56,13 @@ public:
 
     int deviceCount() const { return int(devices.size()); }
     // Where the line reports its transactions; none by default. It must outlive the poller.
-    void setTap(LineTap *tap) { line.line().setTap(tap); }
+    void setTap(LineTap *tap) { lineClient.setTap(tap); }
+    // The line's hold, for a job of the poller's owner between the turns (the writes to several
+    // devices, say): client().run(info, group) runs it as one group, as the turns run.
+    LineClient &client() { return lineClient; }
+    // Leaves out of the turns each device whose ID and line settings info has (skipped), or
+    // takes it back; a device taken back is connected to again.
+    void skip(const ConnectInfo &info, bool skipped);
     // The device with the port's name.
     ConnectInfo device(int index) const;
 
@@ -77,6 +85,7 @@ private:
         qint64 dueMs = 0; // on clock
         int retryMs = 0;
         bool reported = false; // lost, and said so
+        bool skipped = false;
         LineCounters counters;
     };
 
@@ -91,23 +100,20 @@ private:
         LinePoller &poller;
     };
 
-    // Whether the port serves, reporting each change once.
-    bool portUp();
-    void connectDevice(int index);
-    void pollDevice(int index);
+    // Each false when the line did not serve.
+    bool connectDevice(int index);
+    bool pollDevice(int index);
     // The device failed: said once, tried again later.
     void fail(int index, const QString &why);
 
-    SerialLine line;
+    LineClient lineClient;
     LineTap tap;
     Tally tally{*this};
-    PortWatch watch;
     std::vector<Device> devices;
     const quint16 accessCode;
     const int intervalMs;
     QElapsedTimer clock;
     QTimer turns;
     bool active = false;
-    int lineOf = -1; // the device whose line settings the port has
-    bool networkLost = false;
+    int lineOf = -1; // the device whose turn it is
 };

@@ -41,11 +41,47 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         connect(&poller, &LinePoller::counted, this, &LinePollThread::counted);
         connect(&poller, &LinePoller::portLost, this, &LinePollThread::portLost);
         connect(&poller, &LinePoller::portBack, this, &LinePollThread::portBack);
+        {
+            QMutexLocker lock(&mutex);
+            running = &poller;
+        }
+        passMainDevice();
         poller.start();
         // Ends at the thread's quit(), also one that came before it began.
         QEventLoop().exec();
+        QMutexLocker lock(&mutex);
+        running = nullptr;
     });
     thread->start();
+}
+
+void LinePollThread::setMainDevice(const std::optional<ConnectInfo> &device)
+{
+    {
+        QMutexLocker lock(&mutex);
+        mainDevice = device;
+    }
+    passMainDevice();
+}
+
+void LinePollThread::passMainDevice()
+{
+    QMutexLocker lock(&mutex);
+    if (!running)
+        return;
+    LinePoller *poller = running;
+    const std::optional<ConnectInfo> skipped = mainDevice;
+    // On the poller's thread, between its turns; the poller is still there, as it goes only
+    // after its event loop has ended.
+    QMetaObject::invokeMethod(poller, [poller, skipped] {
+        for (int i = 0; i < poller->deviceCount(); ++i) {
+            const ConnectInfo device = poller->device(i);
+            const bool isMain = skipped && skipped->portName == device.portName && skipped->id == device.id &&
+                                skipped->baudRateIndex == device.baudRateIndex &&
+                                skipped->dataFrameIndex == device.dataFrameIndex;
+            poller->skip(device, isMain);
+        }
+    });
 }
 
 void LinePollThread::stop()

@@ -6,13 +6,17 @@
 #include "model/devicemodel.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
 #include <QThread>
 #include <QVector>
+#include <optional>
 
-// A LinePoller on a thread of its own, for the window: the poller, its port and its turns live
-// on that thread, and everything it finds comes back as queued signals. One run at a time; a
-// new start() ends the run before it.
+class LinePoller;
+
+// A LinePoller on a thread of its own, for the window: the poller and its turns live on that
+// thread (the port on its line's, LineScheduler), and everything it finds comes back as queued
+// signals. One run at a time; a new start() ends the run before it.
 //
 //     LinePollThread watch;
 //     connect(&watch, &LinePollThread::reading, ...);
@@ -29,6 +33,9 @@ public:
     // Ends the run once its turn in progress is over; nothing comes after this returns.
     void stop();
     bool isRunning() const;
+    // The device the main window is connected to, which the turns leave out (LinePoller::skip)
+    // in this run and the next; nothing: none.
+    void setMainDevice(const std::optional<ConnectInfo> &device);
 
 signals:
     // The port could not be opened, with why; the run is over.
@@ -41,5 +48,11 @@ signals:
     void portBack();
 
 private:
+    // Hands the main device to the poller on its thread.
+    void passMainDevice();
+
     QThread *thread = nullptr;
+    QMutex mutex; // guards the two below
+    LinePoller *running = nullptr;
+    std::optional<ConnectInfo> mainDevice;
 };
