@@ -441,10 +441,6 @@
         <translation>ID %1 bei %2 Baud steht schon in der Liste.</translation>
     </message>
     <message>
-        <source>Stopped: the main window connects to device %1 on %2.</source>
-        <translation>Angehalten: Das Hauptfenster verbindet sich mit Gerät %1 an %2.</translation>
-    </message>
-    <message>
         <source>The line file cannot be used: %1</source>
         <translation>Die Busdatei ist nicht verwendbar: %1</translation>
     </message>

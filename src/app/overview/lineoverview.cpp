@@ -265,11 +265,6 @@ void LineOverview::openSelected()
         return;
     ConnectInfo device = model->devices().at(selected.first().row());
     device.portName = line().portName;
-    // The main window takes the port over; the rounds here would collide with its polls.
-    if (isPolling()) {
-        stop();
-        setStatus(tr("Stopped: the main window connects to device %1 on %2.").arg(device.id).arg(device.portName));
-    }
     emit openRequested(device);
 }
 
