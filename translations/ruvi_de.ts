@@ -495,6 +495,18 @@
         <source>No reply from device %1 since %2</source>
         <translation>Keine Antwort von Gerät %1 seit %2</translation>
     </message>
+    <message>
+        <source>connection lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>server&apos;s line</source>
+        <translation>Leitung des Servers</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>

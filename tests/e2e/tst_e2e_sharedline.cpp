@@ -89,6 +89,9 @@ void TestE2eSharedLine::windowAndScanOverTcp()
     QVERIFY2(window.isConnected(), qPrintable(window.statusBar()->currentMessage()));
     auto *health = window.findChild<LinkHealth *>();
     QTRY_VERIFY_WITH_TIMEOUT(health->counters().valid > 10, waitMs);
+    QVERIFY2(health->summary().startsWith(line + " connected · ID 9 · server's line · "),
+             qPrintable(health->summary()));
+    QVERIFY2(health->summary().endsWith(" ms"), qPrintable(health->summary()));
     QCOMPARE(shownValues(window).first(), advancedModeTexts(21.5, 40).first());
 }
 
