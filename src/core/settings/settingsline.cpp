@@ -26,7 +26,8 @@ bool readInto(Requests &requests, DeviceModel &device, bool configurationPage, b
 
 } // namespace
 
-SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings) : accessCode(accessCode), timings(timings)
+SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings, LineClient::Priority priority)
+    : client(priority), accessCode(accessCode), timings(timings)
 {
 }
 

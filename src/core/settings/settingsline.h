@@ -18,7 +18,10 @@
 class SettingsLine
 {
 public:
-    SettingsLine(quint16 accessCode, const RequestTimings &timings = ConnectionSequence::defaultTimings());
+    // priority: the main window's connection goes first (LineClient::Priority); a job beside it
+    // on the same line (the overview's writes to several devices) is Shared.
+    SettingsLine(quint16 accessCode, const RequestTimings &timings = ConnectionSequence::defaultTimings(),
+                 LineClient::Priority priority = LineClient::Priority::First);
 
     // False, with the reason, when the port cannot be opened.
     bool open(const ConnectInfo &info, QString *error);
@@ -59,7 +62,7 @@ private:
     // when the line does not serve.
     bool onLine(const std::function<void(Requests &)> &body, QString *why = nullptr);
 
-    LineClient client{LineClient::Priority::First};
+    LineClient client;
     ConnectInfo current;
     const quint16 accessCode;
     const RequestTimings timings;
