@@ -1315,6 +1315,10 @@
         <source>live</source>
         <translation>aktuell</translation>
     </message>
+    <message>
+        <source>in the main window</source>
+        <translation>im Hauptfenster</translation>
+    </message>
 </context>
 <context>
     <name>PortBox</name>

@@ -181,6 +181,8 @@ void TestLineOverview::sharesTheLineWithTheMainWindow()
     overview->start();
     OverviewRows &rows = *overview->rows();
     QTRY_VERIFY_WITH_TIMEOUT(othersLive(rows, 1), waitMs);
+    QCOMPARE(rows.stateText(1), QString("in the main window"));
+    QVERIFY(!rows.isStale(1));
     QVERIFY2(overview->statusText().contains("ID 2 is polled by the main window"), qPrintable(overview->statusText()));
     // Both keep polling: the main window's device and the overview's each get requests on.
     const QList<LoggedFrame> before = readFrameLog(log);
@@ -196,6 +198,7 @@ void TestLineOverview::sharesTheLineWithTheMainWindow()
     QTRY_VERIFY_WITH_TIMEOUT(window.isConnected() && window.windowTitle().contains("Device ID 4"), waitMs);
     QVERIFY(overview->isPolling());
     QTRY_VERIFY_WITH_TIMEOUT(othersLive(rows, 3) && rows.stateText(1) == "live", waitMs);
+    QCOMPARE(rows.stateText(3), QString("in the main window"));
     window.findChild<QAction *>("MenuDisconnect")->trigger();
     overview->stop();
     sim.stop();

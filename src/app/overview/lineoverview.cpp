@@ -174,6 +174,12 @@ void LineOverview::setMainDevice(const std::optional<ConnectInfo> &device)
 {
     mainDevice = device;
     poller->setMainDevice(device);
+    const LineFile::Line now = line();
+    int row = -1;
+    for (int i = 0; device && device->portName == now.portName && i < now.devices.size(); ++i)
+        if (now.devices.at(i).sameDevice(*device))
+            row = i;
+    model->setMainRow(row);
     if (isPolling())
         setStatus(pollingText());
 }
@@ -227,6 +233,8 @@ void LineOverview::setStatus(const QString &text)
 
 void LineOverview::listChanged()
 {
+    // The main window's device may have come into the list, gone, or moved.
+    setMainDevice(mainDevice);
     emit lineChanged(line());
 }
 

@@ -68,8 +68,7 @@ bool LinePoller::open(QString *error)
 void LinePoller::skip(const ConnectInfo &info, bool skipped)
 {
     for (Device &d : devices)
-        if (d.info.id == info.id && d.info.baudRateIndex == info.baudRateIndex &&
-            d.info.dataFrameIndex == info.dataFrameIndex && d.skipped != skipped) {
+        if (d.info.sameDevice(info) && d.skipped != skipped) {
             d.skipped = skipped;
             // Taken back, it may have been changed meanwhile: its connection sequence again.
             d.model.reset();

@@ -76,10 +76,7 @@ void LinePollThread::passMainDevice()
     QMetaObject::invokeMethod(poller, [poller, skipped] {
         for (int i = 0; i < poller->deviceCount(); ++i) {
             const ConnectInfo device = poller->device(i);
-            const bool isMain = skipped && skipped->portName == device.portName && skipped->id == device.id &&
-                                skipped->baudRateIndex == device.baudRateIndex &&
-                                skipped->dataFrameIndex == device.dataFrameIndex;
-            poller->skip(device, isMain);
+            poller->skip(device, skipped && skipped->portName == device.portName && skipped->sameDevice(device));
         }
     });
 }
