@@ -67,7 +67,8 @@ public:
 signals:
     // The line stopped serving (the port failed or is gone, the server's connection dropped),
     // with why; then, once it serves again, back(). Sent once to each client that ran on it, from
-    // the line's thread: connect with Qt::DirectConnection to pass it on from a worker's thread.
+    // the line's thread: a Qt::QueuedConnection brings it to a thread with an event loop, a
+    // Qt::DirectConnection passes it on from a worker's thread that has none.
     void lost(const QString &why);
     void back();
 

@@ -19,8 +19,9 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
                        QObject *parent)
     : QObject(parent), accessCode(accessCode), intervalMs(intervalMs)
 {
-    connect(&lineClient, &LineClient::lost, this, &LinePoller::portLost, Qt::DirectConnection);
-    connect(&lineClient, &LineClient::back, this, &LinePoller::portBack, Qt::DirectConnection);
+    // Queued to the poller's thread, where its owner takes its signals.
+    connect(&lineClient, &LineClient::lost, this, &LinePoller::portLost, Qt::QueuedConnection);
+    connect(&lineClient, &LineClient::back, this, &LinePoller::portBack, Qt::QueuedConnection);
     for (ConnectInfo info : infos) {
         info.portName = portName;
         devices.push_back({info, std::nullopt, 0, 0, false, false, {}});
