@@ -208,7 +208,7 @@ void Search::on_pushButton_connect_clicked()
 void Search::on_pushButton_watchAll_clicked()
 {
     if (searchSetStop) {
-        // The scan holds the port: it stops within a probe, and the watch follows.
+        // The scan stops within a probe, and the watch follows.
         watchAfterScan = true;
         searchThread.close();
         return;
@@ -246,7 +246,7 @@ void Search::connectChosen()
         on_pushButton_connect_clicked();
         return;
     }
-    // The scan holds the port: it stops within a probe, and the connection follows.
+    // The scan stops within a probe, and the connection follows.
     connectAfterScan = true;
     searchThread.close();
 }

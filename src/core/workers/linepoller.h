@@ -57,9 +57,6 @@ public:
     int deviceCount() const { return int(devices.size()); }
     // Where the line reports its transactions; none by default. It must outlive the poller.
     void setTap(LineTap *tap) { lineClient.setTap(tap); }
-    // The line's hold, for a job of the poller's owner between the turns (the writes to several
-    // devices, say): client().run(info, group) runs it as one group, as the turns run.
-    LineClient &client() { return lineClient; }
     // Leaves out of the turns each device whose ID and line settings info has (skipped), or
     // takes it back; a device taken back is connected to again.
     void skip(const ConnectInfo &info, bool skipped);
