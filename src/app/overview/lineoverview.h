@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class LineLog;
 class LinePollThread;
 class OverviewRows;
 class QComboBox;
@@ -54,6 +55,14 @@ public:
     // Asked for the name of a line file to open or save (the folder's dialogs by default).
     using FileQuery = std::function<QString(QWidget *parent, bool save)>;
     void setFileQuery(FileQuery query) { fileQuery = std::move(query); }
+    // Asked for the profile that Apply configuration... gives the selected rows.
+    using ProfileQuery = std::function<QString(QWidget *parent)>;
+    void setProfileQuery(ProfileQuery query) { profileQuery = std::move(query); }
+    // Asked for the folder that Log to folder... writes the record files to.
+    using FolderQuery = std::function<QString(QWidget *parent)>;
+    void setFolderQuery(FolderQuery query) { folderQuery = std::move(query); }
+    // The folder the rows are logged to, empty while they are not.
+    QString logFolder() const;
 
 signals:
     // A row was opened (double-click or Open): the main window connects to it.
@@ -67,6 +76,10 @@ private:
     void openFile();
     void saveFile();
     void openSelected();
+    // Apply configuration...: a profile for the selected rows (BatchApplyDialog).
+    void applyConfiguration();
+    // Log to folder... and Stop logging (LineLog).
+    void toggleLog();
     void showColumnMenu(const QPoint &at);
     void setStatus(const QString &text);
     void listChanged();
@@ -84,6 +97,10 @@ private:
     QLabel *status;
     std::optional<ConnectInfo> mainDevice;
     FileQuery fileQuery;
+    ProfileQuery profileQuery;
+    FolderQuery folderQuery;
+    LineLog *log = nullptr;
+    QPushButton *logButton;
     bool placed = false;
     bool shownThisRun = false;
 };

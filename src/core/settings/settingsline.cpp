@@ -26,8 +26,13 @@ bool readInto(Requests &requests, DeviceModel &device, bool configurationPage, b
 
 } // namespace
 
-SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings, LineClient::Priority priority)
-    : client(priority), accessCode(accessCode), timings(timings)
+SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings)
+    : client(LineClient::Priority::First), accessCode(accessCode), timings(timings)
+{
+}
+
+SettingsLine::SettingsLine(const ConnectInfo &info, quint16 accessCode, const RequestTimings &timings)
+    : client(LineClient::Priority::Shared), current(info), accessCode(accessCode), timings(timings)
 {
 }
 

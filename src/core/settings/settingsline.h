@@ -18,10 +18,13 @@
 class SettingsLine
 {
 public:
-    // priority: the main window's connection goes first (LineClient::Priority); a job beside it
-    // on the same line (the overview's writes to several devices) is Shared.
-    SettingsLine(quint16 accessCode, const RequestTimings &timings = ConnectionSequence::defaultTimings(),
-                 LineClient::Priority priority = LineClient::Priority::First);
+    // As the main window's connection (LineClient::Priority::First), or a command's.
+    SettingsLine(quint16 accessCode, const RequestTimings &timings = ConnectionSequence::defaultTimings());
+    // On a line that another owner keeps open (a poller's, between its turns), to info's device
+    // at its baud rate and data frame, beside the main window's requests
+    // (LineClient::Priority::Shared); open() is not needed for it.
+    SettingsLine(const ConnectInfo &info, quint16 accessCode,
+                 const RequestTimings &timings = ConnectionSequence::defaultTimings());
 
     // False, with the reason, when the port cannot be opened.
     bool open(const ConnectInfo &info, QString *error);

@@ -77,27 +77,56 @@ void LinePoller::skip(const ConnectInfo &info, bool skipped)
         }
 }
 
+void LinePoller::runBetweenTurns(Job job)
+{
+    jobs.push_back(std::move(job));
+    if (active)
+        turns.start(0);
+}
+
+void LinePoller::reconnect(int index)
+{
+    Device &d = devices.at(std::size_t(index));
+    d.model.reset();
+    d.dueMs = clock.elapsed();
+}
+
+void LinePoller::runJob()
+{
+    if (jobs.empty())
+        return;
+    const Job job = std::move(jobs.front());
+    jobs.pop_front();
+    lineOf = -1;
+    job(devices.front().info.portName);
+}
+
 int LinePoller::step()
 {
+    runJob();
+    // Jobs that wait go on at once, between the turns that are due.
+    const auto wait = [this](qint64 ms) { return jobs.empty() ? int(ms) : 0; };
     // The earliest due; of those due alike, the first: with no interval, each in turn.
     const auto next = std::min_element(devices.cbegin(), devices.cend(), [](const Device &a, const Device &b) {
         return std::pair(a.skipped, a.dueMs) < std::pair(b.skipped, b.dueMs);
     });
     if (next == devices.cend() || next->skipped)
-        return reopenIntervalMs;
+        return wait(reopenIntervalMs);
     const int index = int(next - devices.cbegin());
     const qint64 waitMs = next->dueMs - clock.elapsed();
     if (waitMs > 0)
-        return int(waitMs);
+        return wait(waitMs);
     lineOf = index;
     if (!(next->model ? pollDevice(index) : connectDevice(index)))
-        return reopenIntervalMs;
+        return wait(reopenIntervalMs);
     emit counted(index, devices.at(std::size_t(index)).counters);
     return 0;
 }
 
 void LinePoller::Tally::exchanged(const LineTap::Exchange &exchange)
 {
+    if (poller.lineOf < 0)
+        return;
     poller.devices[std::size_t(poller.lineOf)].counters.add(exchange.verdict, exchange.roundTripUs);
 }
 

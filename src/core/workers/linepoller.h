@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QTimer>
 #include <QVector>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +65,16 @@ public:
     // The device with the port's name.
     ConnectInfo device(int index) const;
 
+    // Other work on the line, between two turns, on the poller's thread: a job gets the line's
+    // name, hands its requests to the line's scheduler itself (SettingsLine on a shared line) and
+    // takes as long as it needs while the turns wait. Jobs run in the order they came, one before
+    // each turn, and back to back while no turn is due. The line's exchanges during a job count
+    // to no device.
+    using Job = std::function<void(const QString &portName)>;
+    void runBetweenTurns(Job job);
+    // The device's connection sequence again at its next turn, once a job changed its settings.
+    void reconnect(int index);
+
 signals:
     // The connection sequence read the device: at its first turn, or after it stopped answering.
     void connected(int device, const DeviceModel &model);
@@ -102,6 +114,8 @@ private:
     bool pollDevice(int index);
     // The device failed: said once, tried again later.
     void fail(int index, const QString &why);
+    // The first job waiting, if any.
+    void runJob();
 
     LineClient lineClient;
     LineTap tap;
@@ -112,5 +126,6 @@ private:
     QElapsedTimer clock;
     QTimer turns;
     bool active = false;
-    int lineOf = -1; // the device whose turn it is
+    int lineOf = -1; // the device whose turn it is; -1 during a job
+    std::deque<Job> jobs;
 };

@@ -27,7 +27,11 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
                            int intervalMs)
 {
     stop();
-    thread = QThread::create([this, portName, devices, accessCode, intervalMs] {
+    const auto setPoller = [this](LinePoller *running) {
+        const QMutexLocker lock(&mutex);
+        poller = running;
+    };
+    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs] {
         LinePoller poller(portName, devices, accessCode, intervalMs);
         QString why;
         if (!poller.open(&why)) {
@@ -41,44 +45,14 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         connect(&poller, &LinePoller::counted, this, &LinePollThread::counted);
         connect(&poller, &LinePoller::portLost, this, &LinePollThread::portLost);
         connect(&poller, &LinePoller::portBack, this, &LinePollThread::portBack);
-        {
-            QMutexLocker lock(&mutex);
-            running = &poller;
-        }
-        passMainDevice();
         poller.start();
+        setPoller(&poller);
+        skipMainDevice();
         // Ends at the thread's quit(), also one that came before it began.
         QEventLoop().exec();
-        QMutexLocker lock(&mutex);
-        running = nullptr;
+        setPoller(nullptr);
     });
     thread->start();
-}
-
-void LinePollThread::setMainDevice(const std::optional<ConnectInfo> &device)
-{
-    {
-        QMutexLocker lock(&mutex);
-        mainDevice = device;
-    }
-    passMainDevice();
-}
-
-void LinePollThread::passMainDevice()
-{
-    QMutexLocker lock(&mutex);
-    if (!running)
-        return;
-    LinePoller *poller = running;
-    const std::optional<ConnectInfo> skipped = mainDevice;
-    // On the poller's thread, between its turns; the poller is still there, as it goes only
-    // after its event loop has ended.
-    QMetaObject::invokeMethod(poller, [poller, skipped] {
-        for (int i = 0; i < poller->deviceCount(); ++i) {
-            const ConnectInfo device = poller->device(i);
-            poller->skip(device, skipped && skipped->portName == device.portName && skipped->sameDevice(device));
-        }
-    });
 }
 
 void LinePollThread::stop()
@@ -91,4 +65,54 @@ void LinePollThread::stop()
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     delete thread;
     thread = nullptr;
+}
+
+bool LinePollThread::onPoller(std::function<void(LinePoller &)> call)
+{
+    const QMutexLocker lock(&mutex);
+    if (!poller)
+        return false;
+    // The poller goes before its thread ends; a call posted to it then goes with it.
+    LinePoller *target = poller;
+    QMetaObject::invokeMethod(
+        target, [target, call] { call(*target); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool LinePollThread::runBetweenTurns(Job job)
+{
+    return onPoller([this, job](LinePoller &on) {
+        on.runBetweenTurns([this, job](const QString &portName) {
+            QMetaObject::invokeMethod(this, job(portName), Qt::QueuedConnection);
+        });
+    });
+}
+
+void LinePollThread::setMainDevice(const std::optional<ConnectInfo> &device)
+{
+    {
+        const QMutexLocker lock(&mutex);
+        mainDevice = device;
+    }
+    skipMainDevice();
+}
+
+void LinePollThread::skipMainDevice()
+{
+    std::optional<ConnectInfo> skipped;
+    {
+        const QMutexLocker lock(&mutex);
+        skipped = mainDevice;
+    }
+    onPoller([skipped](LinePoller &on) {
+        for (int i = 0; i < on.deviceCount(); ++i) {
+            const ConnectInfo device = on.device(i);
+            on.skip(device, skipped && skipped->portName == device.portName && skipped->sameDevice(device));
+        }
+    });
+}
+
+bool LinePollThread::reconnect(int device)
+{
+    return onPoller([device](LinePoller &on) { on.reconnect(device); });
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QThread>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class LinePoller;
@@ -33,6 +34,14 @@ public:
     // Ends the run once its turn in progress is over; nothing comes after this returns.
     void stop();
     bool isRunning() const;
+
+    // Runs job on the run's thread with its line's name between two turns
+    // (LinePoller::runBetweenTurns), then, on this object's thread, what the job returned. False
+    // when no run polls yet or any more; a run that ends before the job comes drops it.
+    using Job = std::function<std::function<void()>(const QString &portName)>;
+    bool runBetweenTurns(Job job);
+    // The device's connection sequence again at its next turn (LinePoller::reconnect).
+    bool reconnect(int device);
     // The device the main window is connected to, which the turns leave out (LinePoller::skip)
     // in this run and the next; nothing: none.
     void setMainDevice(const std::optional<ConnectInfo> &device);
@@ -48,11 +57,13 @@ signals:
     void portBack();
 
 private:
-    // Hands the main device to the poller on its thread.
-    void passMainDevice();
+    // Calls call with the run's poller on its thread; false when there is none.
+    bool onPoller(std::function<void(LinePoller &)> call);
+    // Hands the main device to the run's poller.
+    void skipMainDevice();
 
     QThread *thread = nullptr;
-    QMutex mutex; // guards the two below
-    LinePoller *running = nullptr;
-    std::optional<ConnectInfo> mainDevice;
+    QMutex mutex;
+    LinePoller *poller = nullptr;          // the run's, while it polls; behind mutex
+    std::optional<ConnectInfo> mainDevice; // behind mutex
 };
