@@ -121,7 +121,7 @@ beyond, and the rows go out in order once there is room again.
 Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced and "offline"
 published; 1 when the port cannot be opened at the start, or when readings were not written to
 their files (dropped while the disk was full, or still waiting at the end); 2 for a usage error (or options that
-cannot work, such as a folder that cannot be made or a CA file that cannot be read).)")
+cannot work, such as a folder that cannot be made or a CA file that cannot be read or holds no certificate).)")
         .arg(defaultQueue(), DeviceId::range());
 }
 

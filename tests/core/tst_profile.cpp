@@ -152,8 +152,8 @@ void TestProfile::malformed_data()
         << QByteArray(R"({"format": "ruvi-profile", "version": 1, "device": {"mode": 1, "m\u006fde": 2}, )"
                       R"("settings": {"unit": 0}})")
         << "\"mode\" appears twice in \"device\"";
-    QTest::newRow("a whole number as text") << profileWith(R"({"modbus_id": "5"})")
-                                            << "modbus_id: a number is wanted, not the text \"5\"";
+    QTest::newRow("a whole number as text")
+        << profileWith(R"({"modbus_id": "5"})") << "modbus_id: a number is wanted, not the text \"5\"";
     QTest::newRow("an offset as text") << profileWith(R"({"temp_offset": "0.5"})")
                                        << "temp_offset: a number is wanted, not the text \"0.5\"";
     QTest::newRow("a baud rate as text") << profileWith(R"({"baud": "9600"})")

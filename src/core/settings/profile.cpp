@@ -1,6 +1,6 @@
 #include "settings/profile.h"
 
-#include "files/jsonkeys.h"
+#include "settings/jsonkeys.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "files/jsonkeys.h"
+#include "settings/jsonkeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +46,7 @@ std::optional<Duplicate> firstDuplicate(const QByteArray &json)
                 return Duplicate{level.lastKey, level.name};
             level.keys.insert(level.lastKey);
         } else if (c == '{' || c == '[') {
-            const QString name = levels.empty()          ? QString()
+            const QString name = levels.empty()         ? QString()
                                  : levels.back().object ? levels.back().lastKey
                                                         : levels.back().name;
             levels.push_back({c == '{', name, {}, {}});
