@@ -33,8 +33,8 @@ void FrameRows::append(const QVector<LineTap::Exchange> &batch)
         if (!e.request.isEmpty()) {
             const QString summary = FrameText::request(e.request);
             added.push_back({e.sentMs, true, FrameText::hex(e.request),
-                             e.retry > 0 ? QString("Retry %1: %2").arg(e.retry).arg(summary) : summary, e.verdict, !replied,
-                             e.roundTripUs});
+                             e.retry > 0 ? QString("Retry %1: %2").arg(e.retry).arg(summary) : summary, e.verdict,
+                             !replied, e.roundTripUs});
         }
         if (replied)
             added.push_back({e.sentMs + e.roundTripUs / 1000, false, FrameText::hex(e.reply),
@@ -134,14 +134,18 @@ QVariant FrameRows::data(const QModelIndex &index, int role) const
     case summaryColumn:
         return row.summary;
     case verdictColumn:
-        // Marked in FrameText, translated here only: the saved text keeps them in English.
-        return row.showsVerdict ? QCoreApplication::translate("FrameText", FrameText::verdict(row.verdict).toUtf8())
-                                : QString();
+        return row.showsVerdict ? verdictText(row.verdict) : QString();
     case roundTripColumn:
         return roundTripText(row);
     default:
         return QVariant();
     }
+}
+
+QString FrameRows::verdictText(Frame::Verdict verdict)
+{
+    // Marked in FrameText, translated here only: the saved text keeps them in English.
+    return QCoreApplication::translate("FrameText", FrameText::verdict(verdict).toUtf8());
 }
 
 QVariant FrameRows::headerData(int section, Qt::Orientation orientation, int role) const
