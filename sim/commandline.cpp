@@ -162,6 +162,9 @@ Options:
                             fault_every the fault hits every N-th reply only [1]
                             fault_reg   the fault hits only requests at this register
                                         address, in decimal (the setpoint: 128) [all]
+                            fault_writes 1: the fault hits only the replies to writes
+                                        (functions 6 and 16): with exception, a device
+                                        that answers a setting with a refusal [0]
                             turnaround  this device's delay before a reply leaves, 0 to
                                         10000 ms [--turnaround]
                           Two devices may share an id only at different baud rates.

@@ -27,6 +27,13 @@ std::optional<int> intIn(const QString &value, int low, int high)
     return n;
 }
 
+// "0" or "1".
+std::optional<bool> flagIn(const QString &value)
+{
+    const auto n = intIn(value, 0, 1);
+    return n ? std::optional<bool>(*n == 1) : std::nullopt;
+}
+
 std::optional<double> realIn(const QString &value, double low, double high)
 {
     bool ok = false;
@@ -85,24 +92,9 @@ const QVector<Key> &keys()
         {"type", QString("0 to %1").arg(ProductTypes::count - 1),
          setter(&DeviceConfig::type, [](const QString &v) { return intIn(v, 0, ProductTypes::count - 1); })},
         {"mode", "0 to 2", setter(&DeviceConfig::mode, [](const QString &v) { return intIn(v, 0, 2); })},
-        {"eeprom", "0 or 1",
-         setter(&DeviceConfig::eeprom,
-                [](const QString &v) {
-                    const auto n = intIn(v, 0, 1);
-                    return n ? std::optional<bool>(*n == 1) : std::nullopt;
-                })},
-        {"relay", "0 or 1",
-         setter(&DeviceConfig::relay,
-                [](const QString &v) {
-                    const auto n = intIn(v, 0, 1);
-                    return n ? std::optional<bool>(*n == 1) : std::nullopt;
-                })},
-        {"switches", "0 or 1",
-         setter(&DeviceConfig::switches,
-                [](const QString &v) {
-                    const auto n = intIn(v, 0, 1);
-                    return n ? std::optional<bool>(*n == 1) : std::nullopt;
-                })},
+        {"eeprom", "0 or 1", setter(&DeviceConfig::eeprom, flagIn)},
+        {"relay", "0 or 1", setter(&DeviceConfig::relay, flagIn)},
+        {"switches", "0 or 1", setter(&DeviceConfig::switches, flagIn)},
         {"ability", "0 to 3",
          setter(&DeviceConfig::ability,
                 [](const QString &v) {
@@ -150,6 +142,7 @@ const QVector<Key> &keys()
          setter(&DeviceConfig::faultEvery, [](const QString &v) { return intIn(v, 1, 65535); })},
         {"fault_reg", "a register address from 0 to 65535",
          setter(&DeviceConfig::faultRegister, [](const QString &v) { return intIn(v, 0, 65535); })},
+        {"fault_writes", "0 or 1", setter(&DeviceConfig::faultWritesOnly, flagIn)},
         {"turnaround", "0 to 10000 (ms)",
          setter(&DeviceConfig::turnaroundMs,
                 [](const QString &v) {

@@ -39,6 +39,7 @@ struct DeviceConfig
     Fault fault = Fault::None;
     int faultEvery = 1;              // the fault hits every n-th reply
     int faultRegister = -1;          // 0 or more: the fault hits only requests at this register address
+    bool faultWritesOnly = false;    // the fault hits only the replies to writes (functions 6 and 16)
     std::optional<int> turnaroundMs; // this device's reply delay; unset: the line's
     // Every measured value and both outputs read as this, whatever the air: for the master's
     // handling of values such as NaN, infinity or 1e38.

@@ -3,8 +3,8 @@
 #include "device.h"
 #include "line/frame.h"
 
-FaultInjector::FaultInjector(Fault fault, int every, int faultRegister, quint32 seed)
-    : fault(fault), every(every), faultRegister(faultRegister), random(seed)
+FaultInjector::FaultInjector(Fault fault, int every, int faultRegister, bool writesOnly, quint32 seed)
+    : fault(fault), every(every), faultRegister(faultRegister), writesOnly(writesOnly), random(seed)
 {
 }
 
@@ -18,7 +18,9 @@ void FaultInjector::setFault(Fault f, int n)
 FaultInjector::Pieces FaultInjector::shape(const QByteArray &request, const QByteArray &reply, const Timing &timing)
 {
     const int reg = (quint8(request.at(2)) << 8) | quint8(request.at(3));
-    if (faultRegister >= 0 && reg != faultRegister)
+    const int function = quint8(request.at(1));
+    const bool write = function == Frame::writeSingle || function == Frame::writeMultiple;
+    if ((faultRegister >= 0 && reg != faultRegister) || (writesOnly && !write))
         return {{reply}};
     ++replies;
     if (fault == Fault::None || every < 1 || replies % quint64(every) != 0)

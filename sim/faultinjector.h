@@ -22,8 +22,9 @@ public:
         int splitGapMs = 20;
     };
 
-    // register: 0 or more, only the requests at that address count and are hit.
-    FaultInjector(Fault fault, int every, int faultRegister, quint32 seed);
+    // register: 0 or more, only the requests at that address count and are hit; writesOnly:
+    // only the replies to writes (functions 6 and 16) count and are hit.
+    FaultInjector(Fault fault, int every, int faultRegister, bool writesOnly, quint32 seed);
 
     void setFault(Fault fault, int every);
     Pieces shape(const QByteArray &request, const QByteArray &reply, const Timing &timing);
@@ -32,6 +33,7 @@ private:
     Fault fault;
     int every;
     const int faultRegister;
+    const bool writesOnly;
     quint64 replies = 0;
     QRandomGenerator random;
 };

@@ -111,10 +111,11 @@ Simulator::Simulator(const QVector<DeviceConfig> &devices, const SimulatorOption
     : d(std::make_unique<Private>(devices, options))
 {
     for (const DeviceConfig &config : devices)
-        d->units.push_back(std::make_unique<Unit>(Unit{
-            Device(config, options.accessCode, options.lockTimeoutMs),
-            FaultInjector(config.fault, config.faultEvery, config.faultRegister, quint32(config.id * 31 + config.baud)),
-            config.turnaroundMs}));
+        d->units.push_back(
+            std::make_unique<Unit>(Unit{Device(config, options.accessCode, options.lockTimeoutMs),
+                                        FaultInjector(config.fault, config.faultEvery, config.faultRegister,
+                                                      config.faultWritesOnly, quint32(config.id * 31 + config.baud)),
+                                        config.turnaroundMs}));
     // A server's line is set once, here to suit the first device.
     const Device &first = d->units.front()->device;
     d->networkLine = PseudoTerminal::Settings{first.baud(), first.frame() % 2 == 1, 8};

@@ -2,6 +2,76 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>BatchApplyDialog</name>
+    <message numerus="yes">
+        <source>Apply configuration to %n transmitters</source>
+        <translation>
+            <numerusform>Konfiguration auf %n Transmitter anwenden</numerusform>
+            <numerusform>Konfiguration auf %n Transmitter anwenden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Anwenden</translation>
+    </message>
+    <message>
+        <source>  nothing can be written: %1</source>
+        <translation>  nichts kann geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>  holds the profile&apos;s settings already</source>
+        <translation>  hat die Einstellungen des Profils bereits</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
+    <message>
+        <source>  applied: %1 written and read back</source>
+        <translation>  angewendet: %1 geschrieben und zurückgelesen</translation>
+    </message>
+    <message>
+        <source>  nothing to change</source>
+        <translation>  nichts zu ändern</translation>
+    </message>
+    <message>
+        <source>  failed: %1. Written: %2</source>
+        <translation>  fehlgeschlagen: %1. Geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>Writing %1 to each transmitter in turn...</source>
+        <translation>%1 wird nacheinander in jeden Transmitter geschrieben...</translation>
+    </message>
+    <message>
+        <source>Reading each transmitter&apos;s settings to compare them with %1...</source>
+        <translation>Die Einstellungen jedes Transmitters werden gelesen und mit %1 verglichen...</translation>
+    </message>
+    <message>
+        <source>The line overview does not poll; start it and try again.</source>
+        <translation>Die Busübersicht fragt nicht ab; starten Sie sie und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Write these settings of %1 to each transmitter? The Modbus ID and line settings stay as the transmitters have them.</source>
+        <translation>Diese Einstellungen aus %1 in jeden Transmitter schreiben? Modbus-ID und Leitungseinstellungen bleiben, wie die Transmitter sie haben.</translation>
+    </message>
+    <message>
+        <source>Every transmitter holds the settings of %1 already.</source>
+        <translation>Jeder Transmitter hat die Einstellungen aus %1 bereits.</translation>
+    </message>
+    <message>
+        <source>Device %1 at %2 %3</source>
+        <translation>Gerät %1 mit %2 %3</translation>
+    </message>
+    <message>
+        <source>No transmitter can be given the settings of %1; each says why.</source>
+        <translation>Keinem Transmitter können die Einstellungen aus %1 gegeben werden; jeder nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>Summary of writing %1 to each transmitter in turn:</source>
+        <translation>Zusammenfassung: %1 nacheinander in jeden Transmitter geschrieben:</translation>
+    </message>
+</context>
+<context>
     <name>ChartMenu</name>
     <message>
         <source>&amp;Save image...</source>
@@ -475,6 +545,62 @@
     <message>
         <source>Polling %1 transmitters on %2</source>
         <translation>Frage %1 Messumformer an %2 ab</translation>
+    </message>
+    <message>
+        <source>Apply &amp;configuration...</source>
+        <translation>&amp;Konfiguration anwenden...</translation>
+    </message>
+    <message>
+        <source>Give the selected transmitters the settings of a configuration profile</source>
+        <translation>Den gewählten Transmittern die Einstellungen eines Konfigurationsprofils geben</translation>
+    </message>
+    <message>
+        <source>Apply configuration</source>
+        <translation>Konfiguration anwenden</translation>
+    </message>
+    <message>
+        <source>Configuration profiles (*.json);;All Files (*)</source>
+        <translation>Konfigurationsprofile (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Select the transmitters to give a configuration profile.</source>
+        <translation>Wählen Sie die Transmitter, denen ein Konfigurationsprofil gegeben werden soll.</translation>
+    </message>
+    <message>
+        <source>Start the overview first: the profile is written between its rounds.</source>
+        <translation>Starten Sie zuerst die Übersicht: das Profil wird zwischen ihren Runden geschrieben.</translation>
+    </message>
+    <message>
+        <source>The configuration was not applied: %1</source>
+        <translation>Die Konfiguration wurde nicht angewendet: %1</translation>
+    </message>
+    <message>
+        <source>Log to &amp;folder...</source>
+        <translation>In &amp;Ordner aufzeichnen...</translation>
+    </message>
+    <message>
+        <source>Write each transmitter&apos;s readings to a record file of its own in a folder, as ruvi-cli log --csv does</source>
+        <translation>Die Messwerte jedes Transmitters in eine eigene Aufzeichnungsdatei in einem Ordner schreiben, wie ruvi-cli log --csv</translation>
+    </message>
+    <message>
+        <source>Log to folder</source>
+        <translation>In Ordner aufzeichnen</translation>
+    </message>
+    <message>
+        <source>Logging to %1 ended; %2 readings were not written.</source>
+        <translation>Aufzeichnung in %1 beendet; %2 Messwerte wurden nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Logging to %1 ended.</source>
+        <translation>Aufzeichnung in %1 beendet.</translation>
+    </message>
+    <message>
+        <source>Stop lo&amp;gging</source>
+        <translation>Aufzeichnung &amp;anhalten</translation>
+    </message>
+    <message>
+        <source>Logging to %1</source>
+        <translation>Aufzeichnung in %1</translation>
     </message>
 </context>
 <context>

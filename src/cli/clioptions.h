@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/recordfolder.h"
 #include "line/connectinfo.h"
 #include "line/linetext.h"
 
@@ -36,13 +37,7 @@ std::optional<int> parseCount(const QString &text, QString *error);
 // --interval S: seconds from 0 to 86400, fractions allowed ("0.5"); in milliseconds.
 std::optional<int> parseInterval(const QString &text, QString *error);
 
-// When a record file makes way for a new one, between two rows: at local midnight (daily), once
-// it holds maxBytes; never with neither.
-struct Rotation
-{
-    bool daily = false;
-    qint64 maxBytes = 0;
-};
+using Rotation = RecordFolder::Rotation;
 // --rotate daily, or --rotate SIZE: bytes, or with k, M or G (1024, 1024², 1024³), 1k at least.
 std::optional<Rotation> parseRotation(const QString &text, QString *error);
 

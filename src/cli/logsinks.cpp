@@ -7,14 +7,16 @@
 
 LogSinks::LogSinks(const QString &folder, Rotation rotation, std::unique_ptr<Mqtt::Publisher> publisher,
                    std::unique_ptr<MetricsEndpoint> metrics, QObject *parent)
-    : QObject(parent), folder(folder), rotation(rotation), publisher(std::move(publisher)), metrics(std::move(metrics))
+    : QObject(parent), publisher(std::move(publisher)), metrics(std::move(metrics))
 {
     if (this->publisher && this->metrics)
-        connect(this->publisher.get(), &Mqtt::Publisher::queueChanged, this,
-                [this](const QString &serial, int held, qint64 dropped) { this->metrics->queue(serial, held, dropped); });
-    connect(&syncCheck, &QTimer::timeout, this, &LogSinks::checkSyncs);
+        connect(
+            this->publisher.get(), &Mqtt::Publisher::queueChanged, this,
+            [this](const QString &serial, int held, qint64 dropped) { this->metrics->queue(serial, held, dropped); });
     if (!folder.isEmpty())
-        syncCheck.start(syncIntervalMs);
+        files = std::make_unique<RecordFolder>(folder, rotation, [](const QString &message, bool warning) {
+            Output::message("ruvi-cli log: " + message, warning ? Output::Priority::Warning : Output::Priority::Info);
+        });
 }
 
 void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &model)
@@ -26,58 +28,19 @@ void LogSinks::connected(int index, const ConnectInfo &line, const DeviceModel &
         publisher->publishInfo(DeviceReport::mqttInfo(line, model));
     if (metrics)
         metrics->connected(index, line, model);
-    // A device that answers again goes on in its file, unless it is another one now or its
-    // readings have other columns (its unit system was changed, say).
-    if (folder.isEmpty() || device.file.fits(model))
-        return;
-    openFile(device, QDateTime::currentDateTime());
-}
-
-void LogSinks::openFile(Device &device, const QDateTime &start)
-{
-    closeFile(device);
-    QString error;
-    if (device.file.open(folder, device.line.id, device.model, start, &error)) {
-        device.syncCopy = syncs.add(device.file.handle(), device.file.path());
-        Output::message(QString("ruvi-cli log: %1: writing %2").arg(deviceName(device.line), device.file.path()));
-    } else
-        Output::message(QString("ruvi-cli log: %1: %2; its readings are not written").arg(deviceName(device.line), error),
-                        Output::Priority::Warning);
-}
-
-bool LogSinks::rotationDue(const Device &device, const QDateTime &time) const
-{
-    return (rotation.daily && time.date() != device.file.openedOn()) ||
-           (rotation.maxBytes > 0 && device.file.size() >= rotation.maxBytes);
+    if (files)
+        files->connected(index, deviceName(line), line.id, model.info.serialNo, LivePoll::columns(model));
 }
 
 void LogSinks::reading(int index, const LiveReading &reading, const QDateTime &time)
 {
-    Device &device = devices.at(index);
+    const Device &device = devices.at(index);
     if (publisher)
         publisher->publishReading(ReadingReport::mqttReading(device.line.id, device.model, reading, time));
     if (metrics)
         metrics->reading(index, reading, time);
-    if (device.file.isOpen() && rotationDue(device, time))
-        openFile(device, time);
-    if (!device.file.isOpen()) {
-        if (!folder.isEmpty())
-            ++device.lost;
-        return;
-    }
-    QString error;
-    const bool written = device.file.append(reading, time, &error);
-    if (written == !device.waiting)
-        return;
-    device.waiting = !written;
-    if (!written)
-        Output::message(QString("ruvi-cli log: %1: %2; its readings wait (up to %3) until they can be written")
-                            .arg(deviceName(device.line), error)
-                            .arg(RecordFile::maxWaiting));
-    else
-        Output::message(QString("ruvi-cli log: %1: writing %2 again; %3 readings were dropped meanwhile")
-                            .arg(deviceName(device.line), device.file.path())
-                            .arg(device.file.lost()));
+    if (files)
+        files->reading(index, LivePoll::values(reading), time);
 }
 
 void LogSinks::lost(int index)
@@ -86,37 +49,9 @@ void LogSinks::lost(int index)
         metrics->lost(index);
 }
 
-void LogSinks::checkSyncs()
-{
-    for (const QString &failure : syncs.takeFailures())
-        Output::message(QString("ruvi-cli log: %1; the file is no longer synced").arg(failure));
-}
-
-void LogSinks::closeFile(Device &device)
-{
-    if (!device.file.isOpen())
-        return;
-    syncs.release(device.syncCopy);
-    QString error;
-    if (!device.file.close(&error))
-        Output::message("ruvi-cli log: " + error);
-    device.lost += device.file.lost();
-    device.waiting = false;
-}
-
 qint64 LogSinks::finish()
 {
-    syncCheck.stop();
-    qint64 lost = 0;
-    for (auto &[index, device] : devices) {
-        closeFile(device);
-        if (device.lost > 0)
-            Output::message(QString("ruvi-cli log: %1: %2 readings were not written to its file")
-                                .arg(deviceName(device.line))
-                                .arg(device.lost));
-        lost += device.lost;
-    }
-    checkSyncs();
+    const qint64 lost = files ? files->finish() : 0;
     if (publisher)
         publisher->stop();
     return lost;

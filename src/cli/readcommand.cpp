@@ -108,7 +108,7 @@ int run(const QStringList &arguments)
                 QString::fromUtf8(Mqtt::readingPayload(ReadingReport::mqttReading(device->id, *model, reading, time))));
             break;
         case Format::Csv: {
-            const QVector<float> values = ReadingReport::values(reading);
+            const QVector<float> values = LivePoll::values(reading);
             QByteArray row;
             rows.append(row, time.toMSecsSinceEpoch(), values.constData(), std::size_t(values.size()));
             Output::resultBytes(row);

@@ -53,11 +53,6 @@ QVector<Mqtt::Quantity> carried(const DeviceModel &device)
     return list;
 }
 
-QVector<float> values(const LiveReading &reading)
-{
-    return reading.measured + QVector<float>{reading.out1, reading.out2};
-}
-
 QString line(const DeviceModel &device, const LiveReading &reading, const QDateTime &time)
 {
     QStringList parts{TimeText::isoText(time)};

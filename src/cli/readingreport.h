@@ -18,8 +18,6 @@ Mqtt::Reading mqttReading(int id, const DeviceModel &device, const LiveReading &
 // What the device's readings carry, for the MQTT info topic: the measured quantities, then OUT1
 // and OUT2 named with the quantity each carries ("OUT1 Temp (T)"), each with its key and unit.
 QVector<Mqtt::Quantity> carried(const DeviceModel &device);
-// The reading's values in the order of the full record's columns (LivePoll::columns).
-QVector<float> values(const LiveReading &reading);
 // "2024-04-20T17:41:29.120+02:00  Temp (T) 23.5 ℃  RelHum (RH) 45.1 %  OUT1 23.5 ℃  OUT2 45.1 %"
 QString line(const DeviceModel &device, const LiveReading &reading, const QDateTime &time);
 

@@ -2,9 +2,11 @@
 
 #include "model/accesscode.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QtTest>
 #include <csignal>
 
@@ -110,6 +112,18 @@ DeviceConfig device(const QString &text)
     if (!config)
         qFatal("device %s: %s", qPrintable(text), qPrintable(error));
     return *config;
+}
+
+QMultiMap<int, QString> recordFiles(const QString &folder)
+{
+    static const QRegularExpression name(R"(^ruvi-.+-id(\d+)-\d{8}-\d{6}\.csv$)");
+    QMultiMap<int, QString> files;
+    for (const QFileInfo &file : QDir(folder).entryInfoList({"*.csv"}, QDir::Files)) {
+        const QRegularExpressionMatch match = name.match(file.fileName());
+        if (match.hasMatch())
+            files.insert(match.captured(1).toInt(), file.filePath());
+    }
+    return files;
 }
 
 QStringList fileLines(const QString &path)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMultiMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -76,6 +77,9 @@ private:
 // A device as `ruvi-sim --device` takes it; fails the test program on a bad text.
 DeviceConfig device(const QString &text);
 
+// The record files of ruvi-cli log --csv in folder ("ruvi-SERIAL-idN-yyyyMMdd-HHmmss.csv"), by
+// device ID.
+QMultiMap<int, QString> recordFiles(const QString &folder);
 // The lines of a record file without their CR LF; the text after the last CR LF, if any, is
 // the last element (a row cut short).
 QStringList fileLines(const QString &path);

@@ -27,19 +27,6 @@ QStringList logArguments(const Line &line, const QVector<DeviceConfig> &devices,
     return arguments;
 }
 
-// The record files in folder, by device ID.
-QMultiMap<int, QString> recordFiles(const QString &folder)
-{
-    static const QRegularExpression name(R"(^ruvi-.+-id(\d+)-\d{8}-\d{6}\.csv$)");
-    QMultiMap<int, QString> files;
-    for (const QFileInfo &file : QDir(folder).entryInfoList({"*.csv"}, QDir::Files)) {
-        const QRegularExpressionMatch match = name.match(file.fileName());
-        if (match.hasMatch())
-            files.insert(match.captured(1).toInt(), file.filePath());
-    }
-    return files;
-}
-
 int rowCount(const QString &path)
 {
     return std::max(0, int(fileLines(path).size()) - 3);
@@ -279,7 +266,9 @@ void TestCliLog::portThatCannotBeOpened()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains("/dev/ruvi-no-such-port can't open"), qPrintable(run.err));
     // Not under the journal: the local time first.
-    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d ruvi-cli log: )").match(run.err).hasMatch(),
+    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d ruvi-cli log: )")
+                 .match(run.err)
+                 .hasMatch(),
              qPrintable(run.err));
 
     // Under the journal, which names its stream in JOURNAL_STREAM: the priority first, an error's.

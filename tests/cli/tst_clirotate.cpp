@@ -15,7 +15,7 @@ constexpr int waitMs = 90000;
 
 // In the order of their first rows: the names of files opened in the same second differ by a
 // number, which does not sort as the time does.
-QStringList recordFiles(const QString &folder)
+QStringList filesInOrder(const QString &folder)
 {
     QStringList files;
     for (const QString &name : QDir(folder).entryList({"ruvi-R-1-id1-*.csv"}, QDir::Files))
@@ -81,11 +81,11 @@ void TestCliRotate::bySize()
     Running log;
     QVERIFY(log.start({"log", "--port", line.port(), "--device", "id=1,baud=115200", "--interval", "0", "--csv",
                        dir.path(), "--rotate", "2k"}));
-    QTRY_VERIFY_WITH_TIMEOUT(recordFiles(dir.path()).size() >= 4, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(filesInOrder(dir.path()).size() >= 4, waitMs);
     QVERIFY(log.stop(SIGTERM));
     QCOMPARE(log.status(), 0);
     QString problem;
-    const QStringList files = recordFiles(dir.path());
+    const QStringList files = filesInOrder(dir.path());
     const QStringList rows = checkedRows(files, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // Every file but the last reached the size with its last row, and not before.
@@ -124,12 +124,12 @@ void TestCliRotate::atMidnight()
     QVERIFY(log.start({"log", "--port", line.port(), "--device", "id=1", "--interval", "0.5", "--csv", dir.path(),
                        "--rotate", "daily"},
                       environment));
-    QTRY_VERIFY_WITH_TIMEOUT(recordFiles(dir.path()).size() == 2 && fileLines(recordFiles(dir.path()).last()).size() > 5,
+    QTRY_VERIFY_WITH_TIMEOUT(filesInOrder(dir.path()).size() == 2 && fileLines(filesInOrder(dir.path()).last()).size() > 5,
                              waitMs);
     QVERIFY(log.stop(SIGTERM));
     QCOMPARE(log.status(), 0);
     QString problem;
-    const QStringList files = recordFiles(dir.path());
+    const QStringList files = filesInOrder(dir.path());
     const QStringList rows = checkedRows(files, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(files.size(), 2);

@@ -6,7 +6,9 @@
 // (dark-*.png); --scaled takes the Measurement page alone (scaled-measurement.png), to be run at
 // a scale factor on a screen large enough for it, for example with QT_SCALE_FACTOR=2 and
 // -screen 0 2560x2048x24; --german the Measurement page in German with the Device menu open
-// (german.png), taken from the screen, which holds the menu; --overview the line overview.
+// (german.png), taken from the screen, which holds the menu. --overview takes the line overview
+// alone, --batch the summary of its Apply configuration....
+#include "batchapplydialog.h"
 #include "darkpalette.h"
 #include "formdisplay.h"
 #include "linemonitor.h"
@@ -30,7 +32,9 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -123,6 +127,59 @@ bool overviewShot(const QDir &out)
     return ok;
 }
 
+// The line overview's Apply configuration... to five transmitters, one of which refuses the new
+// unit: the summary.
+bool batchShot(const QDir &out)
+{
+    QVector<DeviceConfig> devices;
+    LineFile::Line line;
+    for (int id = 1; id <= 5; ++id) {
+        QString error;
+        const QString fault = id == 3 ? ",fault=exception,fault_reg=86,fault_writes=1" : "";
+        devices.append(*parseDeviceConfig(
+            QString("id=%1,serial=RV2403-%2%3").arg(id).arg(id, 4, 10, QChar('0')).arg(fault), &error));
+        line.devices.append(ConnectInfo{id, {}, 0, 0});
+    }
+    SimulatorOptions options;
+    options.lineDelay = false;
+    Simulator sim(devices, options);
+    QString error;
+    QTemporaryDir dir;
+    QFile profile(dir.filePath("site.json"));
+    if (!sim.start(&error) || !profile.open(QIODevice::WriteOnly) ||
+        profile.write(R"({"format": "ruvi-profile", "version": 1,
+                          "settings": {"unit": "Imperial", "alarm_delay": 30, "filter": "Heavy"}})") < 0) {
+        std::fprintf(stderr, "ruvi-screenshots: %s\n", qPrintable(error + profile.errorString()));
+        return false;
+    }
+    profile.close();
+    line.portName = sim.portPath();
+    LineOverview overview;
+    overview.resize(1240, 440);
+    overview.watch(line);
+    overview.setProfileQuery([&](QWidget *) { return profile.fileName(); });
+    overview.show();
+    overview.start();
+    settle(3000);
+    overview.table()->selectAll();
+    bool ok = false;
+    QTimer::singleShot(0, [&] {
+        BatchApplyDialog *dialog = nullptr;
+        waitFor([&] { return (dialog = qobject_cast<BatchApplyDialog *>(QApplication::activeModalWidget())); }, 5000);
+        if (!dialog)
+            return;
+        waitFor([&] { return !dialog->isBusy(); }, 20000);
+        dialog->applyButton()->click();
+        waitFor([&] { return !dialog->isBusy(); }, 20000);
+        settle(500);
+        ok = save(dialog, out.filePath("batch-apply.png"));
+        dialog->reject();
+    });
+    overview.findChild<QPushButton *>("overviewApply")->click();
+    overview.stop();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -146,6 +203,8 @@ int main(int argc, char *argv[])
     }
     if (arguments.contains("--overview"))
         return overviewShot(out) ? 0 : 1;
+    if (arguments.contains("--batch"))
+        return batchShot(out) ? 0 : 1;
     const QString prefix = dark ? "dark-" : scaled ? "scaled-" : german ? "german-" : "";
     const bool everything = prefix.isEmpty();
 

@@ -1,6 +1,8 @@
 #include "lineoverview.h"
 
+#include "batchapplydialog.h"
 #include "line/linetext.h"
+#include "linelog.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
@@ -62,10 +64,17 @@ LineOverview::LineOverview(QWidget *parent)
     auto *openButton = new QPushButton(tr("O&pen"));
     openButton->setObjectName("overviewOpen");
     openButton->setToolTip(tr("Connect the main window to the selected transmitter"));
+    auto *applyButton = new QPushButton(tr("Apply &configuration..."));
+    applyButton->setObjectName("overviewApply");
+    applyButton->setToolTip(tr("Give the selected transmitters the settings of a configuration profile"));
     auto *openFileButton = new QPushButton(tr("Open &line..."));
     openFileButton->setObjectName("overviewOpenLine");
     auto *saveFileButton = new QPushButton(tr("&Save line..."));
     saveFileButton->setObjectName("overviewSaveLine");
+    logButton = new QPushButton(tr("Log to &folder..."));
+    logButton->setObjectName("overviewLog");
+    logButton->setToolTip(tr("Write each transmitter's readings to a record file of its own in a folder, as "
+                             "ruvi-cli log --csv does"));
     startButton = new QPushButton(tr("S&tart"));
     startButton->setObjectName("overviewStart");
 
@@ -75,6 +84,7 @@ LineOverview::LineOverview(QWidget *parent)
     top->addWidget(startButton);
     top->addWidget(openFileButton);
     top->addWidget(saveFileButton);
+    top->addWidget(logButton);
     auto *hand = new QHBoxLayout;
     hand->addWidget(new QLabel(tr("ID:")));
     hand->addWidget(idBox);
@@ -83,6 +93,7 @@ LineOverview::LineOverview(QWidget *parent)
     hand->addWidget(addButton);
     hand->addWidget(removeButton);
     hand->addStretch(1);
+    hand->addWidget(applyButton);
     hand->addWidget(openButton);
 
     view = new QTableView;
@@ -108,6 +119,11 @@ LineOverview::LineOverview(QWidget *parent)
     layout->addWidget(view, 1);
     layout->addWidget(status);
 
+    profileQuery = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, tr("Apply configuration"), QString(),
+                                            tr("Configuration profiles (*.json);;All Files (*)"));
+    };
+    folderQuery = [](QWidget *parent) { return QFileDialog::getExistingDirectory(parent, tr("Log to folder")); };
     fileQuery = [](QWidget *parent, bool save) {
         const QString filter = tr("Line files (*.line);;All files (*)");
         return save ? QFileDialog::getSaveFileName(parent, tr("Save line"), QString(), filter)
@@ -117,6 +133,8 @@ LineOverview::LineOverview(QWidget *parent)
     connect(addButton, &QPushButton::clicked, this, &LineOverview::addByHand);
     connect(removeButton, &QPushButton::clicked, this, &LineOverview::removeSelected);
     connect(openButton, &QPushButton::clicked, this, &LineOverview::openSelected);
+    connect(applyButton, &QPushButton::clicked, this, &LineOverview::applyConfiguration);
+    connect(logButton, &QPushButton::clicked, this, &LineOverview::toggleLog);
     connect(openFileButton, &QPushButton::clicked, this, &LineOverview::openFile);
     connect(saveFileButton, &QPushButton::clicked, this, &LineOverview::saveFile);
     connect(startButton, &QPushButton::clicked, this, [this] { isPolling() ? stop() : start(); });
@@ -194,6 +212,8 @@ void LineOverview::start()
         return;
     }
     model->restart();
+    if (log)
+        log->setDevices(now.devices);
     poller->start(now.portName, now.devices, AccessCode::fromEnvironment().value_or(AccessCode::defaultCode),
                   pollIntervalMs);
     startButton->setText(tr("S&top"));
@@ -268,6 +288,65 @@ void LineOverview::openSelected()
         setStatus(tr("Stopped: the main window connects to device %1 on %2.").arg(device.id).arg(device.portName));
     }
     emit openRequested(device);
+}
+
+void LineOverview::applyConfiguration()
+{
+    QVector<int> indexes;
+    QVector<ConnectInfo> devices;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        indexes << index.row();
+    std::sort(indexes.begin(), indexes.end());
+    for (const int row : indexes)
+        devices << model->devices().at(row);
+    if (devices.isEmpty() || !isPolling()) {
+        setStatus(devices.isEmpty() ? tr("Select the transmitters to give a configuration profile.")
+                                    : tr("Start the overview first: the profile is written between its rounds."));
+        return;
+    }
+    const QString path = profileQuery(this);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const auto profile = Profile::load(path, &error);
+    if (!profile) {
+        QMessageBox::warning(this, tr("Apply configuration"), tr("The configuration was not applied: %1").arg(error));
+        return;
+    }
+    BatchApplyDialog(*poller, indexes, devices, *profile, QFileInfo(path).fileName(), this).exec();
+}
+
+QString LineOverview::logFolder() const
+{
+    return log ? log->folder() : QString();
+}
+
+void LineOverview::toggleLog()
+{
+    if (log) {
+        const QString folder = log->folder();
+        const qint64 lost = log->finish();
+        delete log;
+        log = nullptr;
+        logButton->setText(tr("Log to &folder..."));
+        setStatus(lost > 0 ? tr("Logging to %1 ended; %2 readings were not written.").arg(folder).arg(lost)
+                           : tr("Logging to %1 ended.").arg(folder));
+        return;
+    }
+    const QString folder = folderQuery(this);
+    if (folder.isEmpty())
+        return;
+    log = new LineLog(folder, this);
+    connect(log, &LineLog::message, this, &LineOverview::setStatus);
+    log->setDevices(model->devices());
+    // The devices connected already start their files now; the others at their connection.
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->model(row))
+            log->connected(row, *model->model(row));
+    connect(poller, &LinePollThread::connected, log, &LineLog::connected);
+    connect(poller, &LinePollThread::reading, log, &LineLog::reading);
+    logButton->setText(tr("Stop lo&gging"));
+    setStatus(tr("Logging to %1").arg(folder));
 }
 
 void LineOverview::openFile()

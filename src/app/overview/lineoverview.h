@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class LineLog;
 class LinePollThread;
 class OverviewRows;
 class QComboBox;
@@ -50,6 +51,14 @@ public:
     // Asked for the name of a line file to open or save (the folder's dialogs by default).
     using FileQuery = std::function<QString(QWidget *parent, bool save)>;
     void setFileQuery(FileQuery query) { fileQuery = std::move(query); }
+    // Asked for the profile that Apply configuration... gives the selected rows.
+    using ProfileQuery = std::function<QString(QWidget *parent)>;
+    void setProfileQuery(ProfileQuery query) { profileQuery = std::move(query); }
+    // Asked for the folder that Log to folder... writes the record files to.
+    using FolderQuery = std::function<QString(QWidget *parent)>;
+    void setFolderQuery(FolderQuery query) { folderQuery = std::move(query); }
+    // The folder the rows are logged to, empty while they are not.
+    QString logFolder() const;
 
 signals:
     // A row was opened (double-click or Open): the main window connects to it.
@@ -63,6 +72,10 @@ private:
     void openFile();
     void saveFile();
     void openSelected();
+    // Apply configuration...: a profile for the selected rows (BatchApplyDialog).
+    void applyConfiguration();
+    // Log to folder... and Stop logging (LineLog).
+    void toggleLog();
     void showColumnMenu(const QPoint &at);
     void setStatus(const QString &text);
     void listChanged();
@@ -78,6 +91,10 @@ private:
     QLabel *status;
     QString busyPort;
     FileQuery fileQuery;
+    ProfileQuery profileQuery;
+    FolderQuery folderQuery;
+    LineLog *log = nullptr;
+    QPushButton *logButton;
     bool placed = false;
     bool shownThisRun = false;
 };

@@ -47,6 +47,8 @@ public:
     // The state text of a row, as its State column shows it.
     QString stateText(int row) const;
     bool isStale(int row) const;
+    // The device as its connection sequence last read it; nothing before that.
+    const std::optional<DeviceModel> &model(int row) const { return rows.at(row).model; }
 
 public slots:
     void connected(int row, const DeviceModel &model);

@@ -101,4 +101,9 @@ QStringList columns(const DeviceModel &device)
     return columns(device.product, device.configuration.unit, device.display.ch1Quantity, device.display.ch2Quantity);
 }
 
+QVector<float> values(const LiveReading &reading)
+{
+    return reading.measured + QVector<float>{reading.out1, reading.out2};
+}
+
 } // namespace LivePoll

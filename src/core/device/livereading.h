@@ -65,5 +65,7 @@ std::optional<QuantityLabel> outputLabel(const DeviceModel &device, int quantity
 QStringList columns(const ProductShape &product, int unitSystem, int out1Code, int out2Code);
 // The columns of device as last read: its mode, unit system and output quantities.
 QStringList columns(const DeviceModel &device);
+// The reading's values in the order of those columns.
+QVector<float> values(const LiveReading &reading);
 
 } // namespace LivePoll

@@ -26,22 +26,30 @@ bool readInto(Requests &requests, DeviceModel &device, bool configurationPage, b
 
 } // namespace
 
-SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings) : accessCode(accessCode), timings(timings)
+SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings)
+    : ownLine(std::make_unique<SerialLine>()), serialLine(ownLine.get()), accessCode(accessCode), timings(timings)
 {
+}
+
+SettingsLine::SettingsLine(SerialLine &shared, const ConnectInfo &info, quint16 accessCode,
+                           const RequestTimings &timings)
+    : serialLine(&shared), current(info), accessCode(accessCode), timings(timings)
+{
+    shared.setLine(info);
 }
 
 bool SettingsLine::open(const ConnectInfo &info, QString *error)
 {
     current = info;
-    if (serialLine.open(info))
+    if (serialLine->open(info))
         return true;
-    *error = PortError::cantOpen(info.portName, serialLine.openFailure());
+    *error = PortError::cantOpen(info.portName, serialLine->openFailure());
     return false;
 }
 
 void SettingsLine::close()
 {
-    serialLine.close();
+    serialLine->close();
 }
 
 std::optional<DeviceModel> SettingsLine::readDevice(QString *error)
@@ -88,7 +96,7 @@ SettingsLine::Outcome SettingsLine::write(const QVector<SettingWrites::Group> &g
             current.id = int(group.data.at(0));
             current.baudRateIndex = int(group.data.at(1));
             current.dataFrameIndex = int(group.data.at(2));
-            serialLine.close();
+            serialLine->close();
             QString why;
             if (!open(current, &why)) {
                 outcome.status = Status::NotReadBack;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // A transmitter's writable settings over a line of the caller's own thread (a command line, or
@@ -18,6 +19,11 @@ class SettingsLine
 {
 public:
     SettingsLine(quint16 accessCode, const RequestTimings &timings = ConnectionSequence::defaultTimings());
+    // On a line that another owner opened and keeps (a poller's, between its turns), set here to
+    // info's baud rate and data frame; open() and close() are not for it. The line must outlive
+    // this.
+    SettingsLine(SerialLine &shared, const ConnectInfo &info, quint16 accessCode,
+                 const RequestTimings &timings = ConnectionSequence::defaultTimings());
 
     // False, with the reason, when the port cannot be opened.
     bool open(const ConnectInfo &info, QString *error);
@@ -25,7 +31,7 @@ public:
     // The line and device the requests go to: after a Modbus settings change, the new ones.
     const ConnectInfo &info() const { return current; }
     // The line the requests run on, for its options and tap; they stay across a reopen.
-    ModbusLine &line() { return serialLine.line(); }
+    ModbusLine &line() { return serialLine->line(); }
 
     // The device as the connection sequence reads it, without the unlock.
     std::optional<DeviceModel> readDevice(QString *error);
@@ -53,9 +59,10 @@ public:
     Outcome write(const QVector<SettingWrites::Group> &groups, DeviceModel &device);
 
 private:
-    Requests requests() { return serialLine.requests(current.id, timings); }
+    Requests requests() { return serialLine->requests(current.id, timings); }
 
-    SerialLine serialLine;
+    std::unique_ptr<SerialLine> ownLine; // none on a shared line
+    SerialLine *serialLine;
     ConnectInfo current;
     const quint16 accessCode;
     const RequestTimings timings;

@@ -84,19 +84,46 @@ bool LinePoller::portUp()
     return state.up;
 }
 
+void LinePoller::runBetweenTurns(Job job)
+{
+    jobs.push_back(std::move(job));
+    if (active)
+        turns.start(0);
+}
+
+void LinePoller::reconnect(int index)
+{
+    Device &d = devices.at(std::size_t(index));
+    d.model.reset();
+    d.dueMs = clock.elapsed();
+}
+
+void LinePoller::runJob()
+{
+    if (jobs.empty())
+        return;
+    const Job job = std::move(jobs.front());
+    jobs.pop_front();
+    lineOf = -1;
+    job(line);
+}
+
 int LinePoller::step()
 {
+    runJob();
+    // Jobs that wait go on at once, between the turns that are due.
+    const auto wait = [this](qint64 ms) { return jobs.empty() ? int(ms) : 0; };
     if (!portUp())
-        return reopenIntervalMs;
+        return wait(reopenIntervalMs);
     // The earliest due; of those due alike, the first: with no interval, each in turn.
     const auto next = std::min_element(devices.cbegin(), devices.cend(),
                                        [](const Device &a, const Device &b) { return a.dueMs < b.dueMs; });
     const int index = int(next - devices.cbegin());
     const qint64 waitMs = next->dueMs - clock.elapsed();
     if (waitMs > 0)
-        return int(waitMs);
-    const ConnectInfo &set = devices.at(std::size_t(lineOf)).info;
-    if (set.baudRateIndex != next->info.baudRateIndex || set.dataFrameIndex != next->info.dataFrameIndex)
+        return wait(waitMs);
+    const ConnectInfo *set = lineOf < 0 ? nullptr : &devices.at(std::size_t(lineOf)).info;
+    if (!set || set->baudRateIndex != next->info.baudRateIndex || set->dataFrameIndex != next->info.dataFrameIndex)
         line.setLine(next->info);
     lineOf = index;
     if (next->model)
@@ -109,6 +136,8 @@ int LinePoller::step()
 
 void LinePoller::Tally::exchanged(const LineTap::Exchange &exchange)
 {
+    if (poller.lineOf < 0)
+        return;
     poller.devices[std::size_t(poller.lineOf)].counters.add(exchange.verdict, exchange.roundTripUs);
 }
 

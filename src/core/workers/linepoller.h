@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QTimer>
 #include <QVector>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +64,16 @@ public:
     // The device with the port's name.
     ConnectInfo device(int index) const;
 
+    // Other work on the line, between two turns, on the poller's thread: a job gets the line, its
+    // port open at the settings the last turn left (a job sets its own), and takes as long as it
+    // needs while the turns wait. Jobs run in the order they came, one before each turn, and back
+    // to back while no turn is due; each turn after a job sets the port to its device again. The
+    // line's exchanges during a job count to no device.
+    using Job = std::function<void(SerialLine &line)>;
+    void runBetweenTurns(Job job);
+    // The device's connection sequence again at its next turn, once a job changed its settings.
+    void reconnect(int index);
+
 signals:
     // The connection sequence read the device: at its first turn, after it stopped answering, or
     // after its columns changed.
@@ -105,6 +117,8 @@ private:
     void checkShape(Device &device);
     // The device failed: said once, tried again later.
     void fail(int index, const QString &why);
+    // The first job waiting, if any; the line's settings are then unknown.
+    void runJob();
 
     SerialLine line;
     LineTap tap;
@@ -117,6 +131,7 @@ private:
     QElapsedTimer clock;
     QTimer turns;
     bool active = false;
-    int lineOf = -1; // the device whose line settings the port has
+    int lineOf = -1; // the device whose line settings the port has; -1 after a job
+    std::deque<Job> jobs;
     bool networkLost = false;
 };

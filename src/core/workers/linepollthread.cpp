@@ -27,7 +27,11 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
                            int intervalMs)
 {
     stop();
-    thread = QThread::create([this, portName, devices, accessCode, intervalMs] {
+    const auto setPoller = [this](LinePoller *running) {
+        const QMutexLocker lock(&mutex);
+        poller = running;
+    };
+    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs] {
         LinePoller poller(portName, devices, accessCode, intervalMs);
         QString why;
         if (!poller.open(&why)) {
@@ -42,8 +46,10 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         connect(&poller, &LinePoller::portLost, this, &LinePollThread::portLost);
         connect(&poller, &LinePoller::portBack, this, &LinePollThread::portBack);
         poller.start();
+        setPoller(&poller);
         // Ends at the thread's quit(), also one that came before it began.
         QEventLoop().exec();
+        setPoller(nullptr);
     });
     thread->start();
 }
@@ -58,4 +64,29 @@ void LinePollThread::stop()
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     delete thread;
     thread = nullptr;
+}
+
+bool LinePollThread::onPoller(std::function<void(LinePoller &)> call)
+{
+    const QMutexLocker lock(&mutex);
+    if (!poller)
+        return false;
+    // The poller goes before its thread ends; a call posted to it then goes with it.
+    LinePoller *target = poller;
+    QMetaObject::invokeMethod(
+        target, [target, call] { call(*target); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool LinePollThread::runBetweenTurns(Job job)
+{
+    return onPoller([this, job](LinePoller &on) {
+        on.runBetweenTurns(
+            [this, job](SerialLine &line) { QMetaObject::invokeMethod(this, job(line), Qt::QueuedConnection); });
+    });
+}
+
+bool LinePollThread::reconnect(int device)
+{
+    return onPoller([device](LinePoller &on) { on.reconnect(device); });
 }

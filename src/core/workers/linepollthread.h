@@ -6,9 +6,14 @@
 #include "model/devicemodel.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
 #include <QThread>
 #include <QVector>
+#include <functional>
+
+class LinePoller;
+class SerialLine;
 
 // A LinePoller on a thread of its own, for the window: the poller, its port and its turns live
 // on that thread, and everything it finds comes back as queued signals. One run at a time; a
@@ -30,6 +35,14 @@ public:
     void stop();
     bool isRunning() const;
 
+    // Runs job on the run's thread with its line between two turns (LinePoller::runBetweenTurns),
+    // then, on this object's thread, what the job returned. False when no run polls yet or any
+    // more; a run that ends before the job comes drops it.
+    using Job = std::function<std::function<void()>(SerialLine &line)>;
+    bool runBetweenTurns(Job job);
+    // The device's connection sequence again at its next turn (LinePoller::reconnect).
+    bool reconnect(int device);
+
 signals:
     // The port could not be opened, with why; the run is over.
     void refused(const QString &why);
@@ -41,5 +54,10 @@ signals:
     void portBack();
 
 private:
+    // Calls call with the run's poller on its thread; false when there is none.
+    bool onPoller(std::function<void(LinePoller &)> call);
+
     QThread *thread = nullptr;
+    QMutex mutex;
+    LinePoller *poller = nullptr; // the run's, while it polls; behind mutex
 };

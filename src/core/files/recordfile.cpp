@@ -1,6 +1,4 @@
-#include "recordfile.h"
-
-#include "readingreport.h"
+#include "files/recordfile.h"
 
 #include <QDir>
 #include <QLocale>
@@ -12,12 +10,13 @@ bool RecordFile::fail(QString *error, const QString &reason) const
     return false;
 }
 
-bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, const QDateTime &start, QString *error)
+bool RecordFile::open(const QString &folder, int id, const QString &serial, const QStringList &columns,
+                      const QDateTime &start, QString *error)
 {
     close(nullptr);
     dropped = 0;
     const QString base = QString("ruvi-%1-id%2-%3")
-                             .arg(RecordFormat::safeForFileName(device.info.serialNo))
+                             .arg(RecordFormat::safeForFileName(serial))
                              .arg(id)
                              .arg(QLocale::c().toString(start, QStringLiteral("yyyyMMdd-HHmmss")));
     filePath = QDir(folder).filePath(base + ".csv");
@@ -25,8 +24,8 @@ bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, 
         return fail(error, "the folder cannot be made");
     // The same device again within a second: the second file gets a number.
     filePath = AppendFile::freePath(folder, base);
-    serial = device.info.serialNo;
-    columns = LivePoll::columns(device);
+    this->serial = serial;
+    this->columns = columns;
     QString reason;
     const QByteArray header = RecordFormat::fullHeader(id, serial, columns);
     bytes = header.size();
@@ -34,14 +33,13 @@ bool RecordFile::open(const QString &folder, int id, const DeviceModel &device, 
     return file.create(filePath, header, &reason) || fail(error, reason);
 }
 
-bool RecordFile::fits(const DeviceModel &device) const
+bool RecordFile::fits(const QString &serial, const QStringList &columns) const
 {
-    return file.isOpen() && device.info.serialNo == serial && LivePoll::columns(device) == columns;
+    return file.isOpen() && serial == this->serial && columns == this->columns;
 }
 
-bool RecordFile::append(const LiveReading &reading, const QDateTime &time, QString *error)
+bool RecordFile::append(const QVector<float> &values, const QDateTime &time, QString *error)
 {
-    const QVector<float> values = ReadingReport::values(reading);
     QByteArray row;
     writer.append(row, time.toMSecsSinceEpoch(), values.constData(), std::size_t(values.size()));
     rows.push_back(row);

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "device/livereading.h"
 #include "files/appendfile.h"
 #include "files/recordformat.h"
-#include "line/connectinfo.h"
-#include "model/devicemodel.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <deque>
 
 // One device's readings in the full record's text, as a file in a folder that grows row by row:
@@ -24,22 +22,24 @@ public:
 
     explicit RecordFile(int maxWaiting = RecordFile::maxWaiting) : waitingLimit(maxWaiting) {}
 
-    // Makes the folder if need be and a new file in it with the header of the device's columns.
-    // False with the reason, which names the file, when that failed.
-    bool open(const QString &folder, int id, const DeviceModel &device, const QDateTime &start, QString *error);
+    // Makes the folder if need be and a new file in it with the header of the device's columns
+    // (LivePoll::columns). False with the reason, which names the file, when that failed.
+    bool open(const QString &folder, int id, const QString &serial, const QStringList &columns, const QDateTime &start,
+              QString *error);
     bool isOpen() const { return file.isOpen(); }
     QString path() const { return filePath; }
     // Its descriptor while open, for a sync on another thread.
     int handle() const { return file.handle(); }
-    // Whether the device's readings belong in this file: the same serial number and columns.
-    bool fits(const DeviceModel &device) const;
+    // Whether a device's readings belong in this file: the same serial number and columns.
+    bool fits(const QString &serial, const QStringList &columns) const;
     // The bytes written so far, the header included, and the local date it was opened on.
     qint64 size() const { return bytes; }
     QDate openedOn() const { return opened; }
 
     // False with the reason while rows wait: this one, and those that could not be written
     // before it, are kept for the next try.
-    bool append(const LiveReading &reading, const QDateTime &time, QString *error);
+    // values: in the order of the columns (LivePoll::values).
+    bool append(const QVector<float> &values, const QDateTime &time, QString *error);
     int waiting() const { return int(rows.size()); }
     // The rows dropped from a full wait, and at the close those still waiting, since open.
     qint64 lost() const { return dropped; }
