@@ -375,7 +375,7 @@ void Simulator::Private::serveGateway(qint64 now)
                 pdu = Mbap::pduOf(gatewayRequest->reply);
             else if (now >= gatewayRequest->deadlineUs) {
                 pdu.append(char(quint8(gatewayRequest->adu.pdu.at(0)) | Frame::exceptionBit));
-                pdu.append(char(Mbap::gatewayTargetFailed));
+                pdu.append(char(Frame::gatewayTargetFailed));
             } else
                 return;
             const QByteArray adu = Mbap::encode(gatewayRequest->adu.transaction, gatewayRequest->adu.unit, pdu);

@@ -325,6 +325,26 @@
         <source>Noise</source>
         <translation>Störung</translation>
     </message>
+    <message>
+        <source>Wrong transaction</source>
+        <translation>Falsche Transaktion</translation>
+    </message>
+    <message>
+        <source>Wrong protocol</source>
+        <translation>Falsches Protokoll</translation>
+    </message>
+    <message>
+        <source>Wrong unit</source>
+        <translation>Falsche Unit-ID</translation>
+    </message>
+    <message>
+        <source>Gateway path unavailable</source>
+        <translation>Gateway-Pfad nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Gateway target device failed to respond</source>
+        <translation>Zielgerät hinter dem Gateway antwortet nicht</translation>
+    </message>
 </context>
 <context>
     <name>LineMonitor</name>
@@ -1362,6 +1382,14 @@
         <source>Line o&amp;verview</source>
         <translation>Busü&amp;bersicht</translation>
     </message>
+    <message>
+        <source>%1 runs at the server&apos;s line settings, which this program cannot change. After this Apply the transmitter answers at %2 %3: set the server&apos;s serial line to %2 %3 too, or it stays out of reach.</source>
+        <translation>%1 läuft mit den Leitungseinstellungen des Servers, die dieses Programm nicht ändern kann. Nach diesem Übernehmen antwortet der Transmitter mit %2 %3: Stellen Sie auch die serielle Leitung des Servers auf %2 %3 um, sonst ist er nicht mehr erreichbar.</translation>
+    </message>
+    <message>
+        <source>Server&apos;s line</source>
+        <translation>Leitung des Servers</translation>
+    </message>
 </context>
 <context>
     <name>OverviewRows</name>
@@ -1502,10 +1530,6 @@
     <message>
         <source>host %1 port %2: %3.</source>
         <translation>Rechner %1 Port %2: %3.</translation>
-    </message>
-    <message>
-        <source>only tcp:// lines are served over the network so far.</source>
-        <translation>über das Netz werden bisher nur tcp://-Leitungen bedient.</translation>
     </message>
 </context>
 <context>

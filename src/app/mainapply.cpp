@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "serverline.h"
 #include "model/constant.h"
 #include "settings/writecommand.h"
 #include "translations.h"
@@ -66,6 +67,11 @@ void Main::on_btnMobusConnect_clicked()
 {
     const ConnectInfo to{int(readFields->deviceId.value()), connection.portName, Window.comBoxBaudRate->currentIndex(),
                          Window.comBoxDataFrame->currentIndex()};
+    const QString serverLine = serverLineWarning(connection, to);
+    if (!serverLine.isEmpty() &&
+        QMessageBox::warning(this, tr("Server's line"), serverLine, QMessageBox::Apply | QMessageBox::Cancel,
+                             QMessageBox::Cancel) != QMessageBox::Apply)
+        return;
     if (queueWriteCommand(Constant::modbusConnectApply,
                           {readFields->deviceId.value(), index(Window.comBoxBaudRate), index(Window.comBoxDataFrame)},
                           {&readFields->deviceId}))

@@ -107,7 +107,7 @@ void MetricsEndpoint::exchanged(const LineTap::Exchange &exchange)
         return;
     // "No reply" as no_reply: the verdict's name as the line monitor shows it, as a label value.
     const QString verdict = FrameText::verdict(exchange.verdict).toLower().replace(' ', '_');
-    const std::string id = std::to_string(quint8(exchange.request.at(0)));
+    const std::string id = std::to_string(quint8(exchange.rtuRequest().at(0)));
     exchanges->Add({{"port", linePort}, {"id", id}, {"verdict", text(verdict)}}).Increment();
 }
 

@@ -16,6 +16,7 @@ add_xtest(tst_recordcolumns LABEL e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_reco
   LIBS ruvi-liverig ruvi-clirig)
 add_xtest(tst_profiles LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_profiles.cpp LIBS ruvi-liverig)
 add_xtest(tst_lineoverview LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lineoverview.cpp LIBS ruvi-liverig)
+add_xtest(tst_serverline LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_serverline.cpp LIBS ruvi-app)
 # The overview's Apply configuration... to several transmitters, with the summary.
 add_xtest(tst_batchapply LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_batchapply.cpp LIBS ruvi-liverig)
 # The overview's Log to folder...: the files of ruvi-cli log --csv, whole after a kill.

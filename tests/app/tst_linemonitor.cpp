@@ -1,5 +1,7 @@
 // The line monitor: what it keeps of a busy line, how it pauses, filters, copies and saves, and
 // that the access code never shows; the feed that brings it the tap's exchanges in batches.
+#include "device/connectionsequence.h"
+#include "device/serialline.h"
 #include "line/frame.h"
 #include "linefeed.h"
 #include "linemonitor.h"
@@ -7,6 +9,7 @@
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "search.h"
+#include "simulator.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -97,6 +100,7 @@ private slots:
     void feedDeliversInBatches();
     void showsTheConnectionWithoutTheAccessCode();
     void showsTheScansProbes();
+    void decodesTheMbapHeader();
 };
 
 void TestLineMonitor::keepsTheLastFrames()
@@ -325,6 +329,46 @@ void TestLineMonitor::showsTheScansProbes()
     LiveRig::child<QPushButton>(search, "pushButton_search")->click();
     QTRY_COMPARE(LiveRig::child<QPushButton>(search, "pushButton_search")->text(), QString("Search"));
     search->close();
+}
+
+void TestLineMonitor::decodesTheMbapHeader()
+{
+    SimulatorOptions options;
+    options.listenMbap = SimulatorOptions::Listen();
+    Simulator simulator({LiveRig::device(3, 0)}, options);
+    QString error;
+    QVERIFY2(simulator.start(&error), qPrintable(error));
+    // What a line to the simulator's gateway reports, shown as the window's tap would show it.
+    struct Gathered : LineTap::Observer
+    {
+        QVector<LineTap::Exchange> all;
+        void exchanged(const LineTap::Exchange &e) override { all.append(e); }
+    } gathered;
+    LineTap tap;
+    tap.setObserver(&gathered);
+    SerialLine line;
+    line.line().setTap(&tap);
+    line.line().setOptions({0, 0, 500}); // beyond the gateway's 300 ms for a device that is not there
+    QVERIFY2(line.open(ConnectInfo{1, "modbus-tcp://" + simulator.mbapAddress(), 0, 0}),
+             qPrintable(line.openFailure()));
+    const RequestTimings timings = ConnectionSequence::defaultTimings();
+    QVERIFY(line.requests(1, timings).unlock(AccessCode::defaultCode));
+    QVERIFY(!line.requests(9, timings).word(Constant::prodType));
+    LineMonitor monitor;
+    monitor.take(gathered.all);
+    const QString text = allText(monitor);
+    QVERIFY2(text.contains("\tTX\t00 01 00 00 00 0B 01 10 03 00 00 02 04 01 01 XX XX\tTID 1, protocol 0, length 11, "
+                           "unit 1: Write 768 mainFunction, 2 words: 0101 XXXX\t"),
+             qPrintable(text));
+    QVERIFY2(text.contains("\tRX\t00 01 00 00 00 06 01 10 03 00 00 02\tTID 1, protocol 0, length 6, unit 1: "
+                           "Written\tValid\t"),
+             qPrintable(text));
+    QVERIFY2(text.contains("\tRX\t00 02 00 00 00 03 09 83 0B\tTID 2, protocol 0, length 3, unit 9: Exception 11: "
+                           "Gateway target device failed to respond\tGateway target device failed to respond\t"),
+             qPrintable(text));
+    auto *verdicts = LiveRig::child<QComboBox>(&monitor, "comBoxVerdict");
+    verdicts->setCurrentIndex(verdicts->findText("Gateway target device failed to respond"));
+    QCOMPARE(shownRows(monitor), QStringList({"TX ", "RX Gateway target device failed to respond"}));
 }
 
 QTEST_MAIN(TestLineMonitor)

@@ -84,9 +84,11 @@ QString Running::err()
     return errText;
 }
 
-Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay)
+Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay, bool gateway)
 {
     SimulatorOptions options;
+    if (gateway)
+        options.listenMbap = SimulatorOptions::Listen();
     options.turnaroundMs = turnaroundMs;
     options.lineDelay = lineDelay;
     options.accessCode = AccessCode::defaultCode;

@@ -60,10 +60,13 @@ private:
 class Line
 {
 public:
-    explicit Line(const QVector<DeviceConfig> &devices, int turnaroundMs = 5, bool lineDelay = true);
+    // gateway: the devices also behind the simulator's Modbus TCP gateway (gatewayAddress()).
+    explicit Line(const QVector<DeviceConfig> &devices, int turnaroundMs = 5, bool lineDelay = true,
+                  bool gateway = false);
     // False, with the reason (also in the test log), when it could not start.
     bool start(QString *error = nullptr);
     QString port() const { return sim->portPath(); }
+    QString gatewayAddress() const { return sim->mbapAddress(); }
     Simulator &simulator() { return *sim; }
     QList<LoggedFrame> frames() const { return readFrameLog(dir.filePath("frames.log")); }
     // A file of that name in the line's temporary directory.

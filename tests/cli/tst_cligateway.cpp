@@ -1,5 +1,6 @@
-// The commands over a line behind a gateway: Debian's ser2net in front of the simulated line,
-// the same requests in the same order as on the serial port; refused connections named.
+// The commands over a line behind a gateway: Debian's ser2net in front of the simulated line
+// (raw and telnet with RFC 2217) and the simulator's Modbus TCP gateway, the same requests in
+// the same order as on the serial port; refused connections named.
 #include "clirig.h"
 #include "ser2net.h"
 
@@ -37,61 +38,128 @@ class TestCliGateway : public QObject
     Q_OBJECT
 
 private slots:
-    void commandsOverRtuOverTcp_data();
-    void commandsOverRtuOverTcp();
+    void commandsOverEachKind_data();
+    void commandsOverEachKind();
+    void refusedConnectionIsNamed_data();
     void refusedConnectionIsNamed();
+    void refusedComPortOptionIsSaid_data();
+    void refusedComPortOptionIsSaid();
+    void logGoesOnAfterTheServerReturns_data();
     void logGoesOnAfterTheServerReturns();
 };
 
-void TestCliGateway::commandsOverRtuOverTcp_data()
+void TestCliGateway::commandsOverEachKind_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("device");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("info") << QStringList{"info", "--id", "1"};
-    QTest::newRow("read") << QStringList{"read", "--id", "1", "--count", "2", "--interval", "0"};
-    QTest::newRow("set") << QStringList{"set", "--id", "1", "alarm_setpoint=30"};
+    const QStringList info{"info", "--id", "1"};
+    const QStringList read{"read", "--id", "1", "--count", "2", "--interval", "0"};
+    const QStringList set{"set", "--id", "1", "alarm_setpoint=30"};
+    const QString plain = "id=1,temp=21.5,rh=40";
+    for (const char *kind : {"tcp", "rfc2217", "modbus-tcp"}) {
+        QTest::addRow("%s info", kind) << kind << plain << info;
+        QTest::addRow("%s read", kind) << kind << plain << read;
+        QTest::addRow("%s set", kind) << kind << plain << set;
+    }
+    // ser2net's port starts at 9600 N81: only the open's setting reaches this device.
+    QTest::newRow("rfc2217 info at 19200 E81")
+        << "rfc2217"
+        << "id=1,baud=19200,frame=E81" << QStringList{"info", "--id", "1", "--baud", "19200", "--frame", "E81"};
 }
 
-void TestCliGateway::commandsOverRtuOverTcp()
+void TestCliGateway::commandsOverEachKind()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, device);
     QFETCH(QStringList, arguments);
     QList<QByteArray> heard[2];
     for (const bool network : {false, true}) {
-        CliRig::Line line({CliRig::device("id=1,temp=21.5,rh=40")});
+        CliRig::Line line({CliRig::device(device)}, 5, true, network && kind == "modbus-tcp");
         QString error;
         QVERIFY2(line.start(&error), qPrintable(error));
         Ser2net server;
-        if (network)
+        if (network && kind != "modbus-tcp")
             QVERIFY2(server.start(line.port(), &error), qPrintable(error));
-        const QString port = network ? QString("tcp://127.0.0.1:%1").arg(server.rawPort()) : line.port();
+        const QString address = kind == "modbus-tcp" ? line.gatewayAddress()
+                                : kind == "tcp"      ? QString("127.0.0.1:%1").arg(server.rawPort())
+                                                     : QString("127.0.0.1:%1").arg(server.telnetPort());
+        const QString port = network ? kind + "://" + address : line.port();
         const CliRig::Run run = CliRig::run(arguments + QStringList{"--port", port});
         QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(!run.err.contains("RFC 2217"), qPrintable(run.err));
         if (arguments.first() == "info")
-            QVERIFY2(run.out.startsWith("Device 1 on " + port + ", 9600 baud N81"), qPrintable(run.out));
+            QVERIFY2(run.out.startsWith("Device 1 on " + port + ", "), qPrintable(run.out));
         heard[network] = requests(line);
     }
     QVERIFY(!heard[0].isEmpty());
     QCOMPARE(heard[1], heard[0]);
 }
 
+void TestCliGateway::refusedConnectionIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"tcp", "rfc2217", "modbus-tcp"})
+        QTest::newRow(kind) << kind;
+}
+
 void TestCliGateway::refusedConnectionIsNamed()
 {
+    QFETCH(QString, kind);
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
     const int port = closed.serverPort();
     closed.close();
-    const CliRig::Run run = CliRig::run({"info", "--port", QString("tcp://127.0.0.1:%1").arg(port), "--id", "1"});
+    const CliRig::Run run =
+        CliRig::run({"info", "--port", QString("%1://127.0.0.1:%2").arg(kind).arg(port), "--id", "1"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QString("host 127.0.0.1 port %1: connection refused").arg(port)), qPrintable(run.err));
 }
 
+void TestCliGateway::refusedComPortOptionIsSaid_data()
+{
+    QTest::addColumn<bool>("telnet");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("telnet without RFC 2217") << true << "the server does not take the COM port option (RFC 2217)";
+    QTest::newRow("raw") << false << "the server answers no telnet negotiation";
+}
+
+void TestCliGateway::refusedComPortOptionIsSaid()
+{
+    QFETCH(bool, telnet);
+    QFETCH(QString, said);
+    // ID 106's reads carry the byte 0xFF, which telnet doubles and a raw server must get as is.
+    CliRig::Line line({CliRig::device("id=106")});
+    QString error;
+    QVERIFY2(line.start(&error), qPrintable(error));
+    Ser2net server;
+    QVERIFY2(server.start(line.port(), &error), qPrintable(error));
+    const QString port = QString("rfc2217://127.0.0.1:%1").arg(telnet ? server.plainTelnetPort() : server.rawPort());
+    const CliRig::Run run = CliRig::run({"read", "--port", port, "--id", "106", "--count", "3", "--interval", "0"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out.count('\n'), 3);
+    // Once, and the line goes on at the server's settings.
+    QCOMPARE(run.err.count(port + ": " + said + "; the line runs at the server's settings"), 1);
+}
+
+void TestCliGateway::logGoesOnAfterTheServerReturns_data()
+{
+    QTest::addColumn<bool>("telnet");
+    QTest::newRow("tcp") << false;
+    // Negotiated again on the new connection.
+    QTest::newRow("rfc2217") << true;
+}
+
 void TestCliGateway::logGoesOnAfterTheServerReturns()
 {
+    QFETCH(bool, telnet);
     CliRig::Line line({CliRig::device("id=1,serial=G-1")});
     QString error;
     QVERIFY2(line.start(&error), qPrintable(error));
     Ser2net server;
     QVERIFY2(server.start(line.port(), &error), qPrintable(error));
-    const QString port = QString("tcp://127.0.0.1:%1").arg(server.rawPort());
+    const int serverPort = telnet ? server.telnetPort() : server.rawPort();
+    const QString port = QString("%1://127.0.0.1:%2").arg(telnet ? "rfc2217" : "tcp").arg(serverPort);
     QTemporaryDir folder;
     CliRig::Running log;
     QVERIFY(log.start({"log", "--port", port, "--device", "id=1", "--csv", folder.path(), "--interval", "0.2"}));
@@ -99,7 +167,7 @@ void TestCliGateway::logGoesOnAfterTheServerReturns()
 
     server.stop();
     QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("port " + port + " lost: host 127.0.0.1 port " +
-                                                QString::number(server.rawPort()) + ": connection refused."),
+                                                QString::number(serverPort) + ": connection refused."),
                              waitMs);
     const int rowsBefore = rowCount(folder.path());
     QVERIFY2(server.start(line.port(), &error), qPrintable(error));

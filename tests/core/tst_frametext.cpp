@@ -1,6 +1,7 @@
 // Frames as the line monitor and the frame log show them: the access code never in the text.
 #include "line/frame.h"
 #include "line/frametext.h"
+#include "line/mbap.h"
 #include "model/constant.h"
 
 #include <QtTest>
@@ -29,6 +30,8 @@ private slots:
     void request();
     void reply_data();
     void reply();
+    void mbapHeaderDecoded_data();
+    void mbapHeaderDecoded();
 };
 
 void TestFrameText::hex_data()
@@ -107,6 +110,71 @@ void TestFrameText::reply()
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
     QCOMPARE(FrameText::reply(request, reply, Frame::verdictOf(request, reply)), text);
+}
+
+void TestFrameText::mbapHeaderDecoded_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<Frame::Verdict>("verdict");
+    QTest::addColumn<QString>("requestHex");
+    QTest::addColumn<QString>("requestText");
+    QTest::addColumn<QString>("replyHex");
+    QTest::addColumn<QString>("replyText");
+    const QByteArray prodType = Mbap::fromRtu(1, Frame::readRequest(1, Constant::prodType, 1));
+    QTest::newRow("00 01 00 00 00 06 01 03 01 5E 00 01")
+        << prodType << QByteArray::fromHex("00010000000501030200FF") << Frame::Verdict::Valid
+        << "00 01 00 00 00 06 01 03 01 5E 00 01"
+        << "TID 1, protocol 0, length 6, unit 1: Read 350 prodType, 1 word"
+        << "00 01 00 00 00 05 01 03 02 00 FF"
+        << "TID 1, protocol 0, length 5, unit 1: 1 word: 00FF";
+    const QByteArray unlock =
+        Mbap::fromRtu(258, Frame::writeMultipleRequest(7, Constant::mainFunction, {Constant::unlockCommand, 0xBEEF}));
+    QTest::newRow("unlock") << unlock << QByteArray() << Frame::Verdict::NoReply
+                            << "01 02 00 00 00 0B 07 10 03 00 00 02 04 01 01 XX XX"
+                            << "TID 258, protocol 0, length 11, unit 7: Write 768 mainFunction, 2 words: 0101 XXXX"
+                            << QString() << QString();
+    QTest::newRow("exception 11")
+        << prodType << QByteArray::fromHex("00010000000301830B") << Frame::Verdict::GatewayTargetFailed
+        << "00 01 00 00 00 06 01 03 01 5E 00 01"
+        << "TID 1, protocol 0, length 6, unit 1: Read 350 prodType, 1 word"
+        << "00 01 00 00 00 03 01 83 0B"
+        << "TID 1, protocol 0, length 3, unit 1: Exception 11: Gateway target device failed to "
+           "respond";
+    QTest::newRow("exception 10") << prodType << QByteArray::fromHex("00010000000301830A")
+                                  << Frame::Verdict::GatewayPathUnavailable << "00 01 00 00 00 06 01 03 01 5E 00 01"
+                                  << "TID 1, protocol 0, length 6, unit 1: Read 350 prodType, 1 word"
+                                  << "00 01 00 00 00 03 01 83 0A"
+                                  << "TID 1, protocol 0, length 3, unit 1: Exception 10: Gateway path unavailable";
+    QTest::newRow("wrong unit, refused") << prodType << QByteArray::fromHex("00010000000502030200FF")
+                                         << Frame::Verdict::WrongUnit << "00 01 00 00 00 06 01 03 01 5E 00 01"
+                                         << "TID 1, protocol 0, length 6, unit 1: Read 350 prodType, 1 word"
+                                         << "00 01 00 00 00 05 02 03 02 00 FF"
+                                         << "TID 1, protocol 0, length 5, unit 2";
+    QTest::newRow("two ADUs") << prodType << QByteArray::fromHex("00010000000501030200FF0001")
+                              << Frame::Verdict::WrongLength << "00 01 00 00 00 06 01 03 01 5E 00 01"
+                              << "TID 1, protocol 0, length 6, unit 1: Read 350 prodType, 1 word"
+                              << "00 01 00 00 00 05 01 03 02 00 FF 00 01"
+                              << "TID 1, protocol 0, length 5, unit 1";
+    QTest::newRow("no whole ADU") << prodType << QByteArray::fromHex("000100000009010302") << Frame::Verdict::Incomplete
+                                  << "00 01 00 00 00 06 01 03 01 5E 00 01"
+                                  << "TID 1, protocol 0, length 6, unit 1: Read 350 prodType, 1 word"
+                                  << "00 01 00 00 00 09 01 03 02" << QString();
+}
+
+void TestFrameText::mbapHeaderDecoded()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(Frame::Verdict, verdict);
+    QFETCH(QString, requestHex);
+    QFETCH(QString, requestText);
+    QFETCH(QString, replyHex);
+    QFETCH(QString, replyText);
+    QCOMPARE(FrameText::hex(request, Framing::Mbap), requestHex);
+    QCOMPARE(FrameText::request(request, Framing::Mbap), requestText);
+    QCOMPARE(FrameText::hex(reply, Framing::Mbap), replyHex);
+    QCOMPARE(FrameText::reply(request, reply, verdict, Framing::Mbap), replyText);
 }
 
 QTEST_APPLESS_MAIN(TestFrameText)

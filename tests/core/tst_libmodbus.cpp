@@ -1,16 +1,22 @@
 // libmodbus as the slave: an independent implementation must accept our function 3 and 16
 // requests, and we must decode its replies, so that a slip repeated in our own frame code and its
-// tests cannot pass unnoticed.
+// tests cannot pass unnoticed. Every case runs twice: over RTU on a pseudo-terminal, and over
+// Modbus TCP with libmodbus's TCP server as the gateway.
 #include "device/connectionsequence.h"
 #include "device/serialline.h"
 #include "model/constant.h"
 #include "pseudoterminal.h"
 
 #include <QtTest>
+#include <arpa/inet.h>
 #include <atomic>
 #include <modbus/modbus.h>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Values::WordOrder)
 
@@ -24,20 +30,31 @@ constexpr quint16 f23_5[2] = {0x41BC, 0x0000};
 constexpr quint16 f100[2] = {0x42C8, 0x0000};
 constexpr quint16 f123456[2] = {0x47F1, 0x2000};
 
-// A libmodbus RTU slave serving the master end of a pseudo-terminal on its own thread. Its
-// holding registers are indexed by the request's address field.
+// A libmodbus slave on its own thread: RTU on the master end of a pseudo-terminal, or a Modbus
+// TCP server on a free port of 127.0.0.1 taking one client. Its holding registers are indexed by
+// the request's address field.
 class LibmodbusSlave
 {
 public:
-    LibmodbusSlave()
+    explicit LibmodbusSlave(bool tcp) : tcp(tcp)
     {
-        QString error;
-        if (!pty.open(&error))
-            qFatal("%s", qPrintable(error));
-        context = modbus_new_rtu("/dev/null", 9600, 'N', 8, 1);
+        if (tcp) {
+            context = modbus_new_tcp("127.0.0.1", 0);
+            listener = modbus_tcp_listen(context, 1);
+            sockaddr_in bound{};
+            socklen_t length = sizeof bound;
+            if (listener < 0 || getsockname(listener, reinterpret_cast<sockaddr *>(&bound), &length) != 0)
+                qFatal("libmodbus does not listen");
+            tcpPort = ntohs(bound.sin_port);
+        } else {
+            QString error;
+            if (!pty.open(&error))
+                qFatal("%s", qPrintable(error));
+            context = modbus_new_rtu("/dev/null", 9600, 'N', 8, 1);
+            modbus_set_socket(context, pty.masterDescriptor());
+        }
         mapping = modbus_mapping_new(0, 0, 2000, 0);
         modbus_set_slave(context, slaveId);
-        modbus_set_socket(context, pty.masterDescriptor());
         modbus_set_indication_timeout(context, 0, 50000);
         worker = std::thread([this] { serve(); });
     }
@@ -46,10 +63,14 @@ public:
         running = false;
         worker.join();
         modbus_mapping_free(mapping);
-        modbus_free(context); // the descriptor belongs to the pseudo-terminal
+        if (tcp) {
+            modbus_close(context);
+            ::close(listener);
+        }
+        modbus_free(context); // a pseudo-terminal's descriptor is its own
     }
 
-    QString port() const { return pty.serialPath(); }
+    QString port() const { return tcp ? QString("modbus-tcp://127.0.0.1:%1").arg(tcpPort) : pty.serialPath(); }
     void set(int address, const QVector<quint16> &words)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -66,7 +87,9 @@ public:
 private:
     void serve()
     {
-        uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+        if (tcp && !accepted())
+            return;
+        uint8_t request[MODBUS_TCP_MAX_ADU_LENGTH];
         while (running) {
             const int length = modbus_receive(context, request);
             if (length > 0) {
@@ -76,7 +99,20 @@ private:
         }
     }
 
+    // Waits for the client while the slave runs.
+    bool accepted()
+    {
+        pollfd waiting{listener, POLLIN, 0};
+        while (running)
+            if (poll(&waiting, 1, 50) > 0)
+                return modbus_tcp_accept(context, &listener) >= 0;
+        return false;
+    }
+
+    const bool tcp;
     PseudoTerminal pty;
+    int listener = -1;
+    int tcpPort = 0;
     modbus_t *context = nullptr;
     modbus_mapping_t *mapping = nullptr;
     std::mutex mutex;
@@ -90,6 +126,9 @@ class TestLibmodbus : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TestLibmodbus(bool tcp) : tcp(tcp) {}
+
 private slots:
     void init();
     void cleanup();
@@ -100,6 +139,7 @@ private slots:
     void exceptionReplyFails();
 
 private:
+    const bool tcp;
     std::unique_ptr<LibmodbusSlave> slave;
     std::unique_ptr<SerialLine> line;
     std::optional<Requests> device;
@@ -107,7 +147,7 @@ private:
 
 void TestLibmodbus::init()
 {
-    slave = std::make_unique<LibmodbusSlave>();
+    slave = std::make_unique<LibmodbusSlave>(tcp);
     line = std::make_unique<SerialLine>();
     QVERIFY(line->open(ConnectInfo{slaveId, slave->port(), 0, 0}));
     device = line->requests(slaveId, ConnectionSequence::defaultTimings());
@@ -168,5 +208,11 @@ void TestLibmodbus::exceptionReplyFails()
     QVERIFY(device->words(1998, 2)); // and the line is still in step
 }
 
-QTEST_GUILESS_MAIN(TestLibmodbus)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestLibmodbus rtu(false);
+    TestLibmodbus modbusTcp(true);
+    return QTest::qExec(&rtu, argc, argv) | QTest::qExec(&modbusTcp, argc, argv);
+}
 #include "tst_libmodbus.moc"

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 namespace {
@@ -17,13 +16,22 @@ int freePort()
     return server.serverPort();
 }
 
+// Read from the kernel's table of sockets rather than tried with a connection: ser2net takes a
+// probe for a client, and one that connects while it still closes the probe's session is dropped.
 bool listens(int port)
 {
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-    const bool up = probe.waitForConnected(200);
-    probe.abort();
-    return up;
+    QFile table("/proc/net/tcp");
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = QByteArray(":") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> rows = table.readAll().split('\n');
+    for (const QByteArray &row : rows) {
+        const QList<QByteArray> fields = row.simplified().split(' ');
+        // sl, local address, remote address, state: 0A is LISTEN.
+        if (fields.size() > 3 && fields.at(1).endsWith(local) && fields.at(3) == "0A")
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -39,6 +47,7 @@ bool Ser2net::start(const QString &device, QString *error)
     if (raw == 0) {
         raw = freePort();
         telnet = freePort();
+        plainTelnet = freePort();
     }
     const QString config = dir.filePath("ser2net.yaml");
     QFile file(config);
@@ -58,10 +67,17 @@ bool Ser2net::start(const QString &device, QString *error)
                        "  connector: %3\n"
                        "  options:\n"
                        "    kickolduser: true\n"
+                       "    chardelay: false\n"
+                       "connection: &plaintelnet\n"
+                       "  accepter: telnet,tcp,127.0.0.1,%4\n"
+                       "  connector: %3\n"
+                       "  options:\n"
+                       "    kickolduser: true\n"
                        "    chardelay: false\n")
                    .arg(raw)
                    .arg(telnet)
                    .arg(connector)
+                   .arg(plainTelnet)
                    .toUtf8());
     file.close();
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -72,7 +88,7 @@ bool Ser2net::start(const QString &device, QString *error)
     }
     QElapsedTimer clock;
     clock.start();
-    while (!(listens(raw) && listens(telnet))) {
+    while (!(listens(raw) && listens(telnet) && listens(plainTelnet))) {
         if (process.state() == QProcess::NotRunning || clock.elapsed() > startTimeoutMs) {
             *error = "ser2net does not listen: " + QString::fromLocal8Bit(process.readAll());
             return false;

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 // Debian's ser2net in front of a serial port, as a plant's serial device server: a raw TCP
-// accepter (RTU over TCP) and a telnet accepter with RFC 2217, on free ports of 127.0.0.1, its
-// YAML configuration in a temporary directory. Stopped by its process id.
+// accepter (RTU over TCP), a telnet accepter with RFC 2217 and one without, on free ports of
+// 127.0.0.1, its YAML configuration in a temporary directory. Stopped by its process id.
 class Ser2net
 {
 public:
@@ -17,10 +17,13 @@ public:
     void stop();
     int rawPort() const { return raw; }
     int telnetPort() const { return telnet; }
+    // Telnet that refuses the COM port option.
+    int plainTelnetPort() const { return plainTelnet; }
 
 private:
     QTemporaryDir dir;
     QProcess process;
     int raw = 0;
     int telnet = 0;
+    int plainTelnet = 0;
 };

@@ -31,14 +31,15 @@ void FrameRows::append(const QVector<LineTap::Exchange> &batch)
     for (const LineTap::Exchange &e : batch) {
         const bool replied = !e.reply.isEmpty();
         if (!e.request.isEmpty()) {
-            const QString summary = FrameText::request(e.request);
-            added.push_back({e.sentMs, true, FrameText::hex(e.request),
+            const QString summary = FrameText::request(e.request, e.framing);
+            added.push_back({e.sentMs, true, FrameText::hex(e.request, e.framing),
                              e.retry > 0 ? QString("Retry %1: %2").arg(e.retry).arg(summary) : summary, e.verdict,
                              !replied, e.roundTripUs});
         }
         if (replied)
-            added.push_back({e.sentMs + e.roundTripUs / 1000, false, FrameText::hex(e.reply),
-                             FrameText::reply(e.request, e.reply, e.verdict), e.verdict, true, e.roundTripUs});
+            added.push_back({e.sentMs + e.roundTripUs / 1000, false, FrameText::hex(e.reply, e.framing),
+                             FrameText::reply(e.request, e.reply, e.verdict, e.framing), e.verdict, true,
+                             e.roundTripUs});
     }
     if (added.size() > size_t(capacity))
         added.erase(added.begin(), added.end() - capacity);

@@ -21,10 +21,22 @@
 
 namespace {
 
-constexpr Frame::Verdict verdicts[] = {
-    Frame::Verdict::Valid,        Frame::Verdict::Exception,     Frame::Verdict::NoReply,     Frame::Verdict::BadCrc,
-    Frame::Verdict::WrongAddress, Frame::Verdict::WrongFunction, Frame::Verdict::WrongLength, Frame::Verdict::WrongEcho,
-    Frame::Verdict::Incomplete,   Frame::Verdict::LateReply,     Frame::Verdict::Noise};
+constexpr Frame::Verdict verdicts[] = {Frame::Verdict::Valid,
+                                       Frame::Verdict::Exception,
+                                       Frame::Verdict::NoReply,
+                                       Frame::Verdict::BadCrc,
+                                       Frame::Verdict::WrongAddress,
+                                       Frame::Verdict::WrongFunction,
+                                       Frame::Verdict::WrongLength,
+                                       Frame::Verdict::WrongEcho,
+                                       Frame::Verdict::Incomplete,
+                                       Frame::Verdict::LateReply,
+                                       Frame::Verdict::Noise,
+                                       Frame::Verdict::WrongTransaction,
+                                       Frame::Verdict::WrongProtocol,
+                                       Frame::Verdict::WrongUnit,
+                                       Frame::Verdict::GatewayPathUnavailable,
+                                       Frame::Verdict::GatewayTargetFailed};
 
 } // namespace
 

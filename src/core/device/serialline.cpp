@@ -4,8 +4,6 @@
 #include "line/linesettings.h"
 #include "line/porterror.h"
 
-#include <QCoreApplication>
-
 SerialLine::SerialLine() = default;
 
 namespace {
@@ -23,12 +21,15 @@ bool SerialLine::open(const ConnectInfo &info)
     const auto name = LineName::parse(info.portName, &networkFailure);
     if (!LineSettings::isValid(info) || !name)
         return false;
-    if (name->isNetwork() && name->kind != LineName::Kind::RtuOverTcp) {
-        networkFailure =
-            QCoreApplication::translate("PortError", "only tcp:// lines are served over the network so far.");
-        return false;
-    }
-    if (name->isNetwork()) {
+    modbusLine.setFraming(name->kind == LineName::Kind::ModbusTcp ? Framing::Mbap : Framing::Rtu);
+    switch (name->kind) {
+    case LineName::Kind::Serial:
+        break;
+    case LineName::Kind::Rfc2217:
+        bytes.link = &rfc2217Bytes;
+        return rfc2217Bytes.open(*name, info, connectTimeoutMs, &networkFailure);
+    case LineName::Kind::RtuOverTcp:
+    case LineName::Kind::ModbusTcp:
         bytes.link = &tcpBytes;
         return tcpBytes.open(*name, info, connectTimeoutMs, &networkFailure);
     }
@@ -39,22 +40,24 @@ bool SerialLine::open(const ConnectInfo &info)
 
 QString SerialLine::openFailure() const
 {
-    return bytes.link == &tcpBytes || !networkFailure.isEmpty() ? networkFailure : PortError::openFailure(serialPort);
+    return isNetwork() || !networkFailure.isEmpty() ? networkFailure : PortError::openFailure(serialPort);
 }
 
 void SerialLine::close()
 {
     serialPort.close();
     tcpBytes.close();
+    rfc2217Bytes.close();
 }
 
 bool SerialLine::setLine(const ConnectInfo &info)
 {
     if (!LineSettings::isValid(info))
         return false;
-    tcpBytes.setLine(info);
     inForce.baudRateIndex = info.baudRateIndex;
     inForce.dataFrameIndex = info.dataFrameIndex;
+    tcpBytes.setLine(info);
+    rfc2217Bytes.setLine(info);
     ConnectInfo named = info;
     named.portName = serialPort.portName();
     LineSettings::apply(serialPort, named);

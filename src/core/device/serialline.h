@@ -3,13 +3,15 @@
 #include "device/requests.h"
 #include "line/connectinfo.h"
 #include "line/modbusline.h"
+#include "line/rfc2217bytes.h"
 #include "line/serialbytes.h"
 #include "line/tcpbytes.h"
 
 #include <QSerialPort>
 
 // A port of its own with the line that runs on it (a serial port, or the TCP connection to a
-// serial device server that info's port name names: tcp://HOST:PORT), for a caller that talks to devices on
+// serial device server or gateway that info's port name names: tcp://, rfc2217://,
+// modbus-tcp://; LineName), for a caller that talks to devices on
 // its own thread: the connection sequence, and tools and tests with a port at hand. The polling
 // and scan workers keep the port their owner moved to their thread instead. The line's options
 // and tap are set through line() and stay across open, close and setLine.
@@ -27,13 +29,14 @@ public:
     QString openFailure() const;
     // A line over the network, and whether its connection stands; reopen() connects again with
     // the settings in force, as after an unplug.
-    bool isNetwork() const { return bytes.link == &tcpBytes; }
+    bool isNetwork() const { return bytes.link != &serialBytes; }
     bool isOpen() const { return bytes.isOpen(); }
     bool reopen() { return open(inForce); }
     void close();
     // Puts info's baud rate and data frame on the port (an open port takes them at once) and
     // keeps its name; false when an index lies outside the tables. For a line shared by devices
-    // at different settings.
+    // at different settings. An RFC 2217 server's port is set and confirmed before this returns;
+    // over tcp:// and modbus-tcp:// the settings only time the line.
     bool setLine(const ConnectInfo &info);
     // The port, for the reason an open failed and for its settings.
     const QSerialPort &port() const { return serialPort; }
@@ -68,6 +71,7 @@ private:
     QSerialPort serialPort;
     SerialBytes serialBytes{serialPort};
     TcpBytes tcpBytes;
+    Rfc2217Bytes rfc2217Bytes;
     Current bytes{&serialBytes};
     QString networkFailure;
     ConnectInfo inForce;

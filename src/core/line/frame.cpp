@@ -175,6 +175,24 @@ Verdict verdictOf(const QByteArray &request, const QByteArray &reply)
     return Verdict::WrongEcho;
 }
 
+Verdict exceptionVerdict(quint8 code)
+{
+    switch (code) {
+    case gatewayPathUnavailable:
+        return Verdict::GatewayPathUnavailable;
+    case gatewayTargetFailed:
+        return Verdict::GatewayTargetFailed;
+    default:
+        return Verdict::Exception;
+    }
+}
+
+bool isNoReply(Verdict verdict)
+{
+    return verdict == Verdict::NoReply || verdict == Verdict::GatewayPathUnavailable ||
+           verdict == Verdict::GatewayTargetFailed;
+}
+
 quint8 exceptionCode(const QByteArray &request, const QByteArray &reply)
 {
     return judgeReply(request, reply) == ReplyState::Exception ? byteAt(reply, 2) : 0;
@@ -197,9 +215,9 @@ QString exceptionName(quint8 code)
         return "Server device busy";
     case 8:
         return "Memory parity error";
-    case 10:
+    case gatewayPathUnavailable:
         return "Gateway path unavailable";
-    case 11:
+    case gatewayTargetFailed:
         return "Gateway target device failed to respond";
     default:
         return "Unknown exception";

@@ -19,6 +19,8 @@ constexpr quint8 illegalFunction = 1;
 constexpr quint8 illegalDataAddress = 2;
 constexpr quint8 illegalDataValue = 3;
 constexpr quint8 serverDeviceFailure = 4;
+constexpr quint8 gatewayPathUnavailable = 10;
+constexpr quint8 gatewayTargetFailed = 11;
 // The standard's name of an exception code ("Illegal data address"); "Unknown exception" for a
 // code it does not define.
 QString exceptionName(quint8 code);
@@ -67,9 +69,23 @@ enum class Verdict {
     WrongEcho,     // a write echo with another register address, value or quantity
     Incomplete,    // fewer bytes than the reply needs when the waits ran out
     LateReply,     // bytes after a transaction's waits ran out: drained, answering no request
-    Noise          // bytes on a quiet line, between transactions: drained
+    Noise,         // bytes on a quiet line, between transactions: drained
+    // Modbus TCP's header (Mbap) refused: a transaction identifier this line did not send or
+    // gave up on, a protocol other than 0, a unit other than the device ID.
+    WrongTransaction,
+    WrongProtocol,
+    WrongUnit,
+    // A gateway's exceptions 10 and 11: no device answered behind it, which counts as no reply.
+    GatewayPathUnavailable,
+    GatewayTargetFailed
 };
 Verdict verdictOf(const QByteArray &request, const QByteArray &reply);
+// What an exception reply with this code came to: Exception, or the gateway's two that stand for
+// no reply.
+Verdict exceptionVerdict(quint8 code);
+// No device answered: NoReply and the gateway's exceptions; a retry may go out, the device counts
+// as silent.
+bool isNoReply(Verdict verdict);
 // The code of an exception reply; 0 for any other reply.
 quint8 exceptionCode(const QByteArray &request, const QByteArray &reply);
 

@@ -1,5 +1,7 @@
 #include "line/frametext.h"
 
+#include "line/mbap.h"
+
 #include "model/constant.h"
 #include "model/registernames.h"
 #include "model/values.h"
@@ -56,6 +58,25 @@ QString words(int count)
     return count == 1 ? QString("1 word") : QString("%1 words").arg(count);
 }
 
+// An ADU's header in words; empty for bytes that are no whole ADU.
+QString mbapHeader(const QByteArray &frame)
+{
+    QByteArray rest = frame;
+    Mbap::Adu adu;
+    if (Mbap::take(rest, adu) != Mbap::Cut::Complete)
+        return QString();
+    return QString("TID %1, protocol %2, length %3, unit %4")
+        .arg(adu.transaction)
+        .arg(adu.protocol)
+        .arg(adu.pdu.size() + 1)
+        .arg(adu.unit);
+}
+
+QString joined(const QString &header, const QString &text)
+{
+    return text.isEmpty() ? header : header + ": " + text;
+}
+
 } // namespace
 
 QString hex(const QByteArray &frame)
@@ -89,10 +110,9 @@ QString request(const QByteArray &request)
 
 QString reply(const QByteArray &request, const QByteArray &reply, Frame::Verdict verdict)
 {
-    if (verdict == Frame::Verdict::Exception) {
-        const quint8 code = Frame::exceptionCode(request, reply);
+    const quint8 code = Frame::exceptionCode(request, reply);
+    if (code != 0 && (verdict == Frame::Verdict::Exception || Frame::isNoReply(verdict)))
         return QString("Exception %1: %2").arg(code).arg(Frame::exceptionName(code));
-    }
     if (verdict != Frame::Verdict::Valid)
         return QString();
     if (quint8(reply.at(1)) != Frame::readHolding)
@@ -127,8 +147,48 @@ QString verdict(Frame::Verdict verdict)
         return QT_TRANSLATE_NOOP("FrameText", "Late reply");
     case Frame::Verdict::Noise:
         return QT_TRANSLATE_NOOP("FrameText", "Noise");
+    case Frame::Verdict::WrongTransaction:
+        return QT_TRANSLATE_NOOP("FrameText", "Wrong transaction");
+    case Frame::Verdict::WrongProtocol:
+        return QT_TRANSLATE_NOOP("FrameText", "Wrong protocol");
+    case Frame::Verdict::WrongUnit:
+        return QT_TRANSLATE_NOOP("FrameText", "Wrong unit");
+    case Frame::Verdict::GatewayPathUnavailable:
+        return QT_TRANSLATE_NOOP("FrameText", "Gateway path unavailable");
+    case Frame::Verdict::GatewayTargetFailed:
+        return QT_TRANSLATE_NOOP("FrameText", "Gateway target device failed to respond");
     }
     return QString();
+}
+
+QString hex(const QByteArray &frame, Framing framing)
+{
+    const QByteArray rtu = framing == Framing::Mbap ? Mbap::rtuOf(frame) : QByteArray();
+    if (rtu.isEmpty())
+        return hex(frame);
+    // The PDU as its RTU frame shows it, an unlock's code masked, without the address before it
+    // and the CRC after it, which are not on the wire.
+    const QString pdu = hex(rtu).mid(3).chopped(6);
+    const int whole = Mbap::headerLength + rtu.size() - 3;
+    const QString tail = frame.size() > whole ? " " + hex(frame.mid(whole)) : QString();
+    return hex(frame.left(Mbap::headerLength)) + " " + pdu + tail;
+}
+
+QString request(const QByteArray &request, Framing framing)
+{
+    if (framing == Framing::Rtu)
+        return FrameText::request(request);
+    const QString header = mbapHeader(request);
+    return header.isEmpty() ? QString() : joined(header, FrameText::request(Mbap::rtuOf(request)));
+}
+
+QString reply(const QByteArray &request, const QByteArray &reply, Frame::Verdict verdict, Framing framing)
+{
+    if (framing == Framing::Rtu)
+        return FrameText::reply(request, reply, verdict);
+    const QString header = mbapHeader(reply);
+    return header.isEmpty() ? QString()
+                            : joined(header, FrameText::reply(Mbap::rtuOf(request), Mbap::rtuOf(reply), verdict));
 }
 
 } // namespace FrameText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line/frame.h"
+#include "line/framing.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,5 +21,12 @@ QString request(const QByteArray &request);
 QString reply(const QByteArray &request, const QByteArray &reply, Frame::Verdict verdict);
 // "Valid", "Exception", "No reply", "Bad CRC", "Wrong address", ...
 QString verdict(Frame::Verdict verdict);
+
+// The same for frames as a line of that framing sends and receives them: an MBAP ADU with its
+// header decoded first, "TID 5, protocol 0, length 6, unit 1: Read 1024 tempFloat, 18 words",
+// its PDU as in an RTU frame; bytes that are no whole ADU as hex alone.
+QString hex(const QByteArray &frame, Framing framing);
+QString request(const QByteArray &request, Framing framing);
+QString reply(const QByteArray &request, const QByteArray &reply, Frame::Verdict verdict, Framing framing);
 
 } // namespace FrameText

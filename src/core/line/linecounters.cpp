@@ -3,6 +3,10 @@
 void LineCounters::add(Frame::Verdict verdict, qint64 roundTripUs)
 {
     ++requests;
+    if (Frame::isNoReply(verdict)) {
+        ++noReply;
+        return;
+    }
     switch (verdict) {
     case Frame::Verdict::Valid:
         ++valid;
@@ -10,9 +14,6 @@ void LineCounters::add(Frame::Verdict verdict, qint64 roundTripUs)
         break;
     case Frame::Verdict::Exception:
         ++exceptions;
-        break;
-    case Frame::Verdict::NoReply:
-        ++noReply;
         break;
     default:
         ++badFrames;

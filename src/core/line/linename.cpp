@@ -1,8 +1,8 @@
 #include "line/linename.h"
 
-namespace {
+#include "line/mbap.h"
 
-constexpr int modbusTcpPort = 502;
+namespace {
 
 struct Scheme
 {
@@ -51,7 +51,7 @@ std::optional<LineName> LineName::parse(const QString &text, QString *error)
         name.kind = scheme.kind;
         name.address = *address;
         if (!name.address.port)
-            name.address.port = modbusTcpPort;
+            name.address.port = Mbap::defaultPort;
         return name;
     }
     return refuse("has an unknown kind of line before ://");

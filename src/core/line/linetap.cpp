@@ -1,5 +1,17 @@
 #include "line/linetap.h"
 
+#include "line/mbap.h"
+
+QByteArray LineTap::Exchange::rtuRequest() const
+{
+    return framing == Framing::Mbap ? Mbap::rtuOf(request) : request;
+}
+
+QByteArray LineTap::Exchange::rtuReply() const
+{
+    return framing == Framing::Mbap ? Mbap::rtuOf(reply) : reply;
+}
+
 void LineTap::setObserver(Observer *observer)
 {
     const std::lock_guard<std::mutex> lock(callMutex);

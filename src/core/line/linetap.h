@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line/frame.h"
+#include "line/framing.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -35,6 +36,13 @@ public:
         qint64 roundTripUs = -1;
         // 0 for a request's first sending, n for its n-th retry.
         int retry = 0;
+        // How request and reply are framed: as on the wire, an MBAP header included.
+        Framing framing = Framing::Rtu;
+
+        // The request and the reply as RTU frames (address, PDU, CRC), for whoever reads what
+        // they say whatever the framing; empty for a reply that is no whole ADU.
+        QByteArray rtuRequest() const;
+        QByteArray rtuReply() const;
     };
 
     class Observer

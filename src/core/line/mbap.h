@@ -1,6 +1,9 @@
 #pragma once
 
+#include "line/frame.h"
+
 #include <QByteArray>
+#include <QVector>
 #include <optional>
 
 // Modbus TCP framing (the MBAP header of the Modbus messaging implementation guide): a
@@ -14,10 +17,6 @@ constexpr quint16 protocol = 0;
 // The largest PDU: as on a serial line, 256 bytes less address and CRC.
 constexpr int maxPduLength = 253;
 constexpr int defaultPort = 502;
-
-// Gateway exception codes.
-constexpr quint8 gatewayPathUnavailable = 10;
-constexpr quint8 gatewayTargetFailed = 11;
 
 struct Adu
 {
@@ -41,5 +40,17 @@ Cut take(QByteArray &buffer, Adu &adu);
 // frame (without address and CRC).
 QByteArray toRtu(quint8 unit, const QByteArray &pdu);
 QByteArray pduOf(const QByteArray &rtuFrame);
+// The first ADU of bytes as an RTU frame; empty when bytes do not begin with a whole one.
+QByteArray rtuOf(const QByteArray &bytes);
+// An RTU request (CRC included) as the ADU of a transaction.
+QByteArray fromRtu(quint16 transaction, const QByteArray &rtuRequest);
+
+// Judges the bytes received so far as the reply to request (an ADU): nothing while they are not
+// yet whole, else the verdict, its header checked first (transaction, protocol, unit; a length
+// no ADU has is WrongLength) and then its PDU as an RTU reply is judged. Whole ADUs at the front
+// that answer one of the transactions in late (requests that went without a reply) are moved
+// to drained: a late reply is never taken for this one's.
+std::optional<Frame::Verdict> judgeReply(const QByteArray &request, QByteArray &received, const QVector<quint16> &late,
+                                         QByteArray &drained);
 
 } // namespace Mbap

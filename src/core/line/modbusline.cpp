@@ -1,6 +1,7 @@
 #include "line/modbusline.h"
 
 #include "line/charactertime.h"
+#include "line/mbap.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -8,8 +9,11 @@
 
 namespace {
 
-// The longest Modbus RTU frame; what comes beyond it is counted as dropped, not kept.
-constexpr int keptBytes = 256;
+// The longest frame, an MBAP ADU (an RTU frame takes at most 256 bytes); what comes beyond it
+// is counted as dropped, not kept.
+constexpr int keptBytes = Mbap::headerLength + Mbap::maxPduLength;
+// The transactions without a reply whose late replies are still told apart from a wrong one.
+constexpr int unansweredKept = 8;
 // How long bytes between transactions are drained past the late window before the request goes
 // out anyway: a talker that never stops costs each request this much, no more.
 constexpr int maxDrainMs = 100;
@@ -35,9 +39,15 @@ void ModbusLine::setTap(LineTap *tap)
     this->tap.store(tap);
 }
 
+void ModbusLine::setFraming(Framing framing)
+{
+    this->framing = framing;
+}
+
 int ModbusLine::restMicroseconds() const
 {
-    return std::max(CharacterTime::silenceMicroseconds(bytes.baudRate()), options().pauseMs * 1000);
+    const int silenceUs = framing == Framing::Mbap ? 0 : CharacterTime::silenceMicroseconds(bytes.baudRate());
+    return std::max(silenceUs, options().pauseMs * 1000);
 }
 
 void ModbusLine::keep(QByteArray &into, const QByteArray &in)
@@ -65,8 +75,8 @@ void ModbusLine::drainStray(LineTap *reportTo, bool tapped)
     QByteArray stray;
     for (;;) {
         const qint64 elapsed = clock.elapsed();
-        const qint64 wait = std::clamp<qint64>(stray.isEmpty() ? windowMs - elapsed : quietMs, 0,
-                                               windowMs + maxDrainMs - elapsed);
+        const qint64 wait =
+            std::clamp<qint64>(stray.isEmpty() ? windowMs - elapsed : quietMs, 0, windowMs + maxDrainMs - elapsed);
         if (!bytes.waitForReadyRead(int(wait)) && bytes.bytesAvailable() == 0)
             break;
         const QByteArray in = bytes.readAll();
@@ -80,7 +90,7 @@ void ModbusLine::drainStray(LineTap *reportTo, bool tapped)
     lateWindow.invalidate();
     if (tapped && !stray.isEmpty())
         reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), QByteArray(),
-                          stray, late ? Frame::Verdict::LateReply : Frame::Verdict::Noise, -1, 0});
+                          stray, late ? Frame::Verdict::LateReply : Frame::Verdict::Noise, -1, 0, framing});
 }
 
 void ModbusLine::keepSilence()
@@ -138,25 +148,73 @@ Reply ModbusLine::attempt(const QByteArray &request, const Timing &timing, int r
     discardPending();
 
     const qint64 sentMs = tapped ? QDateTime::currentMSecsSinceEpoch() : 0;
-    const Outcome outcome = exchange(request, timing);
-    if (!timing.probe && (outcome.verdict == Frame::Verdict::NoReply || outcome.verdict == Frame::Verdict::Incomplete)) {
+    const QByteArray sent = framing == Framing::Mbap ? Mbap::fromRtu(++transaction, request) : request;
+    lateBytes.clear();
+    const Outcome outcome = exchange(request, sent, timing);
+    const bool silent = outcome.verdict == Frame::Verdict::NoReply || outcome.verdict == Frame::Verdict::Incomplete;
+    if (silent && framing == Framing::Mbap) {
+        // Its reply may still come, numbered: told apart from a wrong one by its transaction.
+        unanswered.append(transaction);
+        if (unanswered.size() > unansweredKept)
+            unanswered.removeFirst();
+    }
+    if (silent && !timing.probe) {
         // A reply may still be on its way: it is waited out before the next request, so that it
         // is never taken for that one's.
         lateWindow.start();
         lateWindowMs = timing.sleepMs + timing.dataWaitMs;
     }
+    if (tapped && !lateBytes.isEmpty())
+        reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), QByteArray(),
+                          lateBytes, Frame::Verdict::LateReply, -1, 0, framing});
     if (tapped)
-        reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), request,
-                          received, outcome.verdict, outcome.roundTripUs, retry});
-    return {outcome.verdict, received};
+        reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), sent, received,
+                          outcome.verdict, outcome.roundTripUs, retry, framing});
+    return {outcome.verdict, receivedAsRtu()};
 }
 
-ModbusLine::Outcome ModbusLine::exchange(const QByteArray &request, const Timing &timing)
+QByteArray ModbusLine::receivedAsRtu() const
+{
+    const QByteArray rtu = framing == Framing::Mbap ? Mbap::rtuOf(received) : QByteArray();
+    return rtu.isEmpty() ? received : rtu;
+}
+
+std::optional<Frame::Verdict> ModbusLine::judge(const QByteArray &request, const QByteArray &sent)
+{
+    std::optional<Frame::Verdict> verdict;
+    if (framing == Framing::Mbap) {
+        verdict = Mbap::judgeReply(sent, received, unanswered, lateBytes);
+    } else {
+        switch (Frame::judgeReply(request, received)) {
+        case Frame::ReplyState::Incomplete:
+            return std::nullopt;
+        case Frame::ReplyState::Valid:
+            return Frame::Verdict::Valid;
+        case Frame::ReplyState::Exception:
+            verdict = Frame::Verdict::Exception;
+            break;
+        case Frame::ReplyState::Invalid:
+            return Frame::verdictOf(request, received);
+        }
+    }
+    if (verdict != Frame::Verdict::Exception)
+        return verdict;
+    return Frame::exceptionVerdict(Frame::exceptionCode(request, receivedAsRtu()));
+}
+
+Frame::Verdict ModbusLine::judgeCutShort(const QByteArray &request) const
+{
+    if (framing == Framing::Rtu)
+        return Frame::verdictOf(request, received);
+    return received.isEmpty() ? Frame::Verdict::NoReply : Frame::Verdict::Incomplete;
+}
+
+ModbusLine::Outcome ModbusLine::exchange(const QByteArray &request, const QByteArray &sent, const Timing &timing)
 {
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = timing.totalMs();
-    bytes.write(request);
+    bytes.write(sent);
     bytes.waitForWritten(timing.writeWaitMs);
 
     qint64 roundTripUs = -1;
@@ -168,21 +226,16 @@ ModbusLine::Outcome ModbusLine::exchange(const QByteArray &request, const Timing
         if (!bytes.waitForReadyRead(int(std::max<qint64>(left, 0))) && bytes.bytesAvailable() == 0)
             break;
         receiveData();
+        const std::optional<Frame::Verdict> verdict = judge(request, sent);
         if (!received.isEmpty())
             roundTripUs = clock.nsecsElapsed() / 1000;
-        switch (Frame::judgeReply(request, received)) {
-        case Frame::ReplyState::Incomplete:
+        if (!verdict)
             continue;
-        case Frame::ReplyState::Valid:
-            return {Frame::Verdict::Valid, roundTripUs};
-        case Frame::ReplyState::Exception:
-            return {Frame::Verdict::Exception, roundTripUs};
-        case Frame::ReplyState::Invalid: {
-            const Frame::Verdict verdict = Frame::verdictOf(request, received);
+        // A refused reply's tail must not be taken for the start of the next one; a whole
+        // answer, an exception or a gateway's among them, has none.
+        if (*verdict != Frame::Verdict::Valid && *verdict != Frame::Verdict::Exception && !Frame::isNoReply(*verdict))
             drainUntilQuiet(deadline, clock);
-            return {verdict, roundTripUs};
-        }
-        }
+        return {*verdict, roundTripUs};
     }
-    return {Frame::verdictOf(request, received), roundTripUs};
+    return {judgeCutShort(request), roundTripUs};
 }

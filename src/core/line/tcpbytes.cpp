@@ -36,17 +36,21 @@ bool TcpBytes::open(const LineName &name, const ConnectInfo &info, int timeoutMs
     if (!socket.waitForConnected(timeoutMs)) {
         const bool timedOut = socket.error() == QAbstractSocket::SocketTimeoutError ||
                               socket.state() != QAbstractSocket::UnconnectedState;
-        *error = QCoreApplication::translate("PortError", "host %1 port %2: %3.")
-                     .arg(name.address.host)
-                     .arg(*name.address.port)
-                     .arg(timedOut ? reasonOf(QAbstractSocket::SocketTimeoutError, {})
-                                   : reasonOf(socket.error(), socket.errorString()));
+        *error = timedOut ? failure(name, QAbstractSocket::SocketTimeoutError) : failure(name, socket.error());
         socket.abort();
         return false;
     }
     socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     return true;
+}
+
+QString TcpBytes::failure(const LineName &name, QAbstractSocket::SocketError error) const
+{
+    return QCoreApplication::translate("PortError", "host %1 port %2: %3.")
+        .arg(name.address.host)
+        .arg(*name.address.port)
+        .arg(reasonOf(error, socket.errorString()));
 }
 
 void TcpBytes::close()

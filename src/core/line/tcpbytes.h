@@ -17,6 +17,8 @@ public:
     // unreachable, name not found, timed out) in error.
     bool open(const LineName &name, const ConnectInfo &info, int timeoutMs, QString *error);
     void close();
+    // Why the connection to name failed, in words: "host 10.0.0.5 port 4001: connection refused."
+    QString failure(const LineName &name, QAbstractSocket::SocketError error) const;
     // Keeps the connection; the baud rate and frame time the silences from now on.
     void setLine(const ConnectInfo &info) { settings = info; }
 
