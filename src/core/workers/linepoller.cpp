@@ -2,7 +2,9 @@
 
 #include "device/connectionsequence.h"
 #include "device/failuretext.h"
+#include "device/pagereads.h"
 #include "line/porterror.h"
+#include "model/constant.h"
 
 #include <algorithm>
 
@@ -22,7 +24,7 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
 {
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, false, {}});
+        devices.push_back({info, std::nullopt, 0, 0, 0, false, {}});
     }
     tap.setObserver(&tally);
     line.line().setTap(&tap);
@@ -154,6 +156,7 @@ void LinePoller::connectDevice(int index)
     d.retryMs = 0;
     d.reported = false;
     d.dueMs = clock.elapsed();
+    d.shapeDueMs = d.dueMs + shapeCheckMs;
     emit connected(index, *d.model);
 }
 
@@ -174,6 +177,23 @@ void LinePoller::pollDevice(int index)
     // catch up.
     d.dueMs = std::max(d.dueMs + intervalMs, clock.elapsed());
     emit reading(index, *taken, time);
+    if (clock.elapsed() >= d.shapeDueMs)
+        checkShape(d);
+}
+
+void LinePoller::checkShape(Device &d)
+{
+    d.shapeDueMs = clock.elapsed() + shapeCheckMs;
+    Requests requests = line.requests(d.info.id, timings());
+    const auto mode = requests.word(Constant::prodMode);
+    const auto unit = mode ? requests.word(Constant::phyUnit) : std::nullopt;
+    const auto channels = unit ? PageReads::channels(requests) : std::nullopt;
+    // A device that did not answer is the next poll's to tell.
+    if (!channels)
+        return;
+    if (*mode != d.model->identity.prodMode || *unit != d.model->configuration.unit ||
+        channels->ch1Quantity != d.model->display.ch1Quantity || channels->ch2Quantity != d.model->display.ch2Quantity)
+        d.model.reset();
 }
 
 void LinePoller::fail(int index, const QString &why)

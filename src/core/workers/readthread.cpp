@@ -139,7 +139,7 @@ void ReadThread::run()
     watch.reset();
     if (lineValid) {
         LineSettings::apply(serialConnect, setup.info);
-        serialConnect.open(QIODevice::ReadWrite);
+        LineSettings::open(serialConnect);
     }
 
     for (;;) {

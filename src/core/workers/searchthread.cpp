@@ -2,6 +2,7 @@
 
 #include "device/requests.h"
 #include "line/diagnostics.h"
+#include "line/linesettings.h"
 #include "line/porterror.h"
 #include "model/constant.h"
 
@@ -40,7 +41,7 @@ void SearchThread::close()
 void SearchThread::run()
 {
     closeFlag = false;
-    if (port.open(QIODevice::ReadWrite)) {
+    if (LineSettings::open(port)) {
         scan();
         port.close();
     } else {
