@@ -39,6 +39,8 @@ public:
     QByteArray reply(const QByteArray &request, qint64 ms);
 
     const RegisterMap &registers() const { return map; }
+    // A register set at the device itself, not over the line.
+    void setWord(int address, quint16 value) { map.setWord(address, value); }
     bool isUnlocked(qint64 ms) const;
     bool inAnalogCalibration() const { return analogCalibration; }
 

@@ -1670,6 +1670,22 @@ Save it to a file, discard it, or decide at the next start?</source>
         <translation>
 In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</translation>
     </message>
+    <message>
+        <source>Record saved to %1</source>
+        <translation>Aufzeichnung in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Record not saved</source>
+        <translation>Aufzeichnung nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Full record exported to %1</source>
+        <translation>Vollständige Aufzeichnung nach %1 exportiert</translation>
+    </message>
+    <message>
+        <source>Full record not exported</source>
+        <translation>Vollständige Aufzeichnung nicht exportiert</translation>
+    </message>
 </context>
 <context>
     <name>Search</name>

@@ -36,6 +36,8 @@ void LinkHealth::begin(const ConnectInfo &connection)
     lost = false;
     setStale(false);
     emit summaryChanged(QString());
+    if (!endMessage.isEmpty())
+        emit withdrawn(std::exchange(endMessage, QString()));
 }
 
 void LinkHealth::end()
@@ -45,7 +47,8 @@ void LinkHealth::end()
     setStale(false);
     if (std::exchange(shown, false)) {
         emit summaryChanged(QString());
-        emit message(tr("Disconnected from device %1 on %2").arg(info.id).arg(info.portName));
+        endMessage = tr("Disconnected from device %1 on %2").arg(info.id).arg(info.portName);
+        emit message(endMessage);
     }
 }
 

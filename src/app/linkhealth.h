@@ -76,5 +76,6 @@ private:
     bool lost = false;
     QDateTime lastGood;
     QString staleMessage;
+    QString endMessage; // said at the end, withdrawn at the next begin
     QTimer staleTimer;
 };

@@ -35,6 +35,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     labelMeasureUnitArray = {Window.labelMeasureUnit_1, Window.labelMeasureUnit_2, Window.labelMeasureUnit_3,
                              Window.labelMeasureUnit_4, Window.labelMeasureUnit_5, Window.labelMeasureUnit_6,
                              Window.labelMeasureUnit_7, Window.labelMeasureUnit_8, Window.labelMeasureUnit_9};
+    // A value as wide as its column ("1.00e+38") still stands apart from its unit.
+    for (QLabel *unit : qAsConst(labelMeasureUnitArray))
+        unit->setIndent(unit->fontMetrics().averageCharWidth());
     displayArray = {Window.comBoxAnalogOut1, Window.spinBoxHighScaleOut1, Window.spinBoxLowScaleOut1,
                     Window.comBoxAnalogOut2, Window.spinBoxHighScaleOut2, Window.spinBoxLowScaleOut2};
 

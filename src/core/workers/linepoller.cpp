@@ -2,6 +2,8 @@
 
 #include "device/connectionsequence.h"
 #include "device/failuretext.h"
+#include "device/pagereads.h"
+#include "model/constant.h"
 
 #include <algorithm>
 
@@ -24,7 +26,7 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
     connect(&lineClient, &LineClient::back, this, &LinePoller::portBack, Qt::QueuedConnection);
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, false, false, {}});
+        devices.push_back({info, std::nullopt, 0, 0, 0, false, false, {}});
     }
     tap.setObserver(&tally);
     lineClient.setTap(&tap);
@@ -149,6 +151,7 @@ bool LinePoller::connectDevice(int index)
     d.retryMs = 0;
     d.reported = false;
     d.dueMs = clock.elapsed();
+    d.shapeDueMs = d.dueMs + shapeCheckMs;
     emit connected(index, *d.model);
     return true;
 }
@@ -176,7 +179,29 @@ bool LinePoller::pollDevice(int index)
     // catch up.
     d.dueMs = std::max(d.dueMs + intervalMs, clock.elapsed());
     emit reading(index, *taken, time);
+    if (clock.elapsed() >= d.shapeDueMs)
+        checkShape(d);
     return true;
+}
+
+void LinePoller::checkShape(Device &d)
+{
+    d.shapeDueMs = clock.elapsed() + shapeCheckMs;
+    std::optional<quint16> mode;
+    std::optional<quint16> unit;
+    std::optional<PageReads::Channels> channels;
+    lineClient.run(d.info, [&](ModbusLine &line) {
+        Requests requests(line, d.info.id, timings());
+        mode = requests.word(Constant::prodMode);
+        unit = mode ? requests.word(Constant::phyUnit) : std::nullopt;
+        channels = unit ? PageReads::channels(requests) : std::nullopt;
+    });
+    // A device that did not answer is the next poll's to tell.
+    if (!channels)
+        return;
+    if (*mode != d.model->identity.prodMode || *unit != d.model->configuration.unit ||
+        channels->ch1Quantity != d.model->display.ch1Quantity || channels->ch2Quantity != d.model->display.ch2Quantity)
+        d.model.reset();
 }
 
 void LinePoller::fail(int index, const QString &why)

@@ -39,6 +39,9 @@ public:
     static constexpr int firstRetryMs = 1000;
     static constexpr int longestRetryMs = 10000;
     static constexpr int reopenIntervalMs = 1000;
+    // How often a device's columns (unit system, mode, output quantities) are read again: they
+    // can be changed at the device itself while it is polled.
+    static constexpr int defaultShapeCheckMs = 30000;
 
     // devices: the ID, baud rate and data frame of each; their port names do not count.
     LinePoller(const QString &portName, const QVector<ConnectInfo> &devices, quint16 accessCode, int intervalMs,
@@ -46,6 +49,7 @@ public:
 
     // The options of the line to the devices (LineFlags); they hold from the next request.
     void setLineOptions(const LineOptions &options) { lineClient.setOptions(options); }
+    void setShapeCheckMs(int ms) { shapeCheckMs = ms; }
     // Opens the line at the first device's settings; false, with the reason, when it cannot be.
     bool open(QString *error);
     // The next device's turn, the one due first, unless none is due yet: its connection sequence
@@ -76,7 +80,8 @@ public:
     void reconnect(int index);
 
 signals:
-    // The connection sequence read the device: at its first turn, or after it stopped answering.
+    // The connection sequence read the device: at its first turn, after it stopped answering, or
+    // after its columns changed.
     void connected(int device, const DeviceModel &model);
     void reading(int device, const LiveReading &reading, const QDateTime &time);
     // The connection sequence or a poll failed, with why; once until the device is connected again.
@@ -93,6 +98,7 @@ private:
         std::optional<DeviceModel> model;
         qint64 dueMs = 0; // on clock
         int retryMs = 0;
+        qint64 shapeDueMs = 0; // on clock: when its columns are read again
         bool reported = false; // lost, and said so
         bool skipped = false;
         LineCounters counters;
@@ -112,6 +118,8 @@ private:
     // Each false when the line did not serve.
     bool connectDevice(int index);
     bool pollDevice(int index);
+    // Reads the words the columns follow; when one changed, the device is connected again.
+    void checkShape(Device &device);
     // The device failed: said once, tried again later.
     void fail(int index, const QString &why);
     // The first job waiting, if any.
@@ -123,6 +131,7 @@ private:
     std::vector<Device> devices;
     const quint16 accessCode;
     const int intervalMs;
+    int shapeCheckMs = defaultShapeCheckMs;
     QElapsedTimer clock;
     QTimer turns;
     bool active = false;
