@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSerialPort>
 #include <QStatusBar>
 #include <QThread>
 
@@ -46,19 +45,16 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     hideMeasurementLabels();
     prepareDevicePages();
 
-    serialConnect = std::make_unique<QSerialPort>();
     SearchWindow = new Search(this);
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
     sequence = std::make_unique<ConnectionSequence>(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode));
     thread = std::make_unique<QThread>();
-    readThread = std::make_unique<ReadThread>(*serialConnect);
-    // The worker opens, uses and closes its port on the polling thread only.
+    readThread = std::make_unique<ReadThread>();
     readThread->moveToThread(thread.get());
     windowLine.keep(sequence->line());
     windowLine.keep(readThread->line());
     windowLine.keep(SearchWindow->scanLine());
-    serialConnect->moveToThread(thread.get());
     saveFileQuery = [](QWidget *parent, const QString &caption, const QString &proposed, const QString &filter) {
         return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
     };

@@ -93,7 +93,8 @@ void restOnChart(QCustomPlot *chart)
     QApplication::sendEvent(chart, &move);
 }
 
-// The line overview with ten transmitters at three line settings, one of them gone silent.
+// The line overview with ten transmitters at three line settings, one of them gone silent, and
+// the main window connected to another on the same line.
 bool overviewShot(const QDir &out)
 {
     QVector<DeviceConfig> devices;
@@ -114,16 +115,20 @@ bool overviewShot(const QDir &out)
         return false;
     }
     line.portName = sim.portPath();
-    LineOverview overview;
-    overview.resize(1240, 440);
-    overview.watch(line);
-    overview.show();
-    overview.start();
+    Main window;
+    ConnectInfo main = line.devices.at(1);
+    main.portName = line.portName;
+    window.connect(main);
+    auto *overview = window.findChild<LineOverview *>();
+    overview->resize(1240, 440);
+    overview->watch(line);
+    overview->show();
+    overview->start();
     settle(6000);
     sim.setFault(7, Fault::Silent);
     settle(4000);
-    const bool ok = save(&overview, out.filePath("line-overview.png"));
-    overview.stop();
+    const bool ok = save(overview, out.filePath("line-overview.png"));
+    overview->stop();
     return ok;
 }
 

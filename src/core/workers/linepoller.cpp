@@ -3,7 +3,6 @@
 #include "device/connectionsequence.h"
 #include "device/failuretext.h"
 #include "device/pagereads.h"
-#include "line/porterror.h"
 #include "model/constant.h"
 
 #include <algorithm>
@@ -20,14 +19,17 @@ RequestTimings timings()
 
 LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &infos, quint16 accessCode, int intervalMs,
                        QObject *parent)
-    : QObject(parent), watch(line.port()), accessCode(accessCode), intervalMs(intervalMs)
+    : QObject(parent), accessCode(accessCode), intervalMs(intervalMs)
 {
+    // Queued to the poller's thread, where its owner takes its signals.
+    connect(&lineClient, &LineClient::lost, this, &LinePoller::portLost, Qt::QueuedConnection);
+    connect(&lineClient, &LineClient::back, this, &LinePoller::portBack, Qt::QueuedConnection);
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, 0, false, {}});
+        devices.push_back({info, std::nullopt, 0, 0, 0, false, false, {}});
     }
     tap.setObserver(&tally);
-    line.line().setTap(&tap);
+    lineClient.setTap(&tap);
     clock.start();
     turns.setSingleShot(true);
     connect(&turns, &QTimer::timeout, this, [this] {
@@ -57,31 +59,24 @@ ConnectInfo LinePoller::device(int index) const
 
 bool LinePoller::open(QString *error)
 {
-    if (devices.empty() || !line.open(devices.front().info)) {
-        *error = devices.empty() ? QString("no device to poll") : line.openFailure();
+    if (devices.empty() || !lineClient.run(devices.front().info, {}, error)) {
+        if (devices.empty())
+            *error = QString("no device to poll");
         return false;
     }
     lineOf = 0;
-    watch.reset();
     return true;
 }
 
-bool LinePoller::portUp()
+void LinePoller::skip(const ConnectInfo &info, bool skipped)
 {
-    // A server's connection has no device node to watch: it stands, or is made again.
-    if (line.isNetwork()) {
-        const bool up = line.isOpen() || line.reopen();
-        if (up == networkLost)
-            up ? emit portBack() : emit portLost(line.openFailure());
-        networkLost = !up;
-        return up;
-    }
-    const PortWatch::State state = watch.check();
-    if (state.change == PortWatch::Change::Lost)
-        emit portLost(state.reason);
-    else if (state.change == PortWatch::Change::Back)
-        emit portBack();
-    return state.up;
+    for (Device &d : devices)
+        if (d.info.sameDevice(info) && d.skipped != skipped) {
+            d.skipped = skipped;
+            // Taken back, it may have been changed meanwhile: its connection sequence again.
+            d.model.reset();
+            d.dueMs = clock.elapsed();
+        }
 }
 
 void LinePoller::runBetweenTurns(Job job)
@@ -105,7 +100,7 @@ void LinePoller::runJob()
     const Job job = std::move(jobs.front());
     jobs.pop_front();
     lineOf = -1;
-    job(line);
+    job(devices.front().info.portName);
 }
 
 int LinePoller::step()
@@ -113,23 +108,19 @@ int LinePoller::step()
     runJob();
     // Jobs that wait go on at once, between the turns that are due.
     const auto wait = [this](qint64 ms) { return jobs.empty() ? int(ms) : 0; };
-    if (!portUp())
-        return wait(reopenIntervalMs);
     // The earliest due; of those due alike, the first: with no interval, each in turn.
-    const auto next = std::min_element(devices.cbegin(), devices.cend(),
-                                       [](const Device &a, const Device &b) { return a.dueMs < b.dueMs; });
+    const auto next = std::min_element(devices.cbegin(), devices.cend(), [](const Device &a, const Device &b) {
+        return std::pair(a.skipped, a.dueMs) < std::pair(b.skipped, b.dueMs);
+    });
+    if (next == devices.cend() || next->skipped)
+        return wait(reopenIntervalMs);
     const int index = int(next - devices.cbegin());
     const qint64 waitMs = next->dueMs - clock.elapsed();
     if (waitMs > 0)
         return wait(waitMs);
-    const ConnectInfo *set = lineOf < 0 ? nullptr : &devices.at(std::size_t(lineOf)).info;
-    if (!set || set->baudRateIndex != next->info.baudRateIndex || set->dataFrameIndex != next->info.dataFrameIndex)
-        line.setLine(next->info);
     lineOf = index;
-    if (next->model)
-        pollDevice(index);
-    else
-        connectDevice(index);
+    if (!(next->model ? pollDevice(index) : connectDevice(index)))
+        return wait(reopenIntervalMs);
     emit counted(index, devices.at(std::size_t(index)).counters);
     return 0;
 }
@@ -141,16 +132,20 @@ void LinePoller::Tally::exchanged(const LineTap::Exchange &exchange)
     poller.devices[std::size_t(poller.lineOf)].counters.add(exchange.verdict, exchange.roundTripUs);
 }
 
-void LinePoller::connectDevice(int index)
+bool LinePoller::connectDevice(int index)
 {
     Device &d = devices[std::size_t(index)];
-    Requests requests = line.requests(d.info.id, timings());
-    const ConnectionSequence::Outcome outcome = ConnectionSequence::runOn(requests, accessCode);
+    ConnectionSequence::Outcome outcome;
+    if (!lineClient.run(d.info, [&](ModbusLine &line) {
+            Requests requests(line, d.info.id, timings());
+            outcome = ConnectionSequence::runOn(requests, accessCode);
+        }))
+        return false;
     if (outcome.failure != ConnectionSequence::Failure::None) {
         // A port that failed meanwhile is no fault of the device.
-        if (portUp())
+        if (lineClient.isUp())
             fail(index, failureText(outcome.failure) + ": " + failureText(outcome.failedRequest));
-        return;
+        return true;
     }
     d.model = outcome.device;
     d.retryMs = 0;
@@ -158,19 +153,26 @@ void LinePoller::connectDevice(int index)
     d.dueMs = clock.elapsed();
     d.shapeDueMs = d.dueMs + shapeCheckMs;
     emit connected(index, *d.model);
+    return true;
 }
 
-void LinePoller::pollDevice(int index)
+bool LinePoller::pollDevice(int index)
 {
     Device &d = devices[std::size_t(index)];
-    Requests requests = line.requests(d.info.id, timings());
-    const auto taken = LivePoll::poll(requests, d.model->product.prodMode);
+    std::optional<LiveReading> taken;
+    std::optional<RequestFailure> failure;
+    if (!lineClient.run(d.info, [&](ModbusLine &line) {
+            Requests requests(line, d.info.id, timings());
+            taken = LivePoll::poll(requests, d.model->product.prodMode);
+            failure = requests.lastFailure();
+        }))
+        return false;
     if (!taken) {
-        if (portUp()) {
+        if (lineClient.isUp()) {
             d.model.reset();
-            fail(index, "gave no reading: " + failureText(requests.lastFailure()));
+            fail(index, "gave no reading: " + failureText(failure));
         }
-        return;
+        return true;
     }
     const QDateTime time = QDateTime::currentDateTime();
     // The next poll an interval after this one was due; one that fell behind does not hurry to
@@ -179,15 +181,21 @@ void LinePoller::pollDevice(int index)
     emit reading(index, *taken, time);
     if (clock.elapsed() >= d.shapeDueMs)
         checkShape(d);
+    return true;
 }
 
 void LinePoller::checkShape(Device &d)
 {
     d.shapeDueMs = clock.elapsed() + shapeCheckMs;
-    Requests requests = line.requests(d.info.id, timings());
-    const auto mode = requests.word(Constant::prodMode);
-    const auto unit = mode ? requests.word(Constant::phyUnit) : std::nullopt;
-    const auto channels = unit ? PageReads::channels(requests) : std::nullopt;
+    std::optional<quint16> mode;
+    std::optional<quint16> unit;
+    std::optional<PageReads::Channels> channels;
+    lineClient.run(d.info, [&](ModbusLine &line) {
+        Requests requests(line, d.info.id, timings());
+        mode = requests.word(Constant::prodMode);
+        unit = mode ? requests.word(Constant::phyUnit) : std::nullopt;
+        channels = unit ? PageReads::channels(requests) : std::nullopt;
+    });
     // A device that did not answer is the next poll's to tell.
     if (!channels)
         return;

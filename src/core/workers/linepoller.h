@@ -1,11 +1,10 @@
 #pragma once
 
+#include "device/linescheduler.h"
 #include "device/livereading.h"
-#include "device/serialline.h"
 #include "line/connectinfo.h"
 #include "line/linecounters.h"
 #include "line/linetap.h"
-#include "line/portwatch.h"
 #include "model/devicemodel.h"
 
 #include <QDateTime>
@@ -20,11 +19,14 @@
 
 // Transmitters on one line, each at its own baud rate and data frame, taken in turn on the
 // caller's thread: the connection sequence for each at the start and again after it stopped
-// answering, then its live poll once an interval. The port is set to each device's line as its
-// turn comes; a device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up
-// to 10 s, so that a silent device takes little of the line. A port that fails (an unplug) is
-// opened again about once a second, and the devices go on where they were. Each device's
-// transactions are counted as the status bar counts a connection's.
+// answering, then its live poll once an interval. Each turn is one group on the line's scheduler
+// (LineClient::Priority::Shared), at that device's line settings, so the main window's
+// connection to the same line goes first and the turns fill the time between its requests. A
+// device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up to 10 s, so
+// that a silent device takes little of the line. A port that fails (an unplug) is opened again
+// about once a second, and the devices go on where they were. Each device's transactions are
+// counted as the status bar counts a connection's. skip() leaves a device out of the turns (the
+// one the main window is connected to) until it is taken back.
 //
 //     LinePoller poller(port, devices, accessCode, intervalMs);
 //     if (!poller.open(&error)) ...
@@ -46,9 +48,9 @@ public:
                QObject *parent = nullptr);
 
     // The options of the line to the devices (LineFlags); they hold from the next request.
-    void setLineOptions(const LineOptions &options) { line.line().setOptions(options); }
+    void setLineOptions(const LineOptions &options) { lineClient.setOptions(options); }
     void setShapeCheckMs(int ms) { shapeCheckMs = ms; }
-    // Opens the port at the first device's line; false, with the reason, when it cannot be.
+    // Opens the line at the first device's settings; false, with the reason, when it cannot be.
     bool open(QString *error);
     // The next device's turn, the one due first, unless none is due yet: its connection sequence
     // while it has none, else its poll. The milliseconds until the next turn is due.
@@ -60,16 +62,19 @@ public:
 
     int deviceCount() const { return int(devices.size()); }
     // Where the line reports its transactions; none by default. It must outlive the poller.
-    void setTap(LineTap *tap) { line.line().setTap(tap); }
+    void setTap(LineTap *tap) { lineClient.setTap(tap); }
+    // Leaves out of the turns each device whose ID and line settings info has (skipped), or
+    // takes it back; a device taken back is connected to again.
+    void skip(const ConnectInfo &info, bool skipped);
     // The device with the port's name.
     ConnectInfo device(int index) const;
 
-    // Other work on the line, between two turns, on the poller's thread: a job gets the line, its
-    // port open at the settings the last turn left (a job sets its own), and takes as long as it
-    // needs while the turns wait. Jobs run in the order they came, one before each turn, and back
-    // to back while no turn is due; each turn after a job sets the port to its device again. The
-    // line's exchanges during a job count to no device.
-    using Job = std::function<void(SerialLine &line)>;
+    // Other work on the line, between two turns, on the poller's thread: a job gets the line's
+    // name, hands its requests to the line's scheduler itself (SettingsLine on a shared line) and
+    // takes as long as it needs while the turns wait. Jobs run in the order they came, one before
+    // each turn, and back to back while no turn is due. The line's exchanges during a job count
+    // to no device.
+    using Job = std::function<void(const QString &portName)>;
     void runBetweenTurns(Job job);
     // The device's connection sequence again at its next turn, once a job changed its settings.
     void reconnect(int index);
@@ -95,6 +100,7 @@ private:
         int retryMs = 0;
         qint64 shapeDueMs = 0; // on clock: when its columns are read again
         bool reported = false; // lost, and said so
+        bool skipped = false;
         LineCounters counters;
     };
 
@@ -109,21 +115,19 @@ private:
         LinePoller &poller;
     };
 
-    // Whether the port serves, reporting each change once.
-    bool portUp();
-    void connectDevice(int index);
-    void pollDevice(int index);
+    // Each false when the line did not serve.
+    bool connectDevice(int index);
+    bool pollDevice(int index);
     // Reads the words the columns follow; when one changed, the device is connected again.
     void checkShape(Device &device);
     // The device failed: said once, tried again later.
     void fail(int index, const QString &why);
-    // The first job waiting, if any; the line's settings are then unknown.
+    // The first job waiting, if any.
     void runJob();
 
-    SerialLine line;
+    LineClient lineClient;
     LineTap tap;
     Tally tally{*this};
-    PortWatch watch;
     std::vector<Device> devices;
     const quint16 accessCode;
     const int intervalMs;
@@ -131,7 +135,6 @@ private:
     QElapsedTimer clock;
     QTimer turns;
     bool active = false;
-    int lineOf = -1; // the device whose line settings the port has; -1 after a job
+    int lineOf = -1; // the device whose turn it is; -1 during a job
     std::deque<Job> jobs;
-    bool networkLost = false;
 };

@@ -32,7 +32,7 @@ void ReadThread::readCommand(int page)
 
 void ReadThread::measurementPage()
 {
-    if (const auto codes = PageReads::channels(device))
+    if (const auto codes = PageReads::channels(*device))
         emit measSignal(codes->ch1Quantity, codes->ch2Quantity);
     else
         diagnostic("Error from close function");
@@ -40,7 +40,7 @@ void ReadThread::measurementPage()
 
 void ReadThread::configurationPage()
 {
-    if (const auto values = PageReads::configuration(device, setup.modbusFlag, setup.alarmFlag))
+    if (const auto values = PageReads::configuration(*device, setup.modbusFlag, setup.alarmFlag))
         emit configSignal(*values);
     else
         diagnostic("Error from close function");
@@ -48,7 +48,7 @@ void ReadThread::configurationPage()
 
 void ReadThread::displayPage()
 {
-    if (const auto values = PageReads::display(device, setup.analogFlag))
+    if (const auto values = PageReads::display(*device, setup.analogFlag))
         emit displaySignal(*values);
     else
         diagnostic("Error from close function");
@@ -71,5 +71,5 @@ void ReadThread::writeCommand(const WriteRequest &request)
     if (!WriteCommand::isKnown(command))
         return;
     const auto writes = WriteCommand::writesOf(command, request.dataList, product, setup.analogFlag);
-    emit writeSignal(command, writes && WriteCommand::carryOut(device, *writes));
+    emit writeSignal(command, writes && WriteCommand::carryOut(*device, *writes));
 }
