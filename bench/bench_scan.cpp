@@ -53,11 +53,8 @@ bool quickGrid(double *seconds)
         std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
         return false;
     }
-    QSerialPort port;
-    port.setPortName(sim.portPath());
-    port.setDataBits(QSerialPort::Data8);
-    port.setStopBits(QSerialPort::OneStop);
-    SearchThread worker(port);
+    SearchThread worker;
+    worker.setPort(sim.portPath());
     worker.setPlan(ScanPlan::quick(QuickScanOptions{}, ScanSetting{}, std::nullopt));
     QElapsedTimer clock;
     clock.start();

@@ -43,6 +43,8 @@ public:
     static constexpr int startUpMs = 1000;
 
     const RegisterMap &registers() const { return map; }
+    // A register set at the device itself, not over the line.
+    void setWord(int address, quint16 value) { map.setWord(address, value); }
     bool isUnlocked(qint64 ms) const;
     bool inAnalogCalibration() const { return analogCalibration; }
 

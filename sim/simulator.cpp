@@ -240,6 +240,16 @@ std::optional<QPair<int, int>> Simulator::lineSettings(int id) const
     return unit ? std::optional<QPair<int, int>>({unit->device.baud(), unit->device.frame()}) : std::nullopt;
 }
 
+bool Simulator::setWord(int id, int address, quint16 value)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    Unit *unit = d->unitAt(id);
+    if (!unit || !RegisterMap::covers(address, 1))
+        return false;
+    unit->device.setWord(address, value);
+    return true;
+}
+
 bool Simulator::setFault(int id, Fault fault, int every)
 {
     std::lock_guard<std::mutex> lock(d->mutex);

@@ -75,6 +75,9 @@ public:
     std::optional<bool> inAnalogCalibration(int id) const;
     // The baud rate and data-frame index the device answers at now.
     std::optional<QPair<int, int>> lineSettings(int id) const;
+    // Sets a register as the device's own keys would (its unit system changed at the device);
+    // false when no device has id or the address is outside the map.
+    bool setWord(int id, int address, quint16 value);
     // Changes a device's fault while it runs (Fault::None clears it); false when no device has id.
     bool setFault(int id, Fault fault, int every = 1);
 

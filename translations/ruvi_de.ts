@@ -530,16 +530,8 @@
         <translation>Port %1 ist wieder da; Abfrage läuft wieder</translation>
     </message>
     <message>
-        <source>Stopped: the main window is connected on %1, and one program at a time polls a port.</source>
-        <translation>Angehalten: Das Hauptfenster ist an %1 verbunden, und nur ein Programm zur Zeit fragt einen Port ab.</translation>
-    </message>
-    <message>
         <source>Choose a port and add the transmitters to watch.</source>
         <translation>Wählen Sie einen Port und fügen Sie die zu beobachtenden Messumformer hinzu.</translation>
-    </message>
-    <message>
-        <source>The main window is connected on %1; disconnect it there (Device &gt; Disconnect) or watch another port.</source>
-        <translation>Das Hauptfenster ist an %1 verbunden; trennen Sie es dort (Gerät &gt; Trennen) oder beobachten Sie einen anderen Port.</translation>
     </message>
     <message>
         <source>S&amp;top</source>
@@ -548,10 +540,6 @@
     <message>
         <source>ID %1 at %2 baud is in the list already.</source>
         <translation>ID %1 bei %2 Baud steht schon in der Liste.</translation>
-    </message>
-    <message>
-        <source>Stopped: the main window connects to device %1 on %2.</source>
-        <translation>Angehalten: Das Hauptfenster verbindet sich mit Gerät %1 an %2.</translation>
     </message>
     <message>
         <source>The line file cannot be used: %1</source>
@@ -576,6 +564,10 @@
     <message>
         <source>Polling %1 transmitters on %2</source>
         <translation>Frage %1 Messumformer an %2 ab</translation>
+    </message>
+    <message>
+        <source>%1; ID %2 is polled by the main window, the others between its requests</source>
+        <translation>%1; ID %2 fragt das Hauptfenster ab, die anderen zwischen seinen Anfragen</translation>
     </message>
     <message>
         <source>Apply &amp;configuration...</source>
@@ -663,6 +655,18 @@
     <message>
         <source>%1 noise</source>
         <translation>%1 Störungen</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>server&apos;s line</source>
+        <translation>Leitung des Servers</translation>
     </message>
 </context>
 <context>
@@ -1484,6 +1488,10 @@
         <source>live</source>
         <translation>aktuell</translation>
     </message>
+    <message>
+        <source>in the main window</source>
+        <translation>im Hauptfenster</translation>
+    </message>
 </context>
 <context>
     <name>PortBox</name>
@@ -1549,6 +1557,10 @@
     <message>
         <source>host %1 port %2: %3.</source>
         <translation>Rechner %1 Port %2: %3.</translation>
+    </message>
+    <message>
+        <source>the baud rate or data frame is not one the line offers.</source>
+        <translation>die Baudrate oder der Datenrahmen ist keiner, den die Leitung bietet.</translation>
     </message>
 </context>
 <context>
@@ -1676,6 +1688,22 @@
 Save it to a file, discard it, or decide at the next start?</source>
         <translation>
 In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</translation>
+    </message>
+    <message>
+        <source>Record saved to %1</source>
+        <translation>Aufzeichnung in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Record not saved</source>
+        <translation>Aufzeichnung nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Full record exported to %1</source>
+        <translation>Vollständige Aufzeichnung nach %1 exportiert</translation>
+    </message>
+    <message>
+        <source>Full record not exported</source>
+        <translation>Vollständige Aufzeichnung nicht exportiert</translation>
     </message>
 </context>
 <context>
@@ -1877,12 +1905,16 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
         <translation>Alle beobachten</translation>
     </message>
     <message>
-        <source>%1: the window connects over serial ports only so far; use ruvi-cli for a line behind a gateway.</source>
-        <translation>%1: Das Fenster verbindet sich bisher nur über serielle Ports; für eine Leitung hinter einem Gateway ruvi-cli verwenden.</translation>
-    </message>
-    <message>
         <source>The port box names no line: %1</source>
         <translation>Das Port-Feld nennt keine Leitung: %1</translation>
+    </message>
+    <message>
+        <source>ID %1 at the server&apos;s line</source>
+        <translation>ID %1 an der Leitung des Servers</translation>
+    </message>
+    <message>
+        <source>; only IDs were tried: the server sets the line&apos;s baud rate and frame</source>
+        <translation>; nur IDs versucht: der Server legt Baudrate und Datenrahmen der Leitung fest</translation>
     </message>
 </context>
 </TS>

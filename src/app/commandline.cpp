@@ -98,9 +98,6 @@ Request parse(const QStringList &arguments)
     const auto line = LineName::parse(parser.value(port), &error);
     if (!line)
         return fail("--port: " + error);
-    if (line->isNetwork())
-        return fail("--port: " + line->text() +
-                    ": the window connects over serial ports only so far; use ruvi-cli for a line behind a gateway");
     info.portName = line->text();
     const auto deviceId = LineText::parseId(parser.value(id), &error);
     if (!deviceId)

@@ -1,5 +1,6 @@
 #include "linkhealth.h"
 
+#include "line/linename.h"
 #include "line/linesettings.h"
 #include "model/constant.h"
 
@@ -35,6 +36,8 @@ void LinkHealth::begin(const ConnectInfo &connection)
     lost = false;
     setStale(false);
     emit summaryChanged(QString());
+    if (!endMessage.isEmpty())
+        emit withdrawn(std::exchange(endMessage, QString()));
 }
 
 void LinkHealth::end()
@@ -44,7 +47,8 @@ void LinkHealth::end()
     setStale(false);
     if (std::exchange(shown, false)) {
         emit summaryChanged(QString());
-        emit message(tr("Disconnected from device %1 on %2").arg(info.id).arg(info.portName));
+        endMessage = tr("Disconnected from device %1 on %2").arg(info.id).arg(info.portName);
+        emit message(endMessage);
     }
 }
 
@@ -100,12 +104,14 @@ void LinkHealth::portLost(const QString &reason)
 {
     lost = true;
     emit message(tr("Port %1 lost: %2 Waiting for it to come back...").arg(info.portName, reason));
+    showSummary();
 }
 
 void LinkHealth::portBack()
 {
     lost = false;
     emit message(tr("Port %1 is back; polling again").arg(info.portName));
+    showSummary();
 }
 
 QString LinkHealth::summary() const
@@ -114,7 +120,15 @@ QString LinkHealth::summary() const
         return QString();
     const QString roundTrip =
         count.lastRoundTripUs < 0 ? QString("-") : QString::number(count.lastRoundTripUs / 1000.0, 'f', 1) + " ms";
-    QStringList parts{info.portName, tr("ID %1").arg(info.id), lineName(info),
+    QStringList connection{info.portName};
+    QString error;
+    const auto name = LineName::parse(info.portName, &error);
+    // A network line's connection comes and goes apart from the device; a server's own line
+    // settings are not this program's to name.
+    if (name && name->isNetwork())
+        connection << (lost ? tr("connection lost") : tr("connected"));
+    QStringList parts{connection.join(' '), tr("ID %1").arg(info.id),
+                      name && name->hasFixedLine() ? tr("server's line") : lineName(info),
                       tr("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
                           .arg(count.requests)
                           .arg(count.valid)

@@ -40,7 +40,8 @@ public:
     bool isStale() const { return stale; }
     // "PORT · ID n · 9600 N81 · 64 req: 54 ok, 10 none, 0 bad, 0 exc · 27.2 ms", short enough to
     // leave the status bar room for its messages; empty while no polling run of this connection
-    // has begun.
+    // has begun. A network line says whether its connection stands ("tcp://HOST:PORT
+    // connected"), and a server's line (tcp://) shows as "server's line" for its settings.
     QString summary() const;
 
 public slots:
@@ -75,5 +76,6 @@ private:
     bool lost = false;
     QDateTime lastGood;
     QString staleMessage;
+    QString endMessage; // said at the end, withdrawn at the next begin
     QTimer staleTimer;
 };

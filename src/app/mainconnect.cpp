@@ -50,7 +50,7 @@ void Main::connect(const ConnectInfo &info)
     // The Device Scan dialog opens with it next, also after a connection from the command line.
     SearchWindow->showConnection(info);
     SearchWindow->setLastConnection(info);
-    lineOverview->setBusyPort(info.portName);
+    lineOverview->setMainDevice(info);
     const BusyCursor busy;
     linkHealth->begin(info);
     hideMeasurementLabels();
@@ -71,7 +71,7 @@ void Main::connect(const ConnectInfo &info)
 void Main::failConnection(const ConnectInfo &info, const ConnectionSequence::Outcome &outcome)
 {
     connectFlag = false;
-    lineOverview->setBusyPort(QString());
+    lineOverview->setMainDevice(std::nullopt);
     // No earlier device stays on screen.
     showStartState();
     const QString check = whatToCheck(outcome);

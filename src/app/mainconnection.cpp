@@ -39,6 +39,6 @@ void Main::leaveConnectedState()
     stopFollowing();
     threadStop();
     linkHealth->end();
-    lineOverview->setBusyPort(QString());
+    lineOverview->setMainDevice(std::nullopt);
     endRecord();
 }

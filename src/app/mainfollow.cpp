@@ -2,6 +2,7 @@
 // settings once it has answered the command, so the connection moves with it. The product and
 // the pages stay as they are (the change touches neither), and so does the record: it is the
 // same device. The first reading at the new settings shows it answers there.
+#include "lineoverview.h"
 #include "linkhealth.h"
 #include "mainwindow.h"
 #include "model/constant.h"
@@ -64,6 +65,7 @@ void Main::followDevice()
                                         quint16(connection.dataFrameIndex)};
     setWindowTitle(tr("%1 Device ID %2*").arg(title).arg(connection.id));
     linkHealth->follow(connection);
+    lineOverview->setMainDevice(connection);
     followArming = true;
     startPolling(connection);
 }

@@ -22,6 +22,9 @@ void Main::setUpLine()
                                "function, length, echo or incomplete) and exception replies; the last round trip"));
     statusBar()->addPermanentWidget(healthLabel);
     healthLabel->hide();
+    // The link health takes the bar's width it needs and the message gets the rest; cut short,
+    // the message is still whole under the pointer.
+    QObject::connect(statusBar(), &QStatusBar::messageChanged, statusBar(), &QStatusBar::setToolTip);
 
     connect(lineFeed, &LineFeed::arrived, lineMonitor, &LineMonitor::take);
     connect(lineFeed, &LineFeed::arrived, linkHealth, &LinkHealth::take);

@@ -1,5 +1,5 @@
-// The line overview beside the main window: its rows open a connection here, and it keeps off
-// the port this window holds.
+// The line overview beside the main window: its rows open a connection here, and it leaves the
+// transmitter this window is connected to to this window.
 #include "lineoverview.h"
 #include "mainwindow.h"
 #include "search.h"

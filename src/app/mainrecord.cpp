@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <cmath>
 
 void Main::showReading(const QList<double> &reading, const QList<double> &channel)
@@ -39,6 +40,7 @@ void Main::setUpRecord()
 {
     records = new RecordKeeper(this);
     connect(records, &RecordKeeper::journalFailed, this, &Main::reportJournalFailure);
+    connect(records, &RecordKeeper::told, this, [this](const QString &status) { statusBar()->showMessage(status); });
     RecordKeeper::Asks asks;
     asks.fileName = [this](RecordKeeper::File file, const QString &caption, const QString &proposed) {
         return askFileName(file == RecordKeeper::File::Record ? RememberedSettings::FileDialog::SaveRecord

@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSerialPort>
 #include <QStatusBar>
 #include <QThread>
 
@@ -36,6 +35,9 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     labelMeasureUnitArray = {Window.labelMeasureUnit_1, Window.labelMeasureUnit_2, Window.labelMeasureUnit_3,
                              Window.labelMeasureUnit_4, Window.labelMeasureUnit_5, Window.labelMeasureUnit_6,
                              Window.labelMeasureUnit_7, Window.labelMeasureUnit_8, Window.labelMeasureUnit_9};
+    // A value as wide as its column ("1.00e+38") still stands apart from its unit.
+    for (QLabel *unit : qAsConst(labelMeasureUnitArray))
+        unit->setIndent(unit->fontMetrics().averageCharWidth());
     displayArray = {Window.comBoxAnalogOut1, Window.spinBoxHighScaleOut1, Window.spinBoxLowScaleOut1,
                     Window.comBoxAnalogOut2, Window.spinBoxHighScaleOut2, Window.spinBoxLowScaleOut2};
 
@@ -43,19 +45,16 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     hideMeasurementLabels();
     prepareDevicePages();
 
-    serialConnect = std::make_unique<QSerialPort>();
     SearchWindow = new Search(this);
     About = new ::About(this);
     // main() refuses to start with a malformed access code setting, so this is the code in force.
     sequence = std::make_unique<ConnectionSequence>(AccessCode::fromEnvironment().value_or(AccessCode::defaultCode));
     thread = std::make_unique<QThread>();
-    readThread = std::make_unique<ReadThread>(*serialConnect);
-    // The worker opens, uses and closes its port on the polling thread only.
+    readThread = std::make_unique<ReadThread>();
     readThread->moveToThread(thread.get());
     windowLine.keep(sequence->line());
     windowLine.keep(readThread->line());
     windowLine.keep(SearchWindow->scanLine());
-    serialConnect->moveToThread(thread.get());
     saveFileQuery = [](QWidget *parent, const QString &caption, const QString &proposed, const QString &filter) {
         return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
     };

@@ -24,7 +24,6 @@ class LineMonitor;
 class LineOverview;
 class LineOptionsDialog;
 class LinkHealth;
-class QSerialPort;
 class QThread;
 class LineFeed;
 class Search;
@@ -290,13 +289,12 @@ private:
 
     // The options and tap of every line the window opens; outlives them all.
     WindowLine windowLine;
-    // The dialogs, children of the window, and the connection sequence with its own port.
+    // The dialogs, children of the window, and the connection sequence.
     Search *SearchWindow = nullptr;
     ::About *About = nullptr;
     std::unique_ptr<ConnectionSequence> sequence;
-    // The polling worker's port, thread and worker. The worker and the port live in the polling
-    // thread; the window only steers the worker.
-    std::unique_ptr<QSerialPort> serialConnect;
+    // The polling worker's thread and worker. The worker lives in the polling thread, its line
+    // on the line's own (LineScheduler); the window only steers the worker.
     std::unique_ptr<QThread> thread;
     std::unique_ptr<ReadThread> readThread;
     // The chart on the form's chart area, with its curves curve1 (OUT1) and curve2 (OUT2).

@@ -2,7 +2,6 @@
 #include "mainwindow.h"
 #include "search.h"
 
-#include <QSerialPort>
 #include <QThread>
 
 Main::~Main()

@@ -198,8 +198,10 @@ QString RememberedSettings::folder(FileDialog dialog) const
     const QFileInfo last(stored(folderKey(dialog)).toString());
     if (last.isAbsolute() && last.isDir())
         return last.absoluteFilePath();
+    // Named whether or not it exists: a dialog given a folder that is not there opens in the
+    // working directory and takes the folder's name for the file's.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void RememberedSettings::setFolder(FileDialog dialog, const QString &folder)

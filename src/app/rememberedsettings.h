@@ -46,7 +46,8 @@ public:
     void setOverviewLine(const LineFile::Line &line);
 
     enum class FileDialog { SaveRecord, ExportFullRecord, LineMonitorSave, ChartImage, Configuration };
-    // The folder a file dialog opens in: that of its last file while it exists, else Documents.
+    // The folder a file dialog opens in: that of its last file while it exists, else Documents
+    // while that exists, else the home folder.
     QString folder(FileDialog dialog) const;
     void setFolder(FileDialog dialog, const QString &folder);
 

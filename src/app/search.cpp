@@ -26,7 +26,7 @@ QString minutesAndSeconds(qint64 ms)
 
 } // namespace
 
-Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
+Search::Search(QWidget *parent) : QDialog(parent)
 {
     Window.setupUi(this);
     // Neither a single column's width nor the row header's width can be held in the form.
@@ -41,8 +41,6 @@ Search::Search(QWidget *parent) : QDialog(parent), searchThread(serialConnect)
     connect(Window.pushButton_cancel, &QPushButton::clicked, this, &Search::close);
     portBox = new PortBox(Window.ComboBox_port);
 
-    // The port goes along with the worker: from opening to closing only the scan thread uses it.
-    serialConnect.moveToThread(&thread);
     searchThread.moveToThread(&thread);
 
     connect(&searchThread, &SearchThread::progressSignal, this, &Search::showProgress);
@@ -153,7 +151,8 @@ void Search::on_pushButton_search_clicked()
     std::optional<ScanSetting> last;
     if (lastConnectInfo)
         last = ScanSetting::of(lastConnectInfo->baudRateIndex, lastConnectInfo->dataFrameIndex);
-    const ScanPlan plan = ScanPlan::quick(quickScanOptions(), current, last);
+    const ScanPlan plan = serverSetsLine() ? ScanPlan::idsOnly(quickScanOptions(), current)
+                                           : ScanPlan::quick(quickScanOptions(), current, last);
     if (plan.probeCount() == 0) {
         Window.label_scanStatus->setText(tr("Choose at least one baud rate and one parity to scan."));
         return;
@@ -163,8 +162,13 @@ void Search::on_pushButton_search_clicked()
 
 void Search::on_pushButton_fullScan_clicked()
 {
-    if (!searchSetStop)
-        startScan(ScanPlan::full(fullScanTimings));
+    if (searchSetStop)
+        return;
+    // Over a server's line only the IDs can be tried, whichever scan is chosen.
+    startScan(serverSetsLine()
+                  ? ScanPlan::idsOnly(QuickScanOptions(), ScanSetting::of(Window.ComboBox_baudRate->currentIndex(),
+                                                                          Window.ComboBox_dataFrame->currentIndex()))
+                  : ScanPlan::full(fullScanTimings));
 }
 
 void Search::startScan(const ScanPlan &plan)
@@ -181,11 +185,10 @@ void Search::startScan(const ScanPlan &plan)
     setScanControlsEnabled(false);
     Window.label_scanStatus->clear();
 
-    serialConnect.setPortName(*line);
-    serialConnect.setDataBits(QSerialPort::Data8);
-    serialConnect.setStopBits(QSerialPort::OneStop);
+    idsOnly = serverSetsLine();
     // The last scan's thread has quit, or is about to: it must be finished before it can start.
     thread.wait();
+    searchThread.setPort(*line);
     searchThread.setPlan(plan);
     scanClock.start();
     thread.start();
@@ -205,7 +208,7 @@ void Search::on_pushButton_connect_clicked()
 void Search::on_pushButton_watchAll_clicked()
 {
     if (searchSetStop) {
-        // The scan holds the port: it stops within a probe, and the watch follows.
+        // The scan stops within a probe, and the watch follows.
         watchAfterScan = true;
         searchThread.close();
         return;
@@ -243,7 +246,7 @@ void Search::connectChosen()
         on_pushButton_connect_clicked();
         return;
     }
-    // The scan holds the port: it stops within a probe, and the connection follows.
+    // The scan stops within a probe, and the connection follows.
     connectAfterScan = true;
     searchThread.close();
 }
@@ -266,11 +269,13 @@ void Search::showProgress(int value)
 void Search::showStatus(const ScanStatus &status)
 {
     const QString dot = QString(" %1 ").arg(QChar(0x00B7));
-    Window.label_scanStatus->setText(tr("ID %1 at %2 %3")
+    const QString trying = idsOnly ? tr("ID %1 at the server's line").arg(status.id)
+                                   : tr("ID %1 at %2 %3")
                                          .arg(status.id)
                                          .arg(status.setting.baudRate)
-                                         .arg(dataFrame.value(status.setting.dataFrameIndex())) +
-                                     dot + foundText() + dot + tr("%1 left").arg(minutesAndSeconds(status.msLeft)));
+                                         .arg(dataFrame.value(status.setting.dataFrameIndex()));
+    Window.label_scanStatus->setText(trying + dot + foundText() + dot +
+                                     tr("%1 left").arg(minutesAndSeconds(status.msLeft)));
 }
 
 QString Search::foundText() const
@@ -286,7 +291,10 @@ void Search::initInterface()
     Window.pushButton_search->setText(tr("Search"));
     setScanControlsEnabled(true);
     if (scanClock.isValid())
-        Window.label_scanStatus->setText(tr("%1 in %2").arg(foundText(), minutesAndSeconds(scanClock.elapsed())));
+        Window.label_scanStatus->setText(tr("%1 in %2").arg(foundText(), minutesAndSeconds(scanClock.elapsed())) +
+                                         (idsOnly ? tr("; only IDs were tried: the server sets the line's baud "
+                                                       "rate and frame")
+                                                  : QString()));
     if (std::exchange(connectAfterScan, false))
         on_pushButton_connect_clicked();
     if (std::exchange(watchAfterScan, false))
@@ -309,16 +317,20 @@ std::optional<QString> Search::chosenLine()
 {
     QString error;
     const auto line = LineName::parse(Window.ComboBox_port->currentText(), &error);
-    if (!line || line->isNetwork()) {
-        const QString message = line ? tr("%1: the window connects over serial ports only so far; use ruvi-cli "
-                                          "for a line behind a gateway.")
-                                           .arg(line->text())
-                                     : tr("The port box names no line: %1").arg(error);
+    if (!line) {
+        const QString message = tr("The port box names no line: %1").arg(error);
         Window.label_scanStatus->setText(message);
         QMessageBox::information(this, tr("Error"), message, QMessageBox::Ok);
         return std::nullopt;
     }
     return line->text();
+}
+
+bool Search::serverSetsLine() const
+{
+    QString error;
+    const auto line = LineName::parse(Window.ComboBox_port->currentText(), &error);
+    return line && line->hasFixedLine();
 }
 
 void Search::showErrorInfo(const QString &reason)

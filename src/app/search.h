@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPair>
-#include <QSerialPort>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -29,7 +28,7 @@ class Search : public QDialog
 public:
     explicit Search(QWidget *parent = nullptr);
     // The line the scan runs on, for its options and tap.
-    ModbusLine &scanLine() { return searchThread.line(); }
+    LineClient &scanLine() { return searchThread.line(); }
     ~Search() override;
 
     // Refills the port list from the host's ports and zeroes the progress; call before showing.
@@ -76,6 +75,8 @@ private:
     // The line the port box names, in its written form; nothing, with the reason shown, when it
     // names none.
     std::optional<QString> chosenLine();
+    // The port box names a line whose settings are its server's (tcp://): a scan tries only IDs.
+    bool serverSetsLine() const;
     // Connects now, or once a running scan has stopped.
     void connectChosen();
     bool isChosen() const;
@@ -93,6 +94,7 @@ private:
     bool searchSetStop = false;
     bool connectAfterScan = false;
     bool watchAfterScan = false;
+    bool idsOnly = false; // the scan in progress, or the last, tried only IDs
     // The ID spin box was set by hand or from a row.
     bool idChosen = false;
     bool portChosen = false;
@@ -100,7 +102,6 @@ private:
     std::optional<ConnectInfo> lastConnectInfo;
     ScanTimings fullScanTimings;
     QElapsedTimer scanClock;
-    QSerialPort serialConnect;
     QThread thread;
     SearchThread searchThread;
     const QStringList baudRate{"9600", "19200", "38400", "57600", "115200"};

@@ -3,17 +3,17 @@
 void WindowLine::setOptions(const LineOptions &options)
 {
     current = options.bounded();
-    for (ModbusLine *line : qAsConst(kept))
+    for (LineClient *line : qAsConst(kept))
         line->setOptions(current);
 }
 
-void WindowLine::fit(ModbusLine &line)
+void WindowLine::fit(LineClient &line)
 {
     line.setOptions(current);
     line.setTap(&lineTap);
 }
 
-void WindowLine::keep(ModbusLine &line)
+void WindowLine::keep(LineClient &line)
 {
     fit(line);
     kept.append(&line);

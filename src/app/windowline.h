@@ -1,14 +1,14 @@
 #pragma once
 
+#include "device/linescheduler.h"
 #include "line/lineoptions.h"
 #include "line/linetap.h"
-#include "line/modbusline.h"
 
 #include <QVector>
 
 // What every line the window opens carries: one set of line options (Device > Line options,
 // kept for the next start) and one tap, which the line monitor and the link health watch
-// through the window's LineFeed. The lines that live as long as the window (the connection sequence's, the
+// through the window's LineFeed. The holds on lines that live as long as the window (the connection sequence's, the
 // polling worker's, the scan's) are kept and follow a change of options at once; a line made for
 // one task (a profile's) is fitted when it is made. It must outlive every line it fitted.
 class WindowLine
@@ -21,12 +21,12 @@ public:
     void setOptions(const LineOptions &options);
 
     // Gives line the options in force and the tap.
-    void fit(ModbusLine &line);
+    void fit(LineClient &line);
     // Fits line and keeps it following the options.
-    void keep(ModbusLine &line);
+    void keep(LineClient &line);
 
 private:
     LineTap lineTap;
     LineOptions current = LineOptions::fieldDefaults();
-    QVector<ModbusLine *> kept;
+    QVector<LineClient *> kept;
 };

@@ -58,7 +58,9 @@ the program's Export full record: the device's ID and serial number, a header, t
 reading with the ISO 8601 time and every value at its full precision (C-locale numbers, CR LF).
 Each row reaches the operating system as it is taken, so a kill loses at most the row in flight;
 the files are synced to disk every 5 seconds and at the end. A device that answers again after
-it was lost goes on in its file, unless it is another device or its columns changed.
+it was lost goes on in its file, unless it is another device or its columns changed; the unit
+system, mode and output quantities are read again every 30 seconds, and a change starts a new
+file under the new columns.
 --rotate daily starts a new file for each device with the first reading after local midnight,
 --rotate SIZE (10M, 500k, bytes) with the first reading after the file reached SIZE; a row is
 never split, and each file has the device's ID, serial number and header.
@@ -121,7 +123,7 @@ beyond, and the rows go out in order once there is room again.
 Exit status: 0 when stopped by SIGINT or SIGTERM, after the files were synced and "offline"
 published; 1 when the port cannot be opened at the start, or when readings were not written to
 their files (dropped while the disk was full, or still waiting at the end); 2 for a usage error (or options that
-cannot work, such as a folder that cannot be made or a CA file that cannot be read).)")
+cannot work, such as a folder that cannot be made or a CA file that cannot be read or holds no certificate).)")
         .arg(defaultQueue(), DeviceId::range());
 }
 

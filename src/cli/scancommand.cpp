@@ -29,7 +29,8 @@ then every other combination of the baud rates and parities allowed, each ID of 
 turn; a probe waits only as long as its request and reply take on the line plus 20 ms for the
 device's turnaround. --full runs the fixed sweep instead: every ID from %1 at 9600, 19200,
 38400, 57600 and 115200 baud, each with no, even and odd parity, 140 ms a probe, about nine
-minutes.
+minutes. Over tcp:// the server sets the line's baud rate and frame, so either scan tries only
+the IDs, at the server's line, and says so.
 
 Each transmitter is printed as soon as it is found, with the device ID, baud rate and data frame
 it has stored, its model and its serial number; one found again in a later pass is printed once.
@@ -102,7 +103,7 @@ bool sameDevice(const SearchResult &a, const SearchResult &b)
 // together.
 std::optional<ScanPlan> planOf(const QCommandLineParser &parser, const QCommandLineOption &full,
                                const QCommandLineOption &ids, const QCommandLineOption &bauds,
-                               const QCommandLineOption &frames, const QCommandLineOption &first)
+                               const QCommandLineOption &frames, const QCommandLineOption &first, bool idsOnly)
 {
     if (parser.isSet(full)) {
         for (const QCommandLineOption *option : {&ids, &bauds, &frames, &first})
@@ -110,7 +111,7 @@ std::optional<ScanPlan> planOf(const QCommandLineParser &parser, const QCommandL
                 usageError("scan", QString("--full takes no --%1").arg(option->names().first()));
                 return std::nullopt;
             }
-        return ScanPlan::full();
+        return idsOnly ? ScanPlan::idsOnly(QuickScanOptions(), ScanSetting{}) : ScanPlan::full();
     }
     QuickScanOptions options;
     QString error;
@@ -141,7 +142,7 @@ std::optional<ScanPlan> planOf(const QCommandLineParser &parser, const QCommandL
     options.stopAtFirst = parser.isSet(first);
     // The first rate and frame given are the ones the technician expects most.
     const ScanSetting current{options.baudRates.first(), options.parities.first()};
-    return ScanPlan::quick(options, current, std::nullopt);
+    return idsOnly ? ScanPlan::idsOnly(options, current) : ScanPlan::quick(options, current, std::nullopt);
 }
 
 QString statusText(const ScanStatus &status, int found)
@@ -181,31 +182,27 @@ int run(const QStringList &arguments)
     const auto line = CliOptions::parseLine(parser.value(portOption), &error);
     if (!line)
         return usageError("scan", error);
-    if (line->isNetwork())
-        return usageError("scan", line->text() + ": the scan runs on serial ports only so far");
     const QString portName = line->text();
-    const auto plan = planOf(parser, fullOption, idsOption, baudOption, frameOption, firstOption);
+    const auto plan = planOf(parser, fullOption, idsOption, baudOption, frameOption, firstOption, line->hasFixedLine());
     if (!plan)
         return ExitStatus::usageError;
+    if (line->hasFixedLine())
+        Output::message(QString("ruvi-cli scan: %1: the server sets the line's baud rate and frame; only IDs are tried")
+                            .arg(portName));
     const bool asJson = parser.isSet(jsonOption);
 
-    QSerialPort port;
-    port.setPortName(portName);
-    port.setDataBits(QSerialPort::Data8);
-    port.setStopBits(QSerialPort::OneStop);
-    SearchThread worker(port);
+    SearchThread worker;
+    worker.setPort(portName);
     worker.setPlan(*plan);
     worker.line().setOptions(*lineOptions);
     QThread thread;
-    // From opening to closing only the scan thread uses the port.
-    port.moveToThread(&thread);
     worker.moveToThread(&thread);
     QObject::connect(&thread, &QThread::started, &worker, &SearchThread::run);
     QObject::connect(&worker, &SearchThread::finishThreadSignal, &thread, &QThread::quit, Qt::DirectConnection);
     QObject::connect(&thread, &QThread::finished, qApp, &QCoreApplication::quit);
 
     QList<SearchResult> found;
-    bool openFailed = false;
+    std::optional<QString> openFailure;
     QObject::connect(&worker, &SearchThread::tableSignal, qApp, [&](const SearchResult &record) {
         for (const SearchResult &earlier : std::as_const(found))
             if (sameDevice(earlier, record))
@@ -221,7 +218,7 @@ int run(const QStringList &arguments)
     });
     QObject::connect(&worker, &SearchThread::statusSignal, qApp,
                      [&](const ScanStatus &status) { Output::progress(statusText(status, int(found.size()))); });
-    QObject::connect(&worker, &SearchThread::errorSignal, qApp, [&] { openFailed = true; });
+    QObject::connect(&worker, &SearchThread::errorSignal, qApp, [&](const QString &why) { openFailure = why; });
     StopSignals stop;
     QObject::connect(&stop, &StopSignals::stopRequested, qApp, [&] { worker.close(); });
     bool resultsLost = false;
@@ -236,8 +233,8 @@ int run(const QStringList &arguments)
     QCoreApplication::exec();
     thread.wait();
 
-    if (openFailed) {
-        Output::message(QString("ruvi-cli scan: cannot open %1: %2").arg(portName, port.errorString()));
+    if (openFailure) {
+        Output::message(QString("ruvi-cli scan: cannot open %1: %2").arg(portName, *openFailure));
         return ExitStatus::deviceFailure;
     }
     if (resultsLost)

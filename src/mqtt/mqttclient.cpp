@@ -1,5 +1,7 @@
 #include "mqttclient.h"
 
+#include "cafile.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -46,6 +48,7 @@ bool MqttClient::start(QString *error)
     mosquitto_connect_callback_set(handle, &MqttClient::onConnect);
     mosquitto_disconnect_callback_set(handle, &MqttClient::onDisconnect);
     mosquitto_publish_callback_set(handle, &MqttClient::onPublish);
+    mosquitto_log_callback_set(handle, &MqttClient::onLog);
     if (!settings.willTopic.isEmpty() &&
         mosquitto_will_set(handle, settings.willTopic.constData(), settings.willPayload.size(),
                            settings.willPayload.constData(), qos, true) != MOSQ_ERR_SUCCESS)
@@ -58,9 +61,8 @@ bool MqttClient::start(QString *error)
             return fail("the user name or password cannot be used");
     }
     if (!settings.caFile.isEmpty()) {
-        QFile ca(settings.caFile);
-        if (!ca.open(QIODevice::ReadOnly))
-            return fail(QString("CA file %1: %2").arg(settings.caFile, ca.errorString()));
+        if (const QString problem = Mqtt::caFileProblem(settings.caFile); !problem.isEmpty())
+            return fail(problem);
         if (mosquitto_tls_set(handle, QFile::encodeName(settings.caFile).constData(), nullptr, nullptr, nullptr,
                               nullptr) != MOSQ_ERR_SUCCESS)
             return fail(QString("CA file %1: cannot use it for TLS").arg(settings.caFile));
@@ -156,10 +158,21 @@ void MqttClient::onPublish(mosquitto *, void *self, int id)
         client->events.published(id);
 }
 
+void MqttClient::onLog(mosquitto *, void *self, int level, const char *text)
+{
+    // The library says what TLS refused (certificate, host name, protocol) only in its log; it
+    // calls this on the network thread, which reads tlsFailure.
+    // "OpenSSL Error[0]: error:0A000086:SSL routines::certificate verify failed": the reason last.
+    if (level == MOSQ_LOG_ERR && std::strstr(text, "SSL routines"))
+        static_cast<MqttClient *>(self)->tlsFailure = QString::fromUtf8(text).section(':', -1).trimmed();
+}
+
 QString MqttClient::reason(int code, int savedErrno) const
 {
     if (!refusal.isEmpty())
         return refusal;
+    if (code == MOSQ_ERR_TLS && !tlsFailure.isEmpty())
+        return "TLS error: " + tlsFailure;
     if (code == MOSQ_ERR_ERRNO)
         return QString::fromLocal8Bit(std::strerror(savedErrno));
     return QString::fromUtf8(mosquitto_strerror(code));
@@ -196,6 +209,7 @@ void MqttClient::run()
                 break;
             }
             refusal.clear();
+            tlsFailure.clear();
             errno = 0;
             const int code =
                 attempted ? mosquitto_reconnect_async(handle)

@@ -66,6 +66,7 @@ private:
     static void onConnect(mosquitto *, void *self, int code);
     static void onDisconnect(mosquitto *, void *self, int code);
     static void onPublish(mosquitto *, void *self, int id);
+    static void onLog(mosquitto *, void *self, int level, const char *text);
     void run();
     QString reason(int code, int savedErrno) const;
     void lost(const QString &why);
@@ -87,5 +88,6 @@ private:
 
     // The network thread's own.
     int retryDelayMs = 0;
-    QString refusal; // the broker's reason for refusing the last connection attempt
+    QString refusal;    // the broker's reason for refusing the last connection attempt
+    QString tlsFailure; // what TLS refused last ("certificate verify failed")
 };

@@ -1,9 +1,9 @@
 #include "publisher.h"
 
+#include "cafile.h"
 #include "devicepublisher.h"
 
 #include <QDir>
-#include <QFile>
 #include <utility>
 #include <vector>
 
@@ -47,9 +47,8 @@ bool Publisher::start(QString *error)
     if (!QDir().mkpath(options.queueDirectory))
         return fail(QString("queue directory %1: cannot create it").arg(options.queueDirectory));
     if (!options.caFile.isEmpty()) {
-        QFile ca(options.caFile);
-        if (!ca.open(QIODevice::ReadOnly))
-            return fail(QString("CA file %1: %2").arg(options.caFile, ca.errorString()));
+        if (const QString problem = caFileProblem(options.caFile); !problem.isEmpty())
+            return fail(problem);
     }
     if (context)
         return true;

@@ -59,8 +59,9 @@ void TestCommandLine::parse_data()
                                              << "Missing value after '--port'";
     QTest::newRow("an empty port") << QStringList{"--port="} << int(Request::Fail) << ""
                                    << "--port: \"\" names no line: use a serial port";
-    QTest::newRow("a network line") << QStringList{"--port", "modbus-tcp://[::1]"} << int(Request::Fail) << ""
-                                    << "--port: modbus-tcp://[::1]:502: the window connects over serial ports only";
+    QTest::newRow("a network line") << QStringList{"--port", "tcp://[::1]:4001", "--id", "9"} << int(Request::Run)
+                                    << "9 tcp://[::1]:4001 0 0"
+                                    << "";
     QTest::newRow("a malformed network line") << QStringList{"--port", "tcp://gw"} << int(Request::Fail) << ""
                                               << "--port: \"tcp://gw\" has no port";
     QTest::newRow("ID 0") << QStringList{"--port", "/dev/x", "--id", "0"} << int(Request::Fail) << ""

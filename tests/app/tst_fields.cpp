@@ -276,9 +276,15 @@ void TestFields::valueBeyondItsFieldIsNotWritten()
     // Changed by the user, the field loses its mark and the group goes out.
     field->setProperty("value", typed);
     QVERIFY(!field->text().startsWith(QString::fromUtf8("⚠")));
+    // Every message shown: after a Modbus connect the one that the device answers at its new
+    // address may follow the success at once.
+    QStringList shown;
+    const QObject watching; // goes before shown
+    QObject::connect(window.statusBar(), &QStatusBar::messageChanged, &watching,
+                     [&](const QString &message) { shown << message; });
     boxes = ModalBoxes::openedBy([&] {
         child<QPushButton>(&window, qPrintable(button))->click();
-        QTRY_COMPARE(window.statusBar()->currentMessage(), "Setting " + setting + " Success");
+        QTRY_VERIFY2(shown.contains("Setting " + setting + " Success"), qPrintable(shown.join(" / ")));
     });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(", ")));
     QVERIFY(writes(rig).size() > writesBefore);

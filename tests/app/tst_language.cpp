@@ -1,17 +1,22 @@
 // The program's languages: the desktop's language picks the German catalogue, any other keeps the
 // texts as written; and the catalogue holds a finished translation of every text.
 #include "framerows.h"
+#include "linemonitor.h"
 #include "mainwindow.h"
 #include "translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -27,6 +32,8 @@ private slots:
     void germanMnemonicsDistinct();
     void quantityTitlesStayAsWritten();
     void savedFramesStayEnglish();
+    void lineMonitorFits_data();
+    void lineMonitorFits();
     void qtTextsFollow();
     void catalogueFinished();
 
@@ -199,6 +206,48 @@ void TestLanguage::savedFramesStayEnglish()
 }
 
 // Qt's own texts (the message boxes' standard buttons) follow, where the system has Qt's catalogue.
+void TestLanguage::lineMonitorFits_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("badCrc");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "CRC-Fehler";
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "Bad CRC";
+}
+
+// Every header and every verdict whole in its column ("Wrong addr...", "ichtur", "Umlaufze"),
+// the Show filter in the language of the column it filters.
+void TestLanguage::lineMonitorFits()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, badCrc);
+    reinstall(locale);
+    QStringList verdicts;
+    QStringList cut;
+    {
+        LineMonitor monitor;
+        monitor.show();
+        auto *choice = monitor.findChild<QComboBox *>("comBoxVerdict");
+        for (int i = 0; i < choice->count(); ++i)
+            verdicts << choice->itemText(i);
+        auto *table = monitor.findChild<QTableView *>("tableFrames");
+        QHeaderView *header = table->horizontalHeader();
+        const int headerMargin = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < FrameRows::columns; ++column) {
+            const QString name = table->model()->headerData(column, Qt::Horizontal).toString();
+            if (header->fontMetrics().horizontalAdvance(name) + headerMargin > header->sectionSize(column))
+                cut << name;
+        }
+        const int cellMargin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int i = 2; i < choice->count(); ++i)
+            if (table->fontMetrics().horizontalAdvance(choice->itemText(i)) + cellMargin >
+                header->sectionSize(FrameRows::verdictColumn))
+                cut << choice->itemText(i);
+    }
+    reinstall(QLocale::system());
+    QVERIFY2(verdicts.contains(badCrc), qPrintable(verdicts.join(", ")));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+}
+
 void TestLanguage::qtTextsFollow()
 {
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");

@@ -1,12 +1,14 @@
 // The line overview against simulated transmitters on one line: every row with its values, a
 // silent device greyed alone and back, a device with damaged replies named as a possible ID
-// conflict, the main window's port left alone, and the list saved as the line file ruvi-cli takes.
+// conflict, the line shared with the main window without a request ever overlapping another,
+// and the list saved as the line file ruvi-cli takes.
 #include "lineoverview.h"
 #include "liverig.h"
 #include "mainwindow.h"
 #include "overviewrows.h"
 #include "quicksim.h"
 #include "simulator.h"
+#include "testtimings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +50,38 @@ bool allLive(const OverviewRows &rows)
     return true;
 }
 
+// Every row live but the one at skipped.
+bool othersLive(const OverviewRows &rows, int skipped)
+{
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (row != skipped && rows.stateText(row) != "live")
+            return false;
+    return true;
+}
+
+// Where the log shows a request coming in before the reply to the one before had gone out, or
+// a request that came damaged (two masters' bytes mixed): empty when none did. Every device of
+// the line answers, so requests and replies alternate.
+QString firstOverlap(const QList<LoggedFrame> &frames)
+{
+    for (int i = 0; i < frames.size(); ++i) {
+        const LoggedFrame &frame = frames.at(i);
+        if (frame.badCrc || frame.rx != (i % 2 == 0) || (i > 0 && frame.ms < frames.at(i - 1).ms))
+            return QString("frame %1 at %2 ms: %3 %4")
+                .arg(i)
+                .arg(frame.ms)
+                .arg(frame.rx ? "rx" : "tx")
+                .arg(QString(frame.bytes.toHex(' ')));
+    }
+    return QString();
+}
+
+int requestsTo(const QList<LoggedFrame> &frames, int id)
+{
+    return int(std::count_if(frames.cbegin(), frames.cend(),
+                             [id](const LoggedFrame &f) { return f.rx && quint8(f.bytes.at(0)) == id; }));
+}
+
 QString cell(const OverviewRows &rows, int row, int column)
 {
     return rows.data(rows.index(row, column), Qt::DisplayRole).toString();
@@ -62,9 +96,8 @@ class TestLineOverview : public QObject
 private slots:
     void tenDevicesOneSilent();
     void damagedRepliesHintAtConflict();
-    void mainWindowsPortIsLeftAlone();
+    void sharesTheLineWithTheMainWindow();
     void savesTheLineFile();
-    void mainWindowKeepsItsPort();
 };
 
 void TestLineOverview::tenDevicesOneSilent()
@@ -123,27 +156,55 @@ void TestLineOverview::damagedRepliesHintAtConflict()
     QTRY_VERIFY_WITH_TIMEOUT(rows.stateText(0) == "live" && rows.stateText(2) == "live", waitMs);
 }
 
-void TestLineOverview::mainWindowsPortIsLeftAlone()
+// The main window connected to one transmitter while the overview polls the others at three
+// line settings: both go on, and the simulator's frame log shows every request after the reply
+// to the one before. Opening another row moves the main window there, with the overview going on.
+void TestLineOverview::sharesTheLineWithTheMainWindow()
 {
-    const QVector<DeviceConfig> devices = devicesAtThreeLines(2);
-    Simulator sim(devices, QuickSim::options());
+    const QVector<DeviceConfig> devices = devicesAtThreeLines(6);
+    QTemporaryDir dir;
+    const QString log = dir.filePath("frames.log");
+    Simulator sim(devices, QuickSim::options(log));
     QVERIFY(sim.start());
-    LineOverview overview;
-    overview.watch(lineOf(sim, devices));
-    overview.setBusyPort(sim.portPath());
-    overview.start();
-    QVERIFY(!overview.isPolling());
-    QVERIFY2(overview.statusText().contains("main window is connected on " + sim.portPath()),
-             qPrintable(overview.statusText()));
+    Main window;
+    window.setJournalFolder(dir.filePath("journal"));
+    window.setConnectionTimings(TestTimings::requests());
+    window.setWorkerTimings(TestTimings::worker());
+    const LineFile::Line line = lineOf(sim, devices);
+    ConnectInfo main = line.devices.at(1);
+    main.portName = line.portName;
+    window.connect(main);
+    QVERIFY(window.isConnected());
 
-    overview.setBusyPort(QString());
-    overview.start();
-    QVERIFY(overview.isPolling());
-    QTRY_VERIFY_WITH_TIMEOUT(allLive(*overview.rows()), waitMs);
-    // The main window connects there: the rounds end.
-    overview.setBusyPort(sim.portPath());
-    QVERIFY(!overview.isPolling());
-    QVERIFY2(overview.statusText().startsWith("Stopped"), qPrintable(overview.statusText()));
+    auto *overview = window.findChild<LineOverview *>();
+    overview->watch(line);
+    overview->start();
+    OverviewRows &rows = *overview->rows();
+    QTRY_VERIFY_WITH_TIMEOUT(othersLive(rows, 1), waitMs);
+    QCOMPARE(rows.stateText(1), QString("in the main window"));
+    QVERIFY(!rows.isStale(1));
+    QVERIFY2(overview->statusText().contains("ID 2 is polled by the main window"), qPrintable(overview->statusText()));
+    // Both keep polling: the main window's device and the overview's each get requests on.
+    const QList<LoggedFrame> before = readFrameLog(log);
+    QTRY_VERIFY_WITH_TIMEOUT(requestsTo(readFrameLog(log), 2) > requestsTo(before, 2) + 20 &&
+                                 requestsTo(readFrameLog(log), 5) > requestsTo(before, 5) + 4,
+                             waitMs);
+    QVERIFY(overview->isPolling());
+
+    // Opening device 4's row: the main window goes there, the overview takes device 2 back.
+    overview->table()->selectRow(3);
+    // The record of device 2 is given up when asked.
+    ModalBoxes::openedBy([&] { overview->findChild<QPushButton *>("overviewOpen")->click(); }, "Discard");
+    QTRY_VERIFY_WITH_TIMEOUT(window.isConnected() && window.windowTitle().contains("Device ID 4"), waitMs);
+    QVERIFY(overview->isPolling());
+    QTRY_VERIFY_WITH_TIMEOUT(othersLive(rows, 3) && rows.stateText(1) == "live", waitMs);
+    QCOMPARE(rows.stateText(3), QString("in the main window"));
+    window.findChild<QAction *>("MenuDisconnect")->trigger();
+    overview->stop();
+    sim.stop();
+
+    const QString overlap = firstOverlap(readFrameLog(log));
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
 }
 
 void TestLineOverview::savesTheLineFile()
@@ -167,27 +228,6 @@ void TestLineOverview::savesTheLineFile()
     other.findChild<QPushButton *>("overviewOpenLine")->click();
     QCOMPARE(other.line().portName, QString("/dev/ttyUSB7"));
     QCOMPARE(other.rows()->rowCount(), 2);
-}
-
-// The window's connection and Disconnect tell the overview which port is taken.
-void TestLineOverview::mainWindowKeepsItsPort()
-{
-    LiveRig::Connected rig;
-    QString error;
-    QVERIFY2(rig.connect(&error), qPrintable(error));
-    auto *overview = rig.window().findChild<LineOverview *>();
-    QVERIFY(overview);
-    const QString port = rig.simulator().portPath();
-    overview->watch({port, {{rig.id(), {}, 0, 0}}});
-    overview->start();
-    QVERIFY(!overview->isPolling());
-    QVERIFY2(overview->statusText().contains("main window is connected on " + port),
-             qPrintable(overview->statusText()));
-    rig.window().findChild<QAction *>("MenuDisconnect")->trigger();
-    overview->start();
-    QVERIFY(overview->isPolling());
-    QTRY_VERIFY_WITH_TIMEOUT(allLive(*overview->rows()), waitMs);
-    overview->stop();
 }
 
 QTEST_MAIN(TestLineOverview)

@@ -193,8 +193,18 @@ void TestLinkHealth::summaryAndDisconnect()
              qPrintable(label->text()));
 
     LiveRig::child<QAction>(&window, "MenuDisconnect")->trigger();
-    QCOMPARE(window.statusBar()->currentMessage(), "Disconnected from device 7 on " + port);
+    const QString disconnected = "Disconnected from device 7 on " + port;
+    QCOMPARE(window.statusBar()->currentMessage(), disconnected);
     QVERIFY(label->isHidden());
+    // Whatever the link health leaves it of the bar's width, the whole message is in reach.
+    QCOMPARE(window.statusBar()->toolTip(), disconnected);
+
+    // Connected again, the status no longer says the connection ended.
+    window.setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
+    QVERIFY2(rig.connect(&error), qPrintable(error));
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+    QCOMPARE(window.statusBar()->toolTip(), QString());
 }
 
 void TestLinkHealth::noiseCountedApart()

@@ -185,12 +185,14 @@ void TestLive::saveRecord()
     child<QAction>(&window, "menuSave_record")->trigger();
     QCOMPARE(files.calls, 1);
     QCOMPARE(files.parent, &window);
-    // The name proposed in the Documents folder: the serial number and the connection's start.
+    // The name proposed in the Documents folder (the home folder without one): the serial number
+    // and the connection's start.
     QCOMPARE(files.arguments.size(), 3);
     QCOMPARE(files.arguments[0], QString("Save record file"));
     QCOMPARE(files.arguments[2], QString("CSV Files (*.csv);;All Files (*)"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(documents) + R"(/ruvi-RV24030001-\d{8}-\d{4}\.csv$)")
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(folder) + R"(/ruvi-RV24030001-\d{8}-\d{4}\.csv$)")
                  .match(files.arguments[1])
                  .hasMatch(),
              qPrintable(files.arguments[1]));

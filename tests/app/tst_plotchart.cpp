@@ -1,5 +1,6 @@
 // The chart: its set-up, gaps, spikes at every zoom, following the data, and a redraw whose
 // cost does not grow with the record.
+#include "commalocale.h"
 #include "summarygraph.h"
 #include "timeaxisitem.h"
 #include "timechart.h"
@@ -72,6 +73,8 @@ private slots:
     void clockStepBackKeepsChart();
     void clockStepBackInLongRecord();
     void valuesThatAreNoNumbersAreGaps();
+    void equalChannelsBothShow();
+    void axisNumbersWithPoints();
     void redrawCostStaysFlat();
 
 private:
@@ -137,7 +140,7 @@ void TestPlotChart::setUp()
     QVERIFY(plot->interactions().testFlag(QCP::iRangeDrag));
     QVERIFY(plot->interactions().testFlag(QCP::iRangeZoom));
     QCOMPARE(chart->curve1()->pen(), QPen(QColor(255, 0, 0), 1.5));
-    QCOMPARE(chart->curve2()->pen(), QPen(QColor(0, 0, 255), 1.5));
+    QCOMPARE(chart->curve2()->pen(), QPen(QColor(0, 0, 255), 2.5));
 }
 
 void TestPlotChart::gaps_data()
@@ -371,6 +374,41 @@ void TestPlotChart::valuesThatAreNoNumbersAreGaps()
     QCOMPARE(gapCount(drawn(0).runs), 3);
     QCOMPARE(gapCount(drawn(1).runs), 0);
     QVERIFY(plot->yAxis->range().upper < 100);
+}
+
+// Two channels that read alike draw one over the other: both must still show.
+void TestPlotChart::equalChannelsBothShow()
+{
+    for (int i = 0; i < 60; ++i)
+        chart->append(start + i, 20 + (i % 7) * 0.5, 20 + (i % 7) * 0.5);
+    plot->replot();
+    const QImage image = plot->toPixmap().toImage();
+    const QRect area = plot->axisRect()->rect().adjusted(2, 2, -2, -2);
+    int red = 0;
+    int blue = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+            blue += c.blue() > c.red() + 80 && c.blue() > c.green() + 80;
+        }
+    QVERIFY2(red > 200 && blue > 200, qPrintable(QString("red %1, blue %2 pixels").arg(red).arg(blue)));
+}
+
+// The readings show with a point whatever the desktop's locale: the axes write them so too.
+void TestPlotChart::axisNumbersWithPoints()
+{
+    CommaLocale comma;
+    QString error;
+    QVERIFY2(comma.apply(&error), qPrintable(error));
+    QCustomPlot german;
+    german.resize(820, 400);
+    TimeChart germanChart(&german);
+    for (int i = 0; i < 10; ++i)
+        germanChart.append(start + i, 24.5 + i * 0.01, 42.1 + i * 0.05);
+    german.replot();
+    const QStringList labels = german.yAxis->tickVectorLabels().toList() + german.yAxis2->tickVectorLabels().toList();
+    QVERIFY2(labels.filter(".").size() > 0 && labels.filter(",").isEmpty(), qPrintable(labels.join(" ")));
 }
 
 // A coarse guard against a redraw that walks the whole record; the benchmark measures it.

@@ -118,9 +118,8 @@ void TestPortSettings::connectionAndWorker()
         QVERIFY(!line.requests(1, ConnectionSequence::defaultTimings()).word(Constant::prodType));
         line.close();
     } else {
-        QSerialPort workerPort;
         QThread thread;
-        ReadThread readThread(workerPort);
+        ReadThread readThread;
         readThread.line().setTap(&recorder.tap);
         ReadThread::Timings timings;
         timings.readFloat = {1, 0, 5};
@@ -128,7 +127,6 @@ void TestPortSettings::connectionAndWorker()
         readThread.setTimings(timings);
         readThread.setValue(info, Constant::normalMode, true, true, true, Constant::prodM47Curr);
         readThread.moveToThread(&thread);
-        workerPort.moveToThread(&thread);
         connect(&thread, &QThread::started, &readThread, &ReadThread::run);
         thread.start();
         QTRY_VERIFY(recorder.all().size() >= 2);

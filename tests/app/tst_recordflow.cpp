@@ -405,6 +405,26 @@ void TestRecordFlow::deviceValues()
              (QStringList{exported, exported, exported, exported}));
 }
 
+namespace {
+
+// The first and last columns, in the window, where the label's text is drawn dark.
+QPair<int, int> inkColumns(QLabel *label)
+{
+    const QImage image = label->grab().toImage();
+    int first = std::numeric_limits<int>::max();
+    int last = std::numeric_limits<int>::min();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    const int left = label->mapTo(label->window(), QPoint(0, 0)).x();
+    return {left + first, left + last};
+}
+
+} // namespace
+
 void TestRecordFlow::hugeValuesKeepWindowWidth()
 {
     LiveRig::Connected rig(LiveRig::device(3, 2));
@@ -421,6 +441,16 @@ void TestRecordFlow::hugeValuesKeepWindowWidth()
     QCoreApplication::processEvents();
     QCOMPARE(child<QLabel>(&window, "labelMeasureValue_9")->text(), QString("-3.40e+38"));
     QCOMPARE(window.width(), width);
+    // Each value stands apart from its unit ("1.00e+38℃" ran together).
+    for (int n = 1; n <= 9; ++n) {
+        auto *value = child<QLabel>(&window, qPrintable(QString("labelMeasureValue_%1").arg(n)));
+        auto *unit = child<QLabel>(&window, qPrintable(QString("labelMeasureUnit_%1").arg(n)));
+        const QPair<int, int> valueInk = inkColumns(value);
+        const QPair<int, int> unitInk = inkColumns(unit);
+        QVERIFY2(unitInk.first - valueInk.second >= 6,
+                 qPrintable(
+                     QString("%1: value ink to %2, unit ink from %3").arg(n).arg(valueInk.second).arg(unitInk.first)));
+    }
     // The fault this guards against: every digit of such a value widens the window.
     child<QLabel>(&window, "labelMeasureValue_9")->setText(QString::asprintf("%.2f", -3.4e38));
     QTRY_VERIFY(window.width() > width);

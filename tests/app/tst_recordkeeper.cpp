@@ -3,6 +3,7 @@
 #include "recordkeeper.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,8 @@ private slots:
     void rowsAtTheInterval();
     void settle_data();
     void settle();
+    void statusAfterSaving_data();
+    void statusAfterSaving();
 };
 
 namespace {
@@ -102,6 +105,40 @@ void TestRecordKeeper::settle()
     if (named)
         QCOMPARE(QFile(dir.filePath("kept.csv")).size(), qint64(k.keeper.record().log().toCsv().size()));
     QVERIFY(k.warnings.isEmpty());
+    k.keeper.end();
+}
+
+void TestRecordKeeper::statusAfterSaving_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<QString>("file"); // in the test's folder; empty: the dialog cancelled
+    QTest::addColumn<QStringList>("status");
+    QTest::newRow("saved") << false << "kept.csv" << QStringList{"Record saved to kept.csv"};
+    QTest::newRow("not saved") << false << "missing/kept.csv" << QStringList{"Record not saved"};
+    QTest::newRow("exported") << true << "full.csv" << QStringList{"Full record exported to full.csv"};
+    // After its box, the status bar stayed blank.
+    QTest::newRow("not exported") << true << "missing/full.csv" << QStringList{"Full record not exported"};
+    QTest::newRow("cancelled") << true << QString() << QStringList{};
+}
+
+// What became of a save or an export stays in the status bar once its box is gone.
+void TestRecordKeeper::statusAfterSaving()
+{
+    QFETCH(bool, exporting);
+    QFETCH(QString, file);
+    QFETCH(QStringList, status);
+    QTemporaryDir dir;
+    Keeper k(dir);
+    k.keeper.start(1, "RV1");
+    k.readings(2);
+    k.path = file.isEmpty() ? QString() : dir.filePath(file);
+    QSignalSpy told(&k.keeper, &RecordKeeper::told);
+    exporting ? k.keeper.exportFullRecord() : k.keeper.saveRecord();
+    QStringList shown;
+    for (const QList<QVariant> &signal : told)
+        shown << signal.at(0).toString();
+    QCOMPARE(shown, status);
+    QCOMPARE(k.warnings.size(), status.value(0).contains(" not ") ? 1 : 0);
     k.keeper.end();
 }
 

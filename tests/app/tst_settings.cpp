@@ -76,6 +76,8 @@ private slots:
     void unusableValueFallsBack_data();
     void unusableValueFallsBack();
     void unnamedProgramKeepsThemForTheRun();
+    void noDocumentsFolder_data();
+    void noDocumentsFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> settingsDir;
@@ -336,6 +338,31 @@ void TestSettings::unusableValueFallsBack()
     for (const QString &item : fallingBack)
         expected[item] = defaults[item];
     QCOMPARE(loaded(), expected);
+}
+
+void TestSettings::noDocumentsFolder_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("Documents there") << true;
+    // The dialogs opened in the working directory, and the monitor proposed "Documents" as the
+    // file's name.
+    QTest::newRow("no Documents") << false;
+}
+
+void TestSettings::noDocumentsFolder()
+{
+    QFETCH(bool, documents);
+    QTemporaryDir home;
+    if (documents)
+        QVERIFY(QDir(home.path()).mkdir("Documents"));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    const QString folder = RememberedSettings().folder(FileDialog::LineMonitorSave);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(folder, documents ? home.filePath("Documents") : home.path());
 }
 
 void TestSettings::unnamedProgramKeepsThemForTheRun()

@@ -40,6 +40,7 @@ class TestCliGateway : public QObject
 private slots:
     void commandsOverEachKind_data();
     void commandsOverEachKind();
+    void scanTriesOnlyIds();
     void refusedConnectionIsNamed_data();
     void refusedConnectionIsNamed();
     void refusedComPortOptionIsSaid_data();
@@ -94,6 +95,31 @@ void TestCliGateway::commandsOverEachKind()
     }
     QVERIFY(!heard[0].isEmpty());
     QCOMPARE(heard[1], heard[0]);
+}
+
+// ser2net keeps its port at 9600 N81: the scan tries the IDs there and finds the devices at that
+// line, not the one at 19200.
+void TestCliGateway::scanTriesOnlyIds()
+{
+    CliRig::Line line({CliRig::device("id=2"), CliRig::device("id=5"), CliRig::device("id=7,baud=19200")});
+    QString error;
+    QVERIFY2(line.start(&error), qPrintable(error));
+    Ser2net server;
+    QVERIFY2(server.start(line.port(), &error), qPrintable(error));
+    const QString port = QString("tcp://127.0.0.1:%1").arg(server.rawPort());
+    const CliRig::Run run = CliRig::run({"scan", "--port", port, "--ids", "1-8"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains(port + ": the server sets the line's baud rate and frame; only IDs are tried"),
+             qPrintable(run.err));
+    QStringList ids;
+    for (const QString &row : run.out.split('\n', Qt::SkipEmptyParts).mid(1))
+        ids << row.section(' ', 0, 0, QString::SectionSkipEmpty);
+    QCOMPARE(ids, (QStringList{"2", "5"}));
+    int probes = 0;
+    for (const LoggedFrame &frame : line.frames())
+        if (frame.rx && quint8(frame.bytes.at(1)) == 3 && frame.bytes.size() == 8 && ++probes)
+            QCOMPARE(frame.baud, 9600);
+    QVERIFY(probes >= 8);
 }
 
 void TestCliGateway::refusedConnectionIsNamed_data()

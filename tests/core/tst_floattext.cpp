@@ -29,7 +29,8 @@ void TestFloatText::shortest_data()
     QTest::newRow("0.1") << 0.1f << "0.1";
     QTest::newRow("negative") << -40.25f << "-40.25";
     QTest::newRow("whole") << 80.0f << "80";
-    QTest::newRow("negative zero") << -0.0f << "-0";
+    // As JSON writes it, so that CSV and JSON agree.
+    QTest::newRow("negative zero") << -0.0f << "0";
     QTest::newRow("largest") << std::numeric_limits<float>::max() << "3.4028235e+38";
     QTest::newRow("smallest subnormal") << std::numeric_limits<float>::denorm_min() << "1e-45";
     QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << "nan";

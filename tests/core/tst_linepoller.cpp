@@ -1,103 +1,63 @@
-// The line poller's view of a device: a failed poll keeps the connection, a device silent beyond
-// the stale time is lost and taken back by its unlock and serial number, another transmitter in
-// its place gets a connection sequence of its own.
-#include "device/rejoin.h"
-#include "factorysettings.h"
+// The line poller notices a device whose columns changed while it polled (its unit system, its
+// mode or an output's quantity set at the device itself): it reads the device again, so that
+// what it logs goes under the columns the device has now.
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "quicksim.h"
-#include "registerpeer.h"
 #include "simulator.h"
 #include "workers/linepoller.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-QVector<quint16> textWords(const QByteArray &text)
-{
-    const QByteArray bytes = text.leftJustified(16, '\0');
-    QVector<quint16> words;
-    for (int i = 0; i < 16; i += 2)
-        words.append(quint16((quint8(bytes[i]) << 8) | quint8(bytes[i + 1])));
-    return words;
-}
-
-} // namespace
-
 class TestLinePoller : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void failedPollKeepsTheConnection();
-    void lostDeviceIsTakenBack_data();
-    void lostDeviceIsTakenBack();
+    void readsChangedColumnsAgain_data();
+    void readsChangedColumnsAgain();
 };
 
-void TestLinePoller::failedPollKeepsTheConnection()
+void TestLinePoller::readsChangedColumnsAgain_data()
 {
-    // Once connected, every fifth reply lost and no retries: polls fail now and then, never for
-    // the stale time.
-    Simulator sim({DeviceConfig()}, QuickSim::options());
-    QVERIFY(sim.start());
-    LinePoller poller(sim.portPath(), {ConnectInfo{1, {}, 0, 0}}, AccessCode::defaultCode, 100);
-    QSignalSpy connected(&poller, &LinePoller::connected);
-    QSignalSpy lost(&poller, &LinePoller::lost);
-    QSignalSpy answering(&poller, &LinePoller::answering);
-    QString error;
-    QVERIFY2(poller.open(&error), qPrintable(error));
-    poller.start();
-    QTRY_COMPARE(connected.size(), 1);
-    QVERIFY(sim.setFault(1, Fault::Silent, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(answering.size() >= 2, 10000);
-    QVERIFY(lost.size() >= 2);
-    QCOMPARE(connected.size(), 1);
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("value");
+    QTest::newRow("unit system to imperial") << int(Constant::phyUnit) << 1;
+    QTest::newRow("mode") << int(Constant::prodMode) << 0;
+    QTest::newRow("OUT2's quantity") << int(Constant::ch2_phyQuantity) << 3;
 }
 
-void TestLinePoller::lostDeviceIsTakenBack_data()
+void TestLinePoller::readsChangedColumnsAgain()
 {
-    QTest::addColumn<QByteArray>("serialAfter");
-    QTest::newRow("the same device") << QByteArray("RV24030001");
-    QTest::newRow("another device at its ID") << QByteArray("RV99999999");
-}
-
-void TestLinePoller::lostDeviceIsTakenBack()
-{
-    QFETCH(QByteArray, serialAfter);
+    QFETCH(int, address);
+    QFETCH(int, value);
     DeviceConfig config;
-    config.serial = "RV24030001";
-    RegisterPeer peer(1, factoryRegisters(config));
-    LinePoller poller(peer.port(), {peer.info(0)}, AccessCode::defaultCode, 100);
-    QSignalSpy connected(&poller, &LinePoller::connected);
-    QSignalSpy reading(&poller, &LinePoller::reading);
-    QSignalSpy answering(&poller, &LinePoller::answering);
+    config.id = 4;
+    Simulator sim({config}, QuickSim::options());
     QString error;
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    ConnectInfo device{4, QString(), 0, 0};
+    LinePoller poller(sim.portPath(), {device}, AccessCode::defaultCode, 20);
+    poller.setShapeCheckMs(100);
+    QSignalSpy connected(&poller, &LinePoller::connected);
+    QSignalSpy readings(&poller, &LinePoller::reading);
     QVERIFY2(poller.open(&error), qPrintable(error));
     poller.start();
-    QTRY_VERIFY(reading.size() >= 2);
+    QTRY_COMPARE(connected.count(), 1);
+    const auto first = connected.first().at(1).value<DeviceModel>();
+    QTRY_VERIFY(readings.count() >= 10);
+    QCOMPARE(connected.count(), 1);
 
-    peer.silenceRequests(peer.requests().size() + 1, 1000000);
-    QTest::qWait(Rejoin::lostAfterMs + 500);
-    peer.setWords(Constant::serialNo, textWords(serialAfter));
-    const int before = peer.requests().size();
-    peer.silenceRequests(0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(reading.size() >= 4 && answering.size() + connected.size() >= 2, 15000);
-
-    // Its first request after the silence is the unlock, then its serial number is read.
-    const QList<QByteArray> after = peer.requests().mid(before);
-    const auto answered = std::find_if(after.begin(), after.end(), [](const QByteArray &r) {
-        return quint8(r.at(1)) == 0x10 && ((quint8(r.at(2)) << 8) | quint8(r.at(3))) == Constant::mainFunction;
-    });
-    QVERIFY(answered != after.end());
-    QCOMPARE((quint8(answered[1].at(2)) << 8) | quint8(answered[1].at(3)), Constant::serialNo);
-    const bool same = serialAfter == "RV24030001";
-    QCOMPARE(connected.size(), same ? 1 : 2);
-    QCOMPARE(answering.size(), same ? 1 : 0);
-    if (!same)
-        QCOMPARE(connected.last().at(1).value<DeviceModel>().info.serialNo, QString(serialAfter));
+    QVERIFY(sim.registerWord(4, address) != quint16(value));
+    QVERIFY(sim.setWord(4, address, quint16(value)));
+    QTRY_COMPARE(connected.count(), 2);
+    const auto again = connected.at(1).at(1).value<DeviceModel>();
+    QVERIFY2(LivePoll::columns(again) != LivePoll::columns(first), qPrintable(LivePoll::columns(again).join(", ")));
+    readings.clear();
+    QTRY_VERIFY(readings.count() >= 10);
+    QCOMPARE(connected.count(), 2);
 }
 
-QTEST_MAIN(TestLinePoller)
+QTEST_GUILESS_MAIN(TestLinePoller)
 #include "tst_linepoller.moc"

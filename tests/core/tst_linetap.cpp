@@ -185,16 +185,14 @@ void TestLineTap::everyOwnerReports()
 
     // The polling worker: a poll, a page read and a write command.
     {
-        QSerialPort port;
         QThread thread;
-        ReadThread worker(port);
+        ReadThread worker;
         worker.line().setTap(&tap);
         ReadThread::Timings timings;
         timings.delayTime = 20;
         worker.setTimings(timings);
         worker.setValue(lineOf(sim, 1), Constant::normalMode, true, true, true, Constant::prodM47Curr);
         worker.moveToThread(&thread);
-        port.moveToThread(&thread);
         connect(&thread, &QThread::started, &worker, &ReadThread::run);
         QSignalSpy written(&worker, &ReadThread::writeSignal);
         worker.setPage(Constant::measurementPage);
@@ -208,14 +206,12 @@ void TestLineTap::everyOwnerReports()
 
     // The scan, stopped after its first probes.
     {
-        QSerialPort port;
-        port.setPortName(sim.portPath());
         QThread thread;
-        SearchThread scan(port);
+        SearchThread scan;
+        scan.setPort(sim.portPath());
         scan.line().setTap(&tap);
         scan.setPlan(ScanPlan::full({{1, 0, 5}, {1, 0, 50}}));
         scan.moveToThread(&thread);
-        port.moveToThread(&thread);
         connect(&thread, &QThread::started, &scan, &SearchThread::run);
         connect(&scan, &SearchThread::finishThreadSignal, &thread, &QThread::quit, Qt::DirectConnection);
         QSignalSpy found(&scan, &SearchThread::tableSignal);
@@ -250,16 +246,14 @@ void TestLineTap::oneThreadAtATime()
     LineTap tap;
     Recorder recorder(tap);
 
-    QSerialPort port;
     QThread thread;
-    ReadThread worker(port);
+    ReadThread worker;
     worker.line().setTap(&tap);
     ReadThread::Timings timings;
     timings.delayTime = 0;
     worker.setTimings(timings);
     worker.setValue(lineOf(sims.second, 2), Constant::normalMode, true, true, true, Constant::prodM47Curr);
     worker.moveToThread(&thread);
-    port.moveToThread(&thread);
     connect(&thread, &QThread::started, &worker, &ReadThread::run);
     thread.start();
 

@@ -1,12 +1,16 @@
 // Why a port cannot be opened, in the user's words, for every opener.
 #include "device/serialline.h"
 #include "line/connectinfo.h"
+#include "line/linesettings.h"
 #include "line/porterror.h"
 #include "pseudoterminal.h"
 
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QSerialPort::SerialPortError)
 
@@ -19,6 +23,8 @@ private slots:
     void wording();
     void missingPort();
     void busyPort();
+    void leftSettings_data();
+    void leftSettings();
     void location_data();
     void location();
 };
@@ -73,6 +79,42 @@ void TestPortError::busyPort()
     QVERIFY(!second.open(ConnectInfo{1, pty.serialPath(), 0, 0}));
     QVERIFY2(PortError::openFailure(second.port()).endsWith("Another program holds the port; close it and try again."),
              qPrintable(PortError::openFailure(second.port())));
+}
+
+void TestPortError::leftSettings_data()
+{
+    QTest::addColumn<int>("dataFrame");
+    for (int frame = 0; frame < 6; ++frame)
+        QTest::newRow(qPrintable(LineSettings::frameName(frame))) << frame;
+}
+
+// A program killed while it held the port leaves the terminal as it set it (clocal ignpar); on
+// a pseudo-terminal, which drops parity, an E or O frame at the same baud rate then changed
+// nothing and was refused with "Invalid argument".
+void TestPortError::leftSettings()
+{
+    QFETCH(int, dataFrame);
+    PseudoTerminal pty;
+    QString error;
+    QVERIFY2(pty.open(&error), qPrintable(error));
+    const ConnectInfo info{1, pty.serialPath(), 1, dataFrame};
+    // What QSerialPort sets at that line, never restored.
+    const int fd = ::open(QFile::encodeName(pty.serialPath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    termios left{};
+    QCOMPARE(tcgetattr(fd, &left), 0);
+    cfmakeraw(&left);
+    cfsetspeed(&left, B19200);
+    left.c_cflag |= CLOCAL | CREAD | (LineSettings::stopBitsOf(dataFrame) == QSerialPort::TwoStop ? CSTOPB : 0) |
+                    (LineSettings::parityOf(dataFrame) == QSerialPort::OddParity ? PARODD : 0);
+    left.c_iflag |= IGNPAR;
+    QCOMPARE(tcsetattr(fd, TCSANOW, &left), 0);
+    ::close(fd);
+
+    SerialLine line;
+    QVERIFY2(line.open(info), qPrintable(line.openFailure()));
+    QCOMPARE(line.port().parity(), LineSettings::parityOf(dataFrame));
+    QCOMPARE(line.port().baudRate(), 19200);
 }
 
 void TestPortError::location_data()

@@ -142,6 +142,22 @@ void TestProfile::malformed_data()
     QTest::newRow("value true") << profileWith(R"({"alarm_latch": true})") << "alarm_latch: a name or a number";
     QTest::newRow("value null") << profileWith(R"({"unit": null})") << "unit: a name or a number";
     QTest::newRow("value a list") << profileWith(R"({"filter": [1]})") << "filter: a name or a number";
+    // JSON readers keep one of two equal keys; which the user meant is not known.
+    QTest::newRow("a setting twice") << profileWith(R"({"unit": 0, "filter": 2, "unit": 1})")
+                                     << "\"unit\" appears twice in \"settings\"";
+    QTest::newRow("a top key twice") << QByteArray(R"({"format": "ruvi-profile", "version": 1, "settings": )"
+                                                   R"({"unit": 0}, "version": 1})")
+                                     << "\"version\" appears twice at the top";
+    QTest::newRow("a device key twice, escaped")
+        << QByteArray(R"({"format": "ruvi-profile", "version": 1, "device": {"mode": 1, "m\u006fde": 2}, )"
+                      R"("settings": {"unit": 0}})")
+        << "\"mode\" appears twice in \"device\"";
+    QTest::newRow("a whole number as text")
+        << profileWith(R"({"modbus_id": "5"})") << "modbus_id: a number is wanted, not the text \"5\"";
+    QTest::newRow("an offset as text") << profileWith(R"({"temp_offset": "0.5"})")
+                                       << "temp_offset: a number is wanted, not the text \"0.5\"";
+    QTest::newRow("a baud rate as text") << profileWith(R"({"baud": "9600"})")
+                                         << "baud: a number is wanted, not the text \"9600\"";
 }
 
 void TestProfile::malformed()

@@ -97,11 +97,9 @@ private:
 class Scan : public QObject
 {
 public:
-    explicit Scan(const QString &portName) : worker(port)
+    explicit Scan(const QString &portName)
     {
-        port.setPortName(portName);
-        port.setDataBits(QSerialPort::Data8);
-        port.setStopBits(QSerialPort::OneStop);
+        worker.setPort(portName);
         worker.setPlan(ScanPlan::full(loadTolerantTimings));
         connect(&worker, &SearchThread::progressSignal, this, [this](int percent) { progress.append(percent); });
         connect(&worker, &SearchThread::tableSignal, this, [this](const SearchResult &record) {
@@ -117,7 +115,6 @@ public:
 
     void run() { worker.run(); }
 
-    QSerialPort port;
     SearchThread worker;
     bool stopOnRecord = false;
     QVector<int> progress;
@@ -354,7 +351,9 @@ void TestSearchThread::stopWhileReadingDeviceReportsIt()
     QCOMPARE(scan.events, (QStringList{"table", "finish", "finishThread"}));
     QCOMPARE(scan.progress, (QVector<int>{0, 0}));
     QCOMPARE(peer.requests().size(), 2 + 3);
-    QVERIFY(!scan.port.isOpen());
+    // The scan let go of its port: another may open it.
+    QSerialPort after(peer.port());
+    QVERIFY(after.open(QIODevice::ReadWrite));
 }
 
 void TestSearchThread::unopenablePortThenGoodPort()
@@ -368,7 +367,7 @@ void TestSearchThread::unopenablePortThenGoodPort()
     device.id = 1;
     ScriptedPeer peer([&](const QByteArray &request) { return answer({device}, request); });
     scan.events.clear();
-    scan.port.setPortName(peer.port());
+    scan.worker.setPort(peer.port());
     scan.stopOnRecord = true;
     scan.run();
     QCOMPARE(scan.events, (QStringList{"table", "finish", "finishThread"}));
@@ -429,14 +428,13 @@ void TestSearchThread::quickScanOptions()
     const ScanPlan plan = ScanPlan::quick(quick, ScanSetting{}, std::nullopt);
     Scan scan(simulator.portPath());
     scan.worker.setPlan(plan);
-    // The port's baud rate and the parity the scan said it tried as each probe began (a
-    // pseudo-terminal may refuse a parity, so the port's own cannot be read back).
+    // The setting the scan said it tried as each probe began; the frame log below shows the
+    // baud rate it went out at (a pseudo-terminal may refuse a parity, so that is not read back).
     QStringList portSettings;
     QList<ScanStatus> statuses;
     connect(&scan.worker, &SearchThread::statusSignal, this, [&](const ScanStatus &status) {
         portSettings.append(
-            QString("%1 %2 %3").arg(scan.port.baudRate()).arg(parityName(status.setting.parity)).arg(status.id));
-        QCOMPARE(status.setting.baudRate, scan.port.baudRate());
+            QString("%1 %2 %3").arg(status.setting.baudRate).arg(parityName(status.setting.parity)).arg(status.id));
         statuses.append(status);
     });
     scan.run();

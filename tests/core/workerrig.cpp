@@ -67,11 +67,10 @@ QString display(const DisplayValues &v)
 
 } // namespace
 
-WorkerRig::WorkerRig(const ReadThread::Timings &timings) : worker(port)
+WorkerRig::WorkerRig(const ReadThread::Timings &timings)
 {
     worker.setTimings(timings);
     worker.moveToThread(&thread);
-    port.moveToThread(&thread);
     QObject::connect(&thread, &QThread::started, &worker, &ReadThread::run);
 
     QObject::connect(&worker, &ReadThread::readSignal, &receiver, [this](QList<double> m, QList<double> o) {

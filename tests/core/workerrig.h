@@ -37,7 +37,6 @@ public:
                bool alarm = true, bool analog = true);
     void stop();
 
-    QSerialPort port;
     QThread thread;
     ReadThread worker;
     QObject receiver; // lives in the test's thread, so the signals arrive queued

@@ -479,6 +479,29 @@ void TestPublisher::tls()
     QVERIFY(!missing.start(&error));
     QVERIFY2(error.contains(options.caFile), qPrintable(error));
 
+    // A file that is there but holds no certificate was taken, and every connection then failed.
+    options.caFile = dir.filePath("not-a-ca.crt");
+    QFile notCa(options.caFile);
+    QVERIFY(notCa.open(QIODevice::WriteOnly) && notCa.write("ruvi test\n") > 0);
+    notCa.close();
+    Mqtt::Publisher empty(options);
+    QVERIFY(!empty.start(&error));
+    QCOMPARE(error, QString("CA file %1 holds no certificate (PEM)").arg(options.caFile));
+
+    {
+        // Another CA than the broker's: the reason says what TLS refused.
+        Broker other;
+        QVERIFY2(other.useTls(&error), qPrintable(error));
+        options.caFile = other.caFile();
+        Mqtt::Publisher wrongCa(options);
+        QSignalSpy connection(&wrongCa, &Mqtt::Publisher::connectionChanged);
+        QVERIFY2(wrongCa.start(&error), qPrintable(error));
+        wrongCa.publishReading(reading(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!connection.isEmpty(), waitMs);
+        const QString reason = connection.first().at(2).toString();
+        QCOMPARE(reason, QString("TLS error: certificate verify failed"));
+    }
+
     options.caFile = broker.caFile();
     Mqtt::Publisher secure(options);
     QVERIFY2(secure.start(&error), qPrintable(error));

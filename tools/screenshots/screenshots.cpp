@@ -5,25 +5,32 @@
 // --dark takes the Measurement and Configuration pages under Fusion with a dark palette
 // (dark-*.png); --scaled takes the Measurement page alone (scaled-measurement.png), to be run at
 // a scale factor on a screen large enough for it, for example with QT_SCALE_FACTOR=2 and
-// -screen 0 2560x2048x24. --overview takes the line overview alone, --batch the summary of its
-// Apply configuration....
+// -screen 0 2560x2048x24; --german the Measurement page in German with the Device menu open
+// (german.png), taken from the screen, which holds the menu. --overview takes the line overview
+// alone, --batch the summary of its Apply configuration....
 #include "batchapplydialog.h"
 #include "darkpalette.h"
 #include "formdisplay.h"
+#include "linemonitor.h"
 #include "lineoverview.h"
 #include "mainwindow.h"
 #include "search.h"
 #include "simulator.h"
 #include "timechart.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTableWidget>
@@ -48,11 +55,32 @@ void settle(int ms)
     waitFor([] { return false; }, ms);
 }
 
-bool save(QWidget *widget, const QString &path)
+bool saved(const QPixmap &shot, const QString &path)
 {
-    const bool ok = widget->grab().save(path);
+    const bool ok = !shot.isNull() && shot.save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
+}
+
+bool save(QWidget *widget, const QString &path)
+{
+    return saved(widget->grab(), path);
+}
+
+// The screen where the window is, with whatever pops up over it (an open menu).
+bool saveScreen(QWidget *window, const QString &path)
+{
+    const QPoint at = window->mapToGlobal(QPoint(0, 0));
+    return saved(window->screen()->grabWindow(0, at.x(), at.y(), window->width(), window->height()), path);
+}
+
+// Done once it holds, failed (with what was waited for) if it never does.
+bool waitedFor(const std::function<bool()> &done, int timeoutMs, const char *what)
+{
+    waitFor(done, timeoutMs);
+    if (!done())
+        std::fprintf(stderr, "ruvi-screenshots: no %s within %d s\n", what, timeoutMs / 1000);
+    return done();
 }
 
 // The pointer resting on the chart at three quarters of its width.
@@ -65,7 +93,8 @@ void restOnChart(QCustomPlot *chart)
     QApplication::sendEvent(chart, &move);
 }
 
-// The line overview with ten transmitters at three line settings, one of them gone silent.
+// The line overview with ten transmitters at three line settings, one of them gone silent, and
+// the main window connected to another on the same line.
 bool overviewShot(const QDir &out)
 {
     QVector<DeviceConfig> devices;
@@ -86,16 +115,20 @@ bool overviewShot(const QDir &out)
         return false;
     }
     line.portName = sim.portPath();
-    LineOverview overview;
-    overview.resize(1240, 440);
-    overview.watch(line);
-    overview.show();
-    overview.start();
+    Main window;
+    ConnectInfo main = line.devices.at(1);
+    main.portName = line.portName;
+    window.connect(main);
+    auto *overview = window.findChild<LineOverview *>();
+    overview->resize(1240, 440);
+    overview->watch(line);
+    overview->show();
+    overview->start();
     settle(6000);
     sim.setFault(7, Fault::Silent);
     settle(4000);
-    const bool ok = save(&overview, out.filePath("line-overview.png"));
-    overview.stop();
+    const bool ok = save(overview, out.filePath("line-overview.png"));
+    overview->stop();
     return ok;
 }
 
@@ -162,6 +195,11 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments().mid(1);
     const bool dark = arguments.contains("--dark");
     const bool scaled = arguments.contains("--scaled");
+    const bool german = arguments.contains("--german");
+    if (german) {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        installTranslations(app);
+    }
     const QStringList folders = arguments.filter(QRegularExpression("^[^-]"));
     const QDir out(folders.isEmpty() ? "docs" : folders.first());
     if (dark) {
@@ -172,7 +210,7 @@ int main(int argc, char *argv[])
         return overviewShot(out) ? 0 : 1;
     if (arguments.contains("--batch"))
         return batchShot(out) ? 0 : 1;
-    const QString prefix = dark ? "dark-" : scaled ? "scaled-" : "";
+    const QString prefix = dark ? "dark-" : scaled ? "scaled-" : german ? "german-" : "";
     const bool everything = prefix.isEmpty();
 
     QVector<DeviceConfig> devices;
@@ -204,12 +242,24 @@ int main(int argc, char *argv[])
     bool ok = true;
     QTimer::singleShot(300, [&] {
         auto *dialog = window.findChild<Search *>();
-        // The quick scan over the IDs the three transmitters use.
-        dialog->findChild<QSpinBox *>("spinBox_lastId")->setValue(12);
-        dialog->findChild<QComboBox *>("ComboBox_port")->setEditText(sim.portPath());
-        dialog->findChild<QPushButton *>("pushButton_search")->click();
+        auto *lastId = dialog->findChild<QSpinBox *>("spinBox_lastId");
+        auto *search = dialog->findChild<QPushButton *>("pushButton_search");
         auto *table = dialog->findChild<QTableWidget *>("tableWidget");
         auto *progress = dialog->findChild<QProgressBar *>("progressBar");
+        dialog->findChild<QComboBox *>("ComboBox_port")->setEditText(sim.portPath());
+        if (everything) {
+            // The whole range, stopped once two transmitters are found.
+            lastId->setValue(lastId->maximum());
+            search->click();
+            ok = waitedFor([&] { return table->rowCount() >= 2; }, 120000, "two rows in the quick scan") && ok;
+            settle(200);
+            ok = save(dialog, out.filePath("device-scan-quick.png")) && ok;
+            search->click();
+            ok = waitedFor([&] { return search->text() == "Search"; }, 10000, "end of the stopped scan") && ok;
+        }
+        // The quick scan over the IDs the three transmitters use.
+        lastId->setValue(12);
+        search->click();
         waitFor([&] { return progress->value() >= 100; }, 120000);
         settle(300);
         if (everything)
@@ -220,6 +270,16 @@ int main(int argc, char *argv[])
     window.findChild<QAction *>("MenuConnect")->trigger();
 
     auto *tabs = window.findChild<QTabWidget *>("tabWidget");
+    if (german) {
+        settle(12000);
+        auto *device = window.findChild<QMenu *>("menuDevice");
+        window.menuBar()->setActiveAction(device->menuAction());
+        settle(500);
+        ok = saveScreen(&window, out.filePath("german.png")) && ok;
+        device->close();
+        window.allClose();
+        return ok ? 0 : 1;
+    }
     settle(40000);
     ok = save(&window, out.filePath(prefix + "measurement.png")) && ok;
     if (everything) {
@@ -235,6 +295,24 @@ int main(int argc, char *argv[])
         tabs->setCurrentIndex(i + 1);
         settle(2500);
         ok = save(&window, out.filePath(prefix + pages[i])) && ok;
+    }
+    if (everything) {
+        // Device 1 falls silent: its values greyed; then it answers again, the line monitor open.
+        tabs->setCurrentIndex(0);
+        settle(2500);
+        sim.setFault(1, Fault::Silent);
+        ok = waitedFor([&] { return window.statusBar()->currentMessage().startsWith("No reply"); }, 15000,
+                       "stale reading") &&
+             ok;
+        settle(1500);
+        ok = save(&window, out.filePath("stale-reading.png")) && ok;
+        window.findChild<QAction *>("MenuLineMonitor")->trigger();
+        settle(1000);
+        sim.setFault(1, Fault::None);
+        // The first replies again below the requests that got none.
+        waitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 10000);
+        settle(600);
+        ok = save(window.findChild<LineMonitor *>(), out.filePath("line-monitor.png")) && ok;
     }
     window.allClose();
     return ok ? 0 : 1;

@@ -135,14 +135,18 @@ QVariant FrameRows::data(const QModelIndex &index, int role) const
     case summaryColumn:
         return row.summary;
     case verdictColumn:
-        // Marked in FrameText, translated here only: the saved text keeps them in English.
-        return row.showsVerdict ? QCoreApplication::translate("FrameText", FrameText::verdict(row.verdict).toUtf8())
-                                : QString();
+        return row.showsVerdict ? verdictText(row.verdict) : QString();
     case roundTripColumn:
         return roundTripText(row);
     default:
         return QVariant();
     }
+}
+
+QString FrameRows::verdictText(Frame::Verdict verdict)
+{
+    // Marked in FrameText, translated here only: the saved text keeps them in English.
+    return QCoreApplication::translate("FrameText", FrameText::verdict(verdict).toUtf8());
 }
 
 QVariant FrameRows::headerData(int section, Qt::Orientation orientation, int role) const

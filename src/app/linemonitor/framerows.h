@@ -32,6 +32,8 @@ public:
     QString text(const QList<int> &rowNumbers) const;
     // The names of those columns, as the first line of a saved file.
     static QString header();
+    // A verdict in the user's language, as the table shows it; the saved text keeps it in English.
+    static QString verdictText(Frame::Verdict verdict);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

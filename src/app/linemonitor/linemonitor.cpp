@@ -1,7 +1,5 @@
 #include "linemonitor.h"
 
-#include "line/frametext.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,6 +14,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,7 +59,6 @@ bool LineMonitor::VerdictFilter::filterAcceptsRow(int sourceRow, const QModelInd
 LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(tr("Line monitor"));
-    resize(900, 600);
     filter.setSourceModel(&rows);
 
     pauseButton = new QPushButton(tr("Pause"));
@@ -73,7 +71,7 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
     verdictChoice->addItem(tr("All frames"), VerdictFilter::all);
     verdictChoice->addItem(tr("Not valid"), VerdictFilter::notValid);
     for (Frame::Verdict verdict : verdicts)
-        verdictChoice->addItem(FrameText::verdict(verdict), int(verdict));
+        verdictChoice->addItem(FrameRows::verdictText(verdict), int(verdict));
     auto *copyButton = new QPushButton(tr("Copy"));
     copyButton->setObjectName("btnCopy");
     auto *saveButton = new QPushButton(tr("Save..."));
@@ -93,11 +91,7 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setColumnWidth(FrameRows::timeColumn, 100);
-    table->setColumnWidth(FrameRows::directionColumn, 40);
-    table->setColumnWidth(FrameRows::bytesColumn, 300);
-    table->setColumnWidth(FrameRows::summaryColumn, 260);
-    table->setColumnWidth(FrameRows::verdictColumn, 100);
+    fitColumns();
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(pauseButton);
@@ -111,6 +105,11 @@ LineMonitor::LineMonitor(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(table);
+    // Wide enough for every column whole, the last one included.
+    resize(std::max(900, table->horizontalHeader()->length() + 2 * table->frameWidth() +
+                             table->verticalScrollBar()->sizeHint().width() + layout->contentsMargins().left() +
+                             layout->contentsMargins().right()),
+           600);
 
     connect(pauseButton, &QPushButton::toggled, this, &LineMonitor::setPaused);
     connect(clearButton, &QPushButton::clicked, this, &LineMonitor::clear);
@@ -229,6 +228,31 @@ void LineMonitor::save()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() || !file.commit())
         QMessageBox::warning(this, tr("Error"),
                              tr("The frames were not saved to %1: %2").arg(path, file.errorString()));
+}
+
+void LineMonitor::fitColumns()
+{
+    // Each column as wide as its header, in the user's language, and the widest text it holds.
+    const QHeaderView *header = table->horizontalHeader();
+    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
+    const auto fit = [&](int column, const QStringList &cells, int least) {
+        int width = std::max(least, header->fontMetrics().horizontalAdvance(
+                                        rows.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                        headerMargin);
+        for (const QString &cell : cells)
+            width = std::max(width, table->fontMetrics().horizontalAdvance(cell) + cellMargin);
+        table->setColumnWidth(column, width);
+    };
+    QStringList verdictTexts;
+    for (Frame::Verdict verdict : verdicts)
+        verdictTexts << FrameRows::verdictText(verdict);
+    fit(FrameRows::timeColumn, {"00:00:00.000"}, 0);
+    fit(FrameRows::directionColumn, {"TX", "RX"}, 0);
+    fit(FrameRows::bytesColumn, {}, 300);
+    fit(FrameRows::summaryColumn, {}, 260);
+    fit(FrameRows::verdictColumn, verdictTexts, 0);
+    fit(FrameRows::roundTripColumn, {}, 0);
 }
 
 void LineMonitor::showCount()

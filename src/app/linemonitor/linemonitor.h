@@ -75,6 +75,7 @@ private:
     };
 
     QList<int> sourceRows(const QModelIndexList &indexes) const;
+    void fitColumns();
     void showCount();
 
     FrameRows rows;

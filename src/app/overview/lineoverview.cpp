@@ -188,14 +188,18 @@ LineFile::Line LineOverview::line() const
     return {portBox->currentText().trimmed(), model->devices()};
 }
 
-void LineOverview::setBusyPort(const QString &portName)
+void LineOverview::setMainDevice(const std::optional<ConnectInfo> &device)
 {
-    busyPort = portName;
-    if (isPolling() && !busyPort.isEmpty() && busyPort == line().portName) {
-        stop();
-        setStatus(
-            tr("Stopped: the main window is connected on %1, and one program at a time polls a port.").arg(busyPort));
-    }
+    mainDevice = device;
+    poller->setMainDevice(device);
+    const LineFile::Line now = line();
+    int row = -1;
+    for (int i = 0; device && device->portName == now.portName && i < now.devices.size(); ++i)
+        if (now.devices.at(i).sameDevice(*device))
+            row = i;
+    model->setMainRow(row);
+    if (isPolling())
+        setStatus(pollingText());
 }
 
 void LineOverview::start()
@@ -205,19 +209,24 @@ void LineOverview::start()
         setStatus(tr("Choose a port and add the transmitters to watch."));
         return;
     }
-    if (!busyPort.isEmpty() && busyPort == now.portName) {
-        setStatus(tr("The main window is connected on %1; disconnect it there (Device > Disconnect) or watch "
-                     "another port.")
-                      .arg(busyPort));
-        return;
-    }
     model->restart();
     if (log)
         log->setDevices(now.devices);
     poller->start(now.portName, now.devices, AccessCode::fromEnvironment().value_or(AccessCode::defaultCode),
                   pollIntervalMs);
     startButton->setText(tr("S&top"));
-    setStatus(tr("Polling %1 transmitters on %2").arg(now.devices.size()).arg(now.portName));
+    setStatus(pollingText());
+}
+
+QString LineOverview::pollingText() const
+{
+    const LineFile::Line now = line();
+    const QString polling = tr("Polling %1 transmitters on %2").arg(now.devices.size()).arg(now.portName);
+    if (!mainDevice || mainDevice->portName != now.portName)
+        return polling;
+    return tr("%1; ID %2 is polled by the main window, the others between its requests")
+        .arg(polling)
+        .arg(mainDevice->id);
 }
 
 void LineOverview::stop()
@@ -244,6 +253,8 @@ void LineOverview::setStatus(const QString &text)
 
 void LineOverview::listChanged()
 {
+    // The main window's device may have come into the list, gone, or moved.
+    setMainDevice(mainDevice);
     emit lineChanged(line());
 }
 
@@ -282,11 +293,6 @@ void LineOverview::openSelected()
         return;
     ConnectInfo device = model->devices().at(selected.first().row());
     device.portName = line().portName;
-    // The main window takes the port over; the rounds here would collide with its polls.
-    if (isPolling()) {
-        stop();
-        setStatus(tr("Stopped: the main window connects to device %1 on %2.").arg(device.id).arg(device.portName));
-    }
     emit openRequested(device);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class LineLog;
 class LinePollThread;
@@ -17,8 +18,10 @@ class QTableView;
 
 // Device > Line overview: every transmitter of one line, polled in turn on a thread of its own
 // (LinePollThread), a row each. Devices come from the Device Scan dialog's Watch all, are added
-// by hand, or from a line file, the same file `ruvi-cli log --line` takes. The port the main
-// window is connected to is not polled from here: one owner per port.
+// by hand, or from a line file, the same file `ruvi-cli log --line` takes. It shares its line
+// with the main window through the line's scheduler: while the main window is connected to one
+// of its transmitters, the others are polled between the main window's requests, and that one is
+// left to the main window.
 class LineOverview : public QWidget
 {
     Q_OBJECT
@@ -30,8 +33,9 @@ public:
     // The port and its transmitters, replacing the list shown; polling starts afresh.
     void watch(const LineFile::Line &line);
     LineFile::Line line() const;
-    // The port the main window holds, empty while it holds none; a round on it stops.
-    void setBusyPort(const QString &portName);
+    // The transmitter the main window is connected to, nothing while it is connected to none:
+    // the rounds leave it out.
+    void setMainDevice(const std::optional<ConnectInfo> &device);
     void start();
     void stop();
     bool isPolling() const;
@@ -79,6 +83,8 @@ private:
     void showColumnMenu(const QPoint &at);
     void setStatus(const QString &text);
     void listChanged();
+    // What the status line says while polling.
+    QString pollingText() const;
 
     OverviewRows *model;
     LinePollThread *poller;
@@ -89,7 +95,7 @@ private:
     QComboBox *frameBox;
     QPushButton *startButton;
     QLabel *status;
-    QString busyPort;
+    std::optional<ConnectInfo> mainDevice;
     FileQuery fileQuery;
     ProfileQuery profileQuery;
     FolderQuery folderQuery;

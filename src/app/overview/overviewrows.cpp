@@ -139,9 +139,19 @@ bool OverviewRows::damaged(int row) const
     return mostlyDamaged(rows.at(row).counters);
 }
 
+void OverviewRows::setMainRow(int row)
+{
+    const int before = std::exchange(mainRow, row);
+    for (const int changed : {before, row})
+        if (changed >= 0 && changed < rows.size())
+            emit dataChanged(index(changed, 0), index(changed, columnCount() - 1));
+}
+
 QString OverviewRows::stateText(int row) const
 {
     const Row &r = rows.at(row);
+    if (row == mainRow)
+        return tr("in the main window");
     if (damaged(row)) {
         bool othersClean = rows.size() > 1;
         for (int i = 0; i < rows.size(); ++i)
@@ -162,6 +172,8 @@ QString OverviewRows::stateText(int row) const
 bool OverviewRows::isStale(int row) const
 {
     const Row &r = rows.at(row);
+    if (row == mainRow)
+        return false;
     if (r.lost)
         return true;
     return r.lastTime.isValid() && r.lastTime.msecsTo(QDateTime::currentDateTime()) > staleAfterMs;

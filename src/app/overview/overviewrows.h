@@ -44,6 +44,9 @@ public:
     void remove(const QVector<int> &rows);
     // A new round: every row waits for its first answer again.
     void restart();
+    // The row of the transmitter the main window is connected to (-1: none), which the overview
+    // leaves to it: its state says so, and it does not go stale.
+    void setMainRow(int row);
     // The state text of a row, as its State column shows it.
     QString stateText(int row) const;
     bool isStale(int row) const;
@@ -76,5 +79,6 @@ private:
 
     QVector<ConnectInfo> infos;
     QVector<Row> rows;
+    int mainRow = -1;
     QTimer stateTimer;
 };

@@ -16,6 +16,9 @@ std::optional<TimeChart::Options> globalOptions;
 
 const QColor out1Colour(255, 0, 0);
 const QColor out2Colour(0, 0, 255);
+// OUT2 a little wider than OUT1, which is drawn over it.
+constexpr double out2Width = 2.5;
+const QString out1Layer = "out1";
 // The value axes' range before there is any value: the widget's own.
 const QCPRange startRange(0, 5);
 // Before the first reading the time axis shows the minute up to now, so that its labels are
@@ -74,6 +77,8 @@ TimeChart::TimeChart(QCustomPlot *chart) : QObject(chart), plot(chart)
         else
             plot->setNotAntialiasedElements(QCP::aeAll);
     }
+    // The readings show with a decimal point in every locale; so do the axes beside them.
+    plot->setLocale(QLocale::c());
     time->setTicker(QSharedPointer<QCPAxisTicker>(new TimeAxisItem));
     time->setTickLabelPadding(17);
     out1Axis->setTickLabelPadding(10);
@@ -92,7 +97,10 @@ TimeChart::TimeChart(QCustomPlot *chart) : QObject(chart), plot(chart)
     out1Curve = new SummaryGraph(time, out1Axis, series, 0);
     out1Curve->setPen(QPen(out1Colour, 1.5));
     out2Curve = new SummaryGraph(time, out2Axis, series, 1);
-    out2Curve->setPen(QPen(out2Colour, 1.5));
+    out2Curve->setPen(QPen(out2Colour, out2Width));
+    // Where both channels read alike, the red curve runs inside the wider blue one: both show.
+    plot->addLayer(out1Layer, plot->layer("main"), QCustomPlot::limAbove);
+    out1Curve->setLayer(out1Layer);
 
     plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     plot->axisRect()->setRangeDragAxes({time}, {out1Axis, out2Axis});

@@ -82,9 +82,12 @@ bool RecordKeeper::saveAs()
     if (path.isEmpty())
         return false;
     QString error;
-    if (kept.save(path, &error))
+    if (kept.save(path, &error)) {
+        emit told(tr("Record saved to %1").arg(QFileInfo(path).fileName()));
         return true;
+    }
     asks.warn(tr("The record was not saved to %1").arg(error));
+    emit told(tr("Record not saved"));
     return false;
 }
 
@@ -99,9 +102,15 @@ void RecordKeeper::exportFullRecord()
     if (!kept.isHeld())
         return;
     const QString path = asks.fileName(File::FullRecord, tr("Export full record"), kept.proposedName(true));
+    if (path.isEmpty())
+        return;
     QString error;
-    if (!path.isEmpty() && !kept.exportReadings(path, &error))
-        asks.warn(tr("The full record was not exported to %1").arg(error));
+    if (kept.exportReadings(path, &error)) {
+        emit told(tr("Full record exported to %1").arg(QFileInfo(path).fileName()));
+        return;
+    }
+    asks.warn(tr("The full record was not exported to %1").arg(error));
+    emit told(tr("Full record not exported"));
 }
 
 bool RecordKeeper::settle(const QString &action)

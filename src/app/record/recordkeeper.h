@@ -71,6 +71,8 @@ public:
 signals:
     // The journal could not be written: the record is kept in memory only from here on.
     void journalFailed(const QString &error);
+    // What became of a save or an export, for the status bar: "Record saved to NAME", ...
+    void told(const QString &status);
 
 private:
     // Says the syncs that failed; the journal is then closed.

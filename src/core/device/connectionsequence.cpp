@@ -65,15 +65,17 @@ ConnectionSequence::ConnectionSequence(quint16 accessCode) : accessCode(accessCo
 
 ConnectionSequence::Outcome ConnectionSequence::run(const ConnectInfo &info)
 {
-    if (!serialLine.open(info)) {
-        Outcome outcome;
+    Outcome outcome;
+    const bool ran = client.run(
+        info,
+        [&](ModbusLine &line) {
+            Requests device(line, info.id, requestTimings);
+            outcome = runOn(device, accessCode);
+        },
+        &outcome.portError);
+    client.leave();
+    if (!ran)
         outcome.failure = Failure::PortNotOpened;
-        outcome.portError = serialLine.openFailure();
-        return outcome;
-    }
-    Requests device = serialLine.requests(info.id, requestTimings);
-    const Outcome outcome = runOn(device, accessCode);
-    serialLine.close();
     return outcome;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "device/linescheduler.h"
 #include "device/requests.h"
-#include "device/serialline.h"
 #include "line/connectinfo.h"
 #include "model/devicemodel.h"
 
 #include <optional>
 
 // The connection sequence: open the line, unlock the transmitter, read its identity, sensor
-// memory, channels, configuration, display and device info, close the line. No widgets: the
+// memory, channels, configuration, display and device info, let go of the line; one group on
+// the line's scheduler, as the main window's connection (LineClient::Priority::First). No widgets: the
 // window runs it on its own thread and fills its pages from the model; a command line can run
 // it with just a port. The requests and their order:
 //     unlock; prodType, relayFunction, switchState, prodMode, eepromExist;
@@ -41,10 +42,10 @@ public:
 
     void setTimings(const RequestTimings &timings) { requestTimings = timings; }
     quint16 code() const { return accessCode; }
-    // The line the sequence runs on, for its options and tap.
-    ModbusLine &line() { return serialLine.line(); }
+    // Its hold on the line, for the options and tap the sequence runs with.
+    LineClient &line() { return client; }
 
-    // The whole sequence on info's line, which is closed again when it returns.
+    // The whole sequence on info's line, which is let go of again when it returns.
     Outcome run(const ConnectInfo &info);
 
     // The unlock and the reads after it, on a line the caller keeps open (one with several
@@ -55,7 +56,7 @@ public:
     static std::optional<DeviceModel> readDevice(Requests &device);
 
 private:
-    SerialLine serialLine;
+    LineClient client{LineClient::Priority::First};
     RequestTimings requestTimings = defaultTimings();
     const quint16 accessCode;
 };

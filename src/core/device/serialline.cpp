@@ -35,7 +35,7 @@ bool SerialLine::open(const ConnectInfo &info)
     }
     bytes.link = &serialBytes;
     LineSettings::apply(serialPort, info);
-    return serialPort.open(QIODevice::ReadWrite);
+    return LineSettings::open(serialPort);
 }
 
 QString SerialLine::openFailure() const

@@ -11,10 +11,10 @@
 
 // A port of its own with the line that runs on it (a serial port, or the TCP connection to a
 // serial device server or gateway that info's port name names: tcp://, rfc2217://,
-// modbus-tcp://; LineName), for a caller that talks to devices on
-// its own thread: the connection sequence, and tools and tests with a port at hand. The polling
-// and scan workers keep the port their owner moved to their thread instead. The line's options
-// and tap are set through line() and stay across open, close and setLine.
+// modbus-tcp://; LineName), for a caller that talks to devices on its own thread: the line's
+// scheduler (LineScheduler), through which the program's users of a line go, and tools and tests
+// with a port at hand. The line's options and tap are set through line() and stay across open,
+// close and setLine.
 class SerialLine
 {
 public:

@@ -10,7 +10,8 @@ void appendShortest(QByteArray &out, float value)
     if (!std::isfinite(value))
         return;
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    // Adding zero drops the sign of a negative zero, which JSON writers drop too.
+    const auto end = std::to_chars(text, text + sizeof text, value + 0.0f).ptr;
     out.append(text, int(end - text));
 }
 
@@ -29,7 +30,7 @@ QString shortest(double value)
 {
     // The longest shortest double, -2.2250738585072014e-308, takes 24 characters.
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = std::to_chars(text, text + sizeof text, value + 0.0).ptr;
     return QString::fromLatin1(text, int(end - text));
 }
 

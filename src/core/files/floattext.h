@@ -7,7 +7,7 @@
 namespace FloatText {
 
 // Appends the shortest text that reads back as value (exponent where shorter) to out, or nothing
-// when value is not finite.
+// when value is not finite. Zero has no sign, as in JSON.
 void appendShortest(QByteArray &out, float value);
 // The shortest text that reads back as the same float: 12.7, not 12.699999809 ("nan", "inf" and
 // "-inf" for the values that are no numbers).

@@ -1,6 +1,34 @@
 #include "line/linesettings.h"
 
+#include "line/porterror.h"
 #include "model/constant.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// A raw terminal without the modem and parity flags QSerialPort sets, so that the settings it
+// sets next are a change: a pseudo-terminal, which drops parity, holds the last program's
+// "clocal ignpar", and QSerialPort takes settings that change nothing for a refusal.
+void clearLeftSettings(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    termios tio{};
+    if (tcgetattr(fd, &tio) == 0) {
+        cfmakeraw(&tio);
+        tio.c_cflag &= tcflag_t(~CLOCAL);
+        tio.c_iflag &= tcflag_t(~IGNPAR);
+        tcsetattr(fd, TCSANOW, &tio);
+    }
+    ::close(fd);
+}
+
+} // namespace
 
 namespace LineSettings {
 
@@ -46,6 +74,19 @@ void apply(QSerialPort &port, const ConnectInfo &info)
     port.setDataBits(QSerialPort::Data8);
     port.setStopBits(stopBitsOf(info.dataFrameIndex));
     port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+bool open(QSerialPort &port)
+{
+    if (port.open(QIODevice::ReadWrite))
+        return true;
+    // A port that is missing, forbidden or held by another program is left as it is.
+    const QSerialPort::SerialPortError error = port.error();
+    if (error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError ||
+        error == QSerialPort::OpenError)
+        return false;
+    clearLeftSettings(PortError::location(port));
+    return port.open(QIODevice::ReadWrite);
 }
 
 } // namespace LineSettings

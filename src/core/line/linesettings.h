@@ -20,5 +20,8 @@ std::optional<int> frameIndex(const QString &text);
 bool isValid(const ConnectInfo &info);
 // Sets name, baud rate, parity, stop bits, data bits and flow control; does not open.
 void apply(QSerialPort &port, const ConnectInfo &info);
+// Opens the port for reading and writing at the settings applied, whatever terminal settings the
+// last program left on it (one killed while it held the port restored none).
+bool open(QSerialPort &port);
 
 } // namespace LineSettings

@@ -1,5 +1,6 @@
 #include "line/portwatch.h"
 
+#include "line/linesettings.h"
 #include "line/porterror.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ PortWatch::State PortWatch::check()
         return {false, std::exchange(lost, true) ? Change::None : Change::Lost, reason};
     }
     // Requests made meanwhile fail at once on the closed port, as they would on a silent line.
-    if (!port.open(QIODevice::ReadWrite))
+    if (!LineSettings::open(port))
         return {false, std::exchange(lost, true) ? Change::None : Change::Lost, PortError::openFailure(port)};
     failed = false;
     return {true, std::exchange(lost, false) ? Change::Back : Change::None, {}};

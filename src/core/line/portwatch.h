@@ -7,7 +7,7 @@ class QSerialPort;
 
 // Keeps a port that is used for long in service across an unplug: notices that it failed or that
 // its device node is gone, closes it, and opens it again when asked once more. For whoever owns
-// the port on its thread (the polling worker, the command line's logger); not thread-safe.
+// the port on its thread (the line's scheduler, LineScheduler); not thread-safe.
 class PortWatch
 {
 public:

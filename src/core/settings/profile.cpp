@@ -1,5 +1,7 @@
 #include "settings/profile.h"
 
+#include "settings/jsonkeys.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QMap>
@@ -90,6 +92,8 @@ std::optional<Contents> parse(const QByteArray &json, QString *error)
                               QString("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
     if (!document.isObject())
         return fail<Contents>(error, "not a configuration profile: no JSON object");
+    if (const auto duplicate = JsonKeys::firstDuplicate(json))
+        return fail<Contents>(error, JsonKeys::text(*duplicate));
     const QJsonObject top = document.object();
     if (top.value(formatKey).toString() != formatName)
         return fail<Contents>(error,
@@ -114,10 +118,14 @@ std::optional<Contents> parse(const QByteArray &json, QString *error)
         return fail<Contents>(error, QString("\"%1\" holds no setting").arg(settingsKey));
     QStringList unknown;
     for (auto it = contents.settings.begin(); it != contents.settings.end(); ++it) {
-        if (!WritableSettings::find(it.key()))
+        const Setting *setting = WritableSettings::find(it.key());
+        if (!setting)
             unknown << '"' + it.key() + '"';
         else if (!it.value().isString() && !it.value().isDouble())
             return fail<Contents>(error, QString("%1: a name or a number is wanted").arg(it.key()));
+        else if (it.value().isString() && WritableSettings::isNumber(*setting))
+            return fail<Contents>(
+                error, QString("%1: a number is wanted, not the text \"%2\"").arg(it.key(), it.value().toString()));
     }
     if (!unknown.isEmpty())
         return fail<Contents>(

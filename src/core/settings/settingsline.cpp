@@ -27,35 +27,47 @@ bool readInto(Requests &requests, DeviceModel &device, bool configurationPage, b
 } // namespace
 
 SettingsLine::SettingsLine(quint16 accessCode, const RequestTimings &timings)
-    : ownLine(std::make_unique<SerialLine>()), serialLine(ownLine.get()), accessCode(accessCode), timings(timings)
+    : client(LineClient::Priority::First), accessCode(accessCode), timings(timings)
 {
 }
 
-SettingsLine::SettingsLine(SerialLine &shared, const ConnectInfo &info, quint16 accessCode,
-                           const RequestTimings &timings)
-    : serialLine(&shared), current(info), accessCode(accessCode), timings(timings)
+SettingsLine::SettingsLine(const ConnectInfo &info, quint16 accessCode, const RequestTimings &timings)
+    : client(LineClient::Priority::Shared), current(info), accessCode(accessCode), timings(timings)
 {
-    shared.setLine(info);
 }
 
 bool SettingsLine::open(const ConnectInfo &info, QString *error)
 {
     current = info;
-    if (serialLine->open(info))
+    QString why;
+    if (client.run(info, {}, &why))
         return true;
-    *error = PortError::cantOpen(info.portName, serialLine->openFailure());
+    *error = PortError::cantOpen(info.portName, why);
     return false;
 }
 
 void SettingsLine::close()
 {
-    serialLine->close();
+    client.leave();
+}
+
+bool SettingsLine::onLine(const std::function<void(Requests &)> &body, QString *why)
+{
+    return client.run(
+        current,
+        [&](ModbusLine &line) {
+            Requests requests(line, current.id, timings);
+            // A device that locks itself while the groups go out is unlocked again for the write.
+            requests.setAccessCode(accessCode);
+            body(requests);
+        },
+        why);
 }
 
 std::optional<DeviceModel> SettingsLine::readDevice(QString *error)
 {
-    Requests device = requests();
-    const auto model = ConnectionSequence::readDevice(device);
+    std::optional<DeviceModel> model;
+    onLine([&](Requests &device) { model = ConnectionSequence::readDevice(device); });
     if (!model)
         *error = noReply;
     return model;
@@ -63,8 +75,9 @@ std::optional<DeviceModel> SettingsLine::readDevice(QString *error)
 
 bool SettingsLine::readPages(DeviceModel &device, QString *error)
 {
-    Requests requests = this->requests();
-    if (readInto(requests, device, true, true))
+    bool read = false;
+    onLine([&](Requests &requests) { read = readInto(requests, device, true, true); });
+    if (read)
         return true;
     *error = noReply;
     return false;
@@ -74,42 +87,51 @@ SettingsLine::Outcome SettingsLine::write(const QVector<SettingWrites::Group> &g
 {
     using Status = Outcome::Status;
     Outcome outcome;
-    Requests requests = this->requests();
-    if (!requests.unlock(accessCode)) {
-        outcome.status = Status::NotUnlocked;
-        outcome.message = "the device did not take the unlock (is RUVI_ACCESS_CODE its access code?)";
-        return outcome;
-    }
+    bool unlocked = false;
     bool configurationPage = false;
     bool displayPage = false;
-    for (const SettingWrites::Group &group : groups) {
-        const QString word = WriteCommand::settingWord(group.command);
-        if (!WriteCommand::carryOut(requests, group.writes)) {
-            outcome.status = Status::Refused;
-            outcome.message = QString("the device refused the %1 write (%2): %3")
-                                  .arg(word, group.given.join(", "),
-                                       requests.lastFailure() ? requests.lastFailure()->refusal() : QString("refused"));
-            return outcome;
+    int taken = 0;
+    std::optional<bool> readBack;
+    // One group on the line up to a Modbus settings change, after which the device answers at its
+    // new address and line: the rest goes in a group there.
+    const auto writeOn = [&](Requests &requests) {
+        if (!unlocked && !(unlocked = requests.unlock(accessCode))) {
+            outcome.status = Status::NotUnlocked;
+            outcome.message = "the device did not take the unlock (is RUVI_ACCESS_CODE its access code?)";
+            return;
         }
-        outcome.written << word;
-        (SettingWrites::onConfigurationPage(group.command) ? configurationPage : displayPage) = true;
-        if (group.command == Constant::modbusConnectApply) {
-            // The device answers at its new address and line from now on.
-            current.id = int(group.data.at(0));
-            current.baudRateIndex = int(group.data.at(1));
-            current.dataFrameIndex = int(group.data.at(2));
-            serialLine->close();
-            QString why;
-            if (!open(current, &why)) {
-                outcome.status = Status::NotReadBack;
-                outcome.message = why;
-                return outcome;
+        for (; taken < groups.size(); ++taken) {
+            const SettingWrites::Group &group = groups.at(taken);
+            const QString word = WriteCommand::settingWord(group.command);
+            if (!WriteCommand::carryOut(requests, group.writes)) {
+                outcome.status = Status::Refused;
+                outcome.message = QString("the device refused the %1 write (%2): %3")
+                                      .arg(word, group.given.join(", "),
+                                           requests.lastFailure() ? requests.lastFailure()->refusal() : QString());
+                return;
             }
-            requests = this->requests();
+            outcome.written << word;
+            (SettingWrites::onConfigurationPage(group.command) ? configurationPage : displayPage) = true;
+            if (group.command == Constant::modbusConnectApply) {
+                current.id = int(group.data.at(0));
+                current.baudRateIndex = int(group.data.at(1));
+                current.dataFrameIndex = int(group.data.at(2));
+                ++taken;
+                return;
+            }
+        }
+        readBack = readInto(requests, device, configurationPage, displayPage);
+    };
+    while (outcome.status == Status::Done && !readBack) {
+        QString why;
+        if (!onLine(writeOn, &why)) {
+            outcome.status = Status::NotReadBack;
+            outcome.message = PortError::cantOpen(current.portName, why);
         }
     }
-
-    if (!readInto(requests, device, configurationPage, displayPage)) {
+    if (outcome.status != Status::Done)
+        return outcome;
+    if (!*readBack) {
         outcome.status = Status::NotReadBack;
         outcome.message = "no reply when the settings were read back";
         return outcome;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "device/connectionsequence.h"
-#include "device/serialline.h"
+#include "device/linescheduler.h"
 #include "line/connectinfo.h"
 #include "model/devicemodel.h"
 #include "settings/settingwrites.h"
 
 #include <QString>
 #include <QStringList>
-#include <memory>
+#include <functional>
 #include <optional>
 
 // A transmitter's writable settings over a line of the caller's own thread (a command line, or
@@ -18,11 +18,12 @@
 class SettingsLine
 {
 public:
+    // As the main window's connection (LineClient::Priority::First), or a command's.
     SettingsLine(quint16 accessCode, const RequestTimings &timings = ConnectionSequence::defaultTimings());
-    // On a line that another owner opened and keeps (a poller's, between its turns), set here to
-    // info's baud rate and data frame; open() and close() are not for it. The line must outlive
-    // this.
-    SettingsLine(SerialLine &shared, const ConnectInfo &info, quint16 accessCode,
+    // On a line that another owner keeps open (a poller's, between its turns), to info's device
+    // at its baud rate and data frame, beside the main window's requests
+    // (LineClient::Priority::Shared); open() is not needed for it.
+    SettingsLine(const ConnectInfo &info, quint16 accessCode,
                  const RequestTimings &timings = ConnectionSequence::defaultTimings());
 
     // False, with the reason, when the port cannot be opened.
@@ -30,8 +31,9 @@ public:
     void close();
     // The line and device the requests go to: after a Modbus settings change, the new ones.
     const ConnectInfo &info() const { return current; }
-    // The line the requests run on, for its options and tap; they stay across a reopen.
-    ModbusLine &line() { return serialLine->line(); }
+    // Its hold on the line, for the options and tap the requests run with; they stay across a
+    // reopen.
+    LineClient &line() { return client; }
 
     // The device as the connection sequence reads it, without the unlock.
     std::optional<DeviceModel> readDevice(QString *error);
@@ -59,16 +61,11 @@ public:
     Outcome write(const QVector<SettingWrites::Group> &groups, DeviceModel &device);
 
 private:
-    // A device that locks itself while the groups go out is unlocked again for the write.
-    Requests requests()
-    {
-        Requests device = serialLine->requests(current.id, timings);
-        device.setAccessCode(accessCode);
-        return device;
-    }
+    // body with the requests to the current device, as one group on the line; false, with why,
+    // when the line does not serve.
+    bool onLine(const std::function<void(Requests &)> &body, QString *why = nullptr);
 
-    std::unique_ptr<SerialLine> ownLine; // none on a shared line
-    SerialLine *serialLine;
+    LineClient client;
     ConnectInfo current;
     const quint16 accessCode;
     const RequestTimings timings;

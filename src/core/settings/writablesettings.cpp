@@ -345,6 +345,11 @@ QString lackText(const Setting &setting)
     return {};
 }
 
+bool isNumber(const Setting &setting)
+{
+    return setting.kind != Kind::Choice && setting.kind != Kind::DataFrame;
+}
+
 bool movesDevice(const Setting &setting)
 {
     return setting.command == Constant::modbusConnectApply;

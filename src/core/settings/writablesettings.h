@@ -57,6 +57,9 @@ QString keyList();
 bool isOffered(const Setting &setting, const DeviceModel &device);
 // Why a device lacks the setting: "has no alarm relay".
 QString lackText(const Setting &setting);
+// Whether a profile holds the setting as a number (a whole number, an offset, a real, a baud
+// rate), not as a name.
+bool isNumber(const Setting &setting);
 // The Modbus ID and line settings, which move the device to another address or line.
 bool movesDevice(const Setting &setting);
 

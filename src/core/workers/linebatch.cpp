@@ -51,13 +51,13 @@ bool LineBatch::forEach(const Work &work)
         return false;
     waiting = int(devices.size());
     for (int i = 0; i < devices.size(); ++i) {
-        const bool queued = poller.runBetweenTurns(
-            [work, i, info = devices.at(i), profile = profile, code = accessCode, gone = gone](SerialLine &line) {
-                if (*gone)
-                    return std::function<void()>([] {});
-                SettingsLine device(line, info, code);
-                return work(i, device, profile);
-            });
+        const bool queued = poller.runBetweenTurns([work, i, info = devices.at(i), profile = profile, code = accessCode,
+                                                    gone = gone](const QString &portName) {
+            if (*gone)
+                return std::function<void()>([] {});
+            SettingsLine device(ConnectInfo{info.id, portName, info.baudRateIndex, info.dataFrameIndex}, code);
+            return work(i, device, profile);
+        });
         if (!queued)
             return false;
     }

@@ -2,8 +2,9 @@
 
 #include "device/connectionsequence.h"
 #include "device/failuretext.h"
+#include "device/pagereads.h"
 #include "device/rejoin.h"
-#include "line/porterror.h"
+#include "model/constant.h"
 
 #include <algorithm>
 
@@ -19,14 +20,25 @@ RequestTimings timings()
 
 LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &infos, quint16 accessCode, int intervalMs,
                        QObject *parent)
-    : QObject(parent), watch(line.port()), accessCode(accessCode), intervalMs(intervalMs)
+    : QObject(parent), accessCode(accessCode), intervalMs(intervalMs)
 {
+    // Queued to the poller's thread, where its owner takes its signals.
+    connect(&lineClient, &LineClient::lost, this, &LinePoller::portLost, Qt::QueuedConnection);
+    connect(&lineClient, &LineClient::back, this, &LinePoller::portBack, Qt::QueuedConnection);
+    // A device may have been power-cycled with its line, or another put in its place.
+    connect(
+        &lineClient, &LineClient::back, this,
+        [this] {
+            for (Device &d : devices)
+                d.rejoin = d.model.has_value();
+        },
+        Qt::QueuedConnection);
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, 0, false, 0, false, {}});
+        devices.push_back({info, std::nullopt, 0, 0, 0, 0, false, false, 0, false, {}});
     }
     tap.setObserver(&tally);
-    line.line().setTap(&tap);
+    lineClient.setTap(&tap);
     clock.start();
     turns.setSingleShot(true);
     connect(&turns, &QTimer::timeout, this, [this] {
@@ -56,39 +68,24 @@ ConnectInfo LinePoller::device(int index) const
 
 bool LinePoller::open(QString *error)
 {
-    if (devices.empty() || !line.open(devices.front().info)) {
-        *error = devices.empty() ? QString("no device to poll") : line.openFailure();
+    if (devices.empty() || !lineClient.run(devices.front().info, {}, error)) {
+        if (devices.empty())
+            *error = QString("no device to poll");
         return false;
     }
     lineOf = 0;
-    watch.reset();
     return true;
 }
 
-bool LinePoller::portUp()
+void LinePoller::skip(const ConnectInfo &info, bool skipped)
 {
-    // A server's connection has no device node to watch: it stands, or is made again.
-    if (line.isNetwork()) {
-        const bool up = line.isOpen() || line.reopen();
-        if (up == networkLost)
-            up ? portReturned() : emit portLost(line.openFailure());
-        networkLost = !up;
-        return up;
-    }
-    const PortWatch::State state = watch.check();
-    if (state.change == PortWatch::Change::Lost)
-        emit portLost(state.reason);
-    else if (state.change == PortWatch::Change::Back)
-        portReturned();
-    return state.up;
-}
-
-void LinePoller::portReturned()
-{
-    // A device may have been power-cycled with its port, or another put in its place.
     for (Device &d : devices)
-        d.rejoin = d.model.has_value();
-    emit portBack();
+        if (d.info.sameDevice(info) && d.skipped != skipped) {
+            d.skipped = skipped;
+            // Taken back, it may have been changed meanwhile: its connection sequence again.
+            d.model.reset();
+            d.dueMs = clock.elapsed();
+        }
 }
 
 void LinePoller::runBetweenTurns(Job job)
@@ -112,7 +109,7 @@ void LinePoller::runJob()
     const Job job = std::move(jobs.front());
     jobs.pop_front();
     lineOf = -1;
-    job(line);
+    job(devices.front().info.portName);
 }
 
 int LinePoller::step()
@@ -120,25 +117,20 @@ int LinePoller::step()
     runJob();
     // Jobs that wait go on at once, between the turns that are due.
     const auto wait = [this](qint64 ms) { return jobs.empty() ? int(ms) : 0; };
-    if (!portUp())
-        return wait(reopenIntervalMs);
     // The earliest due; of those due alike, the first: with no interval, each in turn.
-    const auto next = std::min_element(devices.cbegin(), devices.cend(),
-                                       [](const Device &a, const Device &b) { return a.dueMs < b.dueMs; });
+    const auto next = std::min_element(devices.cbegin(), devices.cend(), [](const Device &a, const Device &b) {
+        return std::pair(a.skipped, a.dueMs) < std::pair(b.skipped, b.dueMs);
+    });
+    if (next == devices.cend() || next->skipped)
+        return wait(reopenIntervalMs);
     const int index = int(next - devices.cbegin());
     const qint64 waitMs = next->dueMs - clock.elapsed();
     if (waitMs > 0)
         return wait(waitMs);
-    const ConnectInfo *set = lineOf < 0 ? nullptr : &devices.at(std::size_t(lineOf)).info;
-    if (!set || set->baudRateIndex != next->info.baudRateIndex || set->dataFrameIndex != next->info.dataFrameIndex)
-        line.setLine(next->info);
     lineOf = index;
-    if (next->model && (next->rejoin || clock.elapsed() - next->lastValidMs >= Rejoin::lostAfterMs))
-        rejoinDevice(index);
-    else if (next->model)
-        pollDevice(index);
-    else
-        connectDevice(index);
+    const bool lost = next->model && (next->rejoin || clock.elapsed() - next->lastValidMs >= Rejoin::lostAfterMs);
+    if (!(lost ? rejoinDevice(index) : next->model ? pollDevice(index) : connectDevice(index)))
+        return wait(reopenIntervalMs);
     emit counted(index, devices.at(std::size_t(index)).counters);
     return 0;
 }
@@ -150,16 +142,20 @@ void LinePoller::Tally::exchanged(const LineTap::Exchange &exchange)
     poller.devices[std::size_t(poller.lineOf)].counters.add(exchange.verdict, exchange.roundTripUs);
 }
 
-void LinePoller::connectDevice(int index)
+bool LinePoller::connectDevice(int index)
 {
     Device &d = devices[std::size_t(index)];
-    Requests requests = line.requests(d.info.id, timings());
-    const ConnectionSequence::Outcome outcome = ConnectionSequence::runOn(requests, accessCode);
+    ConnectionSequence::Outcome outcome;
+    if (!lineClient.run(d.info, [&](ModbusLine &line) {
+            Requests requests(line, d.info.id, timings());
+            outcome = ConnectionSequence::runOn(requests, accessCode);
+        }))
+        return false;
     if (outcome.failure != ConnectionSequence::Failure::None) {
         // A port that failed meanwhile is no fault of the device.
-        if (portUp())
+        if (lineClient.isUp())
             fail(index, connectionFailureText(outcome));
-        return;
+        return true;
     }
     d.model = outcome.device;
     d.retryMs = 0;
@@ -167,39 +163,53 @@ void LinePoller::connectDevice(int index)
     d.dueMs = clock.elapsed();
     d.slotMs = d.dueMs;
     d.lastValidMs = d.dueMs;
+    d.shapeDueMs = d.dueMs + shapeCheckMs;
     emit connected(index, *d.model);
+    return true;
 }
 
-void LinePoller::rejoinDevice(int index)
+bool LinePoller::rejoinDevice(int index)
 {
     Device &d = devices[std::size_t(index)];
-    Requests requests = line.requests(d.info.id, timings());
-    switch (Rejoin::check(requests, accessCode, d.model->info.serialNo)) {
+    std::optional<Rejoin::Outcome> outcome;
+    std::optional<RequestFailure> failure;
+    if (!lineClient.run(d.info, [&](ModbusLine &line) {
+            Requests requests(line, d.info.id, timings());
+            outcome = Rejoin::check(requests, accessCode, d.model->info.serialNo);
+            failure = requests.lastFailure();
+        }))
+        return false;
+    switch (*outcome) {
     case Rejoin::Outcome::Same:
         d.rejoin = false;
-        pollDevice(index);
-        break;
+        return pollDevice(index);
     case Rejoin::Outcome::Other:
         d.model.reset();
         d.rejoin = false;
-        connectDevice(index);
-        break;
+        return connectDevice(index);
     case Rejoin::Outcome::NoAnswer:
-        if (portUp())
-            fail(index, "does not answer: " + failureText(requests.lastFailure()));
+        if (lineClient.isUp())
+            fail(index, "does not answer: " + failureText(failure));
         break;
     }
+    return true;
 }
 
-void LinePoller::pollDevice(int index)
+bool LinePoller::pollDevice(int index)
 {
     Device &d = devices[std::size_t(index)];
-    Requests requests = line.requests(d.info.id, timings());
-    const auto taken = LivePoll::poll(requests, d.model->product.prodMode);
+    std::optional<LiveReading> taken;
+    std::optional<RequestFailure> failure;
+    if (!lineClient.run(d.info, [&](ModbusLine &line) {
+            Requests requests(line, d.info.id, timings());
+            taken = LivePoll::poll(requests, d.model->product.prodMode);
+            failure = requests.lastFailure();
+        }))
+        return false;
     if (!taken) {
-        if (portUp())
-            fail(index, "gave no reading: " + failureText(requests.lastFailure()));
-        return;
+        if (lineClient.isUp())
+            fail(index, "gave no reading: " + failureText(failure));
+        return true;
     }
     d.lastValidMs = clock.elapsed();
     d.retryMs = 0;
@@ -211,6 +221,29 @@ void LinePoller::pollDevice(int index)
     d.slotMs = std::max(d.slotMs + intervalMs, clock.elapsed());
     d.dueMs = d.slotMs;
     emit reading(index, *taken, time);
+    if (clock.elapsed() >= d.shapeDueMs)
+        checkShape(d);
+    return true;
+}
+
+void LinePoller::checkShape(Device &d)
+{
+    d.shapeDueMs = clock.elapsed() + shapeCheckMs;
+    std::optional<quint16> mode;
+    std::optional<quint16> unit;
+    std::optional<PageReads::Channels> channels;
+    lineClient.run(d.info, [&](ModbusLine &line) {
+        Requests requests(line, d.info.id, timings());
+        mode = requests.word(Constant::prodMode);
+        unit = mode ? requests.word(Constant::phyUnit) : std::nullopt;
+        channels = unit ? PageReads::channels(requests) : std::nullopt;
+    });
+    // A device that did not answer is the next poll's to tell.
+    if (!channels)
+        return;
+    if (*mode != d.model->identity.prodMode || *unit != d.model->configuration.unit ||
+        channels->ch1Quantity != d.model->display.ch1Quantity || channels->ch2Quantity != d.model->display.ch2Quantity)
+        d.model.reset();
 }
 
 void LinePoller::fail(int index, const QString &why)

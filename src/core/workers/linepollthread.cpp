@@ -47,6 +47,7 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         connect(&poller, &LinePoller::portBack, this, &LinePollThread::portBack);
         poller.start();
         setPoller(&poller);
+        skipMainDevice();
         // Ends at the thread's quit(), also one that came before it began.
         QEventLoop().exec();
         setPoller(nullptr);
@@ -81,8 +82,33 @@ bool LinePollThread::onPoller(std::function<void(LinePoller &)> call)
 bool LinePollThread::runBetweenTurns(Job job)
 {
     return onPoller([this, job](LinePoller &on) {
-        on.runBetweenTurns(
-            [this, job](SerialLine &line) { QMetaObject::invokeMethod(this, job(line), Qt::QueuedConnection); });
+        on.runBetweenTurns([this, job](const QString &portName) {
+            QMetaObject::invokeMethod(this, job(portName), Qt::QueuedConnection);
+        });
+    });
+}
+
+void LinePollThread::setMainDevice(const std::optional<ConnectInfo> &device)
+{
+    {
+        const QMutexLocker lock(&mutex);
+        mainDevice = device;
+    }
+    skipMainDevice();
+}
+
+void LinePollThread::skipMainDevice()
+{
+    std::optional<ConnectInfo> skipped;
+    {
+        const QMutexLocker lock(&mutex);
+        skipped = mainDevice;
+    }
+    onPoller([skipped](LinePoller &on) {
+        for (int i = 0; i < on.deviceCount(); ++i) {
+            const ConnectInfo device = on.device(i);
+            on.skip(device, skipped && skipped->portName == device.portName && skipped->sameDevice(device));
+        }
     });
 }
 

@@ -11,13 +11,13 @@
 #include <QThread>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class LinePoller;
-class SerialLine;
 
-// A LinePoller on a thread of its own, for the window: the poller, its port and its turns live
-// on that thread, and everything it finds comes back as queued signals. One run at a time; a
-// new start() ends the run before it.
+// A LinePoller on a thread of its own, for the window: the poller and its turns live on that
+// thread (the port on its line's, LineScheduler), and everything it finds comes back as queued
+// signals. One run at a time; a new start() ends the run before it.
 //
 //     LinePollThread watch;
 //     connect(&watch, &LinePollThread::reading, ...);
@@ -35,13 +35,16 @@ public:
     void stop();
     bool isRunning() const;
 
-    // Runs job on the run's thread with its line between two turns (LinePoller::runBetweenTurns),
-    // then, on this object's thread, what the job returned. False when no run polls yet or any
-    // more; a run that ends before the job comes drops it.
-    using Job = std::function<std::function<void()>(SerialLine &line)>;
+    // Runs job on the run's thread with its line's name between two turns
+    // (LinePoller::runBetweenTurns), then, on this object's thread, what the job returned. False
+    // when no run polls yet or any more; a run that ends before the job comes drops it.
+    using Job = std::function<std::function<void()>(const QString &portName)>;
     bool runBetweenTurns(Job job);
     // The device's connection sequence again at its next turn (LinePoller::reconnect).
     bool reconnect(int device);
+    // The device the main window is connected to, which the turns leave out (LinePoller::skip)
+    // in this run and the next; nothing: none.
+    void setMainDevice(const std::optional<ConnectInfo> &device);
 
 signals:
     // The port could not be opened, with why; the run is over.
@@ -56,8 +59,11 @@ signals:
 private:
     // Calls call with the run's poller on its thread; false when there is none.
     bool onPoller(std::function<void(LinePoller &)> call);
+    // Hands the main device to the run's poller.
+    void skipMainDevice();
 
     QThread *thread = nullptr;
     QMutex mutex;
-    LinePoller *poller = nullptr; // the run's, while it polls; behind mutex
+    LinePoller *poller = nullptr;          // the run's, while it polls; behind mutex
+    std::optional<ConnectInfo> mainDevice; // behind mutex
 };

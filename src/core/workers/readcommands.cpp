@@ -33,7 +33,7 @@ void ReadThread::readCommand(int page)
 
 void ReadThread::measurementPage()
 {
-    if (const auto codes = PageReads::channels(device))
+    if (const auto codes = PageReads::channels(*device))
         emit measSignal(codes->ch1Quantity, codes->ch2Quantity);
     else
         diagnostic("Error from close function");
@@ -41,7 +41,7 @@ void ReadThread::measurementPage()
 
 void ReadThread::configurationPage()
 {
-    if (const auto values = PageReads::configuration(device, setup.modbusFlag, setup.alarmFlag))
+    if (const auto values = PageReads::configuration(*device, setup.modbusFlag, setup.alarmFlag))
         emit configSignal(*values);
     else
         diagnostic("Error from close function");
@@ -49,7 +49,7 @@ void ReadThread::configurationPage()
 
 void ReadThread::displayPage()
 {
-    if (const auto values = PageReads::display(device, setup.analogFlag))
+    if (const auto values = PageReads::display(*device, setup.analogFlag))
         emit displaySignal(*values);
     else
         diagnostic("Error from close function");
@@ -76,6 +76,6 @@ void ReadThread::writeCommand(const WriteRequest &request)
         emit writeSignal(command, false, "a field holds a value the device cannot take");
         return;
     }
-    const bool ok = WriteCommand::carryOut(device, *writes);
-    emit writeSignal(command, ok, ok ? QString() : writeFailureText(device.lastFailure()));
+    const bool ok = WriteCommand::carryOut(*device, *writes);
+    emit writeSignal(command, ok, ok ? QString() : writeFailureText(device->lastFailure()));
 }

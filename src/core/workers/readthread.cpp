@@ -4,14 +4,12 @@
 #include "device/rejoin.h"
 #include "line/diagnostics.h"
 #include "line/linesettings.h"
-#include "line/portwatch.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
 #include "model/values.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSerialPort>
 #include <QThread>
 #include <utility>
 
@@ -22,9 +20,13 @@ constexpr int reopenIntervalMs = 1000;
 
 } // namespace
 
-ReadThread::ReadThread(QSerialPort &port, QObject *parent)
-    : QObject(parent), serialConnect(port), watch(port), device(pollLine, 999, requestTimings(Timings()))
+ReadThread::ReadThread(QObject *parent) : QObject(parent)
 {
+    connect(&client, &LineClient::lost, this, &ReadThread::portLostSignal, Qt::DirectConnection);
+    connect(&client, &LineClient::back, this, &ReadThread::portBackSignal, Qt::DirectConnection);
+    // A device may have been power-cycled with its line, or another put in its place.
+    connect(
+        &client, &LineClient::back, this, [this] { rejoin = true; }, Qt::DirectConnection);
     qRegisterMetaType<QList<double>>();
     qRegisterMetaType<QList<int>>();
     qRegisterMetaType<ConfigurationValues>();
@@ -96,7 +98,8 @@ void ReadThread::close()
 bool ReadThread::running()
 {
     QMutexLocker lock(&mutex);
-    return runFlag && !QThread::currentThread()->isInterruptionRequested();
+    // The polling thread's flag, also when asked from within a group on the line's thread.
+    return runFlag && !thread()->isInterruptionRequested();
 }
 
 bool ReadThread::pollEnabled()
@@ -133,83 +136,53 @@ void ReadThread::pause(int ms)
 
 void ReadThread::run()
 {
-    Q_ASSERT_X(serialConnect.thread() == QThread::currentThread(), "ReadThread::run",
-               "the port must live in the polling thread");
     {
         QMutexLocker lock(&mutex);
         runFlag = true;
         setup = stored;
     }
     product = ProductShape::of(setup.prodType, setup.prodMode);
-    device = Requests(pollLine, setup.info.id, requestTimings(setup.timings));
-    if (setup.accessCode)
-        device.setAccessCode(*setup.accessCode);
+    lineValid = LineSettings::isValid(setup.info) && DeviceId::isValid(setup.info.id);
     lastValid.start();
     rejoin = false;
     replaced = false;
-    // A run without a valid line opens no port: every request then fails, as with a silent device.
-    lineValid = LineSettings::isValid(setup.info) && DeviceId::isValid(device.id());
-    watch.reset();
-    if (lineValid) {
-        LineSettings::apply(serialConnect, setup.info);
-        serialConnect.open(QIODevice::ReadWrite);
-    }
 
     for (;;) {
-        if (!portUp())
+        if (replaced)
+            pause(setup.timings.suspendedPassMs);
+        else if (rejoin && setup.accessCode) {
+            if (!rejoinDevice())
+                pause(reopenIntervalMs);
+        } else if (!pollEnabled())
+            pause(setup.timings.suspendedPassMs);
+        else if (!poll())
             pause(reopenIntervalMs);
-        else if (replaced)
-            pause(setup.timings.suspendedPassMs);
-        else if (rejoin)
-            rejoinDevice();
-        else if (pollEnabled())
-            poll();
-        else
-            pause(setup.timings.suspendedPassMs);
         if (const int page = takePage())
-            readCommand(page);
+            onLine([&] { readCommand(page); });
         const WriteRequest request = takeWriteCommand();
         if (request.writeCommandIndex != 0)
-            writeCommand(request);
+            onLine([&] { writeCommand(request); });
         if (!running())
             break;
     }
-    serialConnect.close();
+    client.leave();
 }
 
-bool ReadThread::portUp()
+bool ReadThread::onLine(const std::function<void()> &body)
 {
     if (!lineValid)
-        return true;
-    const PortWatch::State state = watch.check();
-    if (state.change == PortWatch::Change::Lost)
-        emit portLostSignal(state.reason);
-    else if (state.change == PortWatch::Change::Back) {
-        // A device may have been power-cycled with its port, or another put in its place.
-        rejoin = setup.accessCode.has_value();
-        emit portBackSignal();
-    }
-    return state.up;
+        return false;
+    const bool ran = client.run(setup.info, [&](ModbusLine &line) {
+        device.emplace(line, setup.info.id, requestTimings(setup.timings));
+        if (setup.accessCode)
+            device->setAccessCode(*setup.accessCode);
+        body();
+    });
+    device.reset();
+    return ran;
 }
 
-void ReadThread::rejoinDevice()
-{
-    switch (Rejoin::check(device, *setup.accessCode, setup.serialNo)) {
-    case Rejoin::Outcome::Same:
-        rejoin = false;
-        lastValid.start();
-        break;
-    case Rejoin::Outcome::Other:
-        replaced = true;
-        emit otherDeviceSignal();
-        break;
-    case Rejoin::Outcome::NoAnswer:
-        pause(setup.timings.failurePauseMs);
-        break;
-    }
-}
-
-void ReadThread::poll()
+bool ReadThread::poll()
 {
     // Only a stop cuts the poll short; it then shows nothing.
     bool cut = false;
@@ -217,9 +190,11 @@ void ReadThread::poll()
         cut = !running();
         return !cut;
     };
-    const auto reading = LivePoll::poll(device, setup.prodMode, goOn);
+    std::optional<LiveReading> reading;
+    if (!onLine([&] { reading = LivePoll::poll(*device, setup.prodMode, goOn); }))
+        return false;
     if (cut)
-        return;
+        return true;
     if (reading) {
         QList<double> measured;
         for (const float value : reading->measured)
@@ -232,11 +207,33 @@ void ReadThread::poll()
         rejoin = setup.accessCode && lastValid.elapsed() >= Rejoin::lostAfterMs;
         pause(setup.timings.failurePauseMs);
     }
+    return true;
+}
+
+bool ReadThread::rejoinDevice()
+{
+    std::optional<Rejoin::Outcome> outcome;
+    if (!onLine([&] { outcome = Rejoin::check(*device, *setup.accessCode, setup.serialNo); }))
+        return false;
+    switch (*outcome) {
+    case Rejoin::Outcome::Same:
+        rejoin = false;
+        lastValid.start();
+        break;
+    case Rejoin::Outcome::Other:
+        replaced = true;
+        emit otherDeviceSignal();
+        break;
+    case Rejoin::Outcome::NoAnswer:
+        pause(setup.timings.failurePauseMs);
+        break;
+    }
+    return true;
 }
 
 bool ReadThread::appendWords(QList<int> &list, int reg, int count)
 {
-    const auto words = device.words(reg, count);
+    const auto words = device->words(reg, count);
     if (!words) {
         diagnostic("Error from close function");
         return false;

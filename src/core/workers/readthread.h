@@ -1,10 +1,8 @@
 #pragma once
 
+#include "device/linescheduler.h"
 #include "device/requests.h"
 #include "line/connectinfo.h"
-#include "line/modbusline.h"
-#include "line/portwatch.h"
-#include "line/serialbytes.h"
 #include "model/devicemodel.h"
 #include "model/productshape.h"
 
@@ -15,18 +13,19 @@
 #include <QString>
 #include <QVector>
 #include <QWaitCondition>
+#include <atomic>
+#include <functional>
 #include <optional>
 
-class QSerialPort;
-
-// The polling worker. Each start of its thread runs one polling run: open the port, then pass
-// after pass poll the live readings, carry out the page read and the write command the window
-// queued, and end once told to. It talks to the window only through its signals.
+// The polling worker. Each start of its thread runs one polling run: pass after pass poll the
+// live readings, carry out the page read and the write command the window queued, and end once
+// told to. Each of those is one group on the line's scheduler, as the main window's connection
+// (LineClient::Priority::First), so other users of the line (the line overview) go between
+// them. It talks to the window only through its signals.
 //
 // Set up once, from the window's thread:
-//     ReadThread worker(port);
+//     ReadThread worker;
 //     worker.moveToThread(&thread);
-//     port.moveToThread(&thread); // the port is used on the polling thread only
 //     connect(&thread, &QThread::started, &worker, &ReadThread::run);
 // The setters may be called from any thread at any time; setValue and setTimings take effect
 // when the next run begins.
@@ -48,17 +47,16 @@ public:
         int suspendedPassMs = 50; // a pass with the poll suspended
     };
 
-    // The port is not owned; it must outlive the worker.
-    explicit ReadThread(QSerialPort &port, QObject *parent = nullptr);
+    explicit ReadThread(QObject *parent = nullptr);
 
     void setTimings(const Timings &timings);
-    // The line the worker polls on: its options and tap may be set from any thread at any time
-    // and hold from its next transaction.
-    ModbusLine &line() { return pollLine; }
+    // The worker's hold on the line it polls: its options and tap may be set from any thread at
+    // any time and hold from its next group.
+    LineClient &line() { return client; }
     void setValue(const ConnectInfo &info, int prodMode, bool modbus, bool alarm, bool analog, int prodType);
     // The connected device's access code and serial number, from the next run on. With them, a
     // write refused as locked is unlocked and sent again, and a device lost (Rejoin) or behind a
-    // port that came back is unlocked and its serial number checked before it is polled again.
+    // line that came back is unlocked and its serial number checked before it is polled again.
     void setIdentity(quint16 accessCode, const QString &serialNo);
     // Queue a page read or a write command; a newer request replaces one not yet taken. Either
     // ends the pause the worker is in, so the request reaches the line right away.
@@ -86,8 +84,9 @@ signals:
     // Once the device was lost, another transmitter answers at its ID (its serial number
     // differs); the run polls no more until it ends.
     void otherDeviceSignal();
-    // The port failed or could not be opened (reason: what went wrong); the run waits for it
-    // and reopens it about once a second. Then, once it is open again, portBackSignal.
+    // The line failed or could not be opened (reason: what went wrong); the run waits for it,
+    // trying about once a second. Then, once it serves again, portBackSignal. Both come from the
+    // line's thread.
     void portLostSignal(const QString &reason);
     void portBackSignal();
 
@@ -118,13 +117,15 @@ private:
     WriteRequest takeWriteCommand();
     // Waits ms, or less when a request is queued or the run is to end.
     void pause(int ms);
-    // True while the port serves. Closes a port that failed or whose device node is gone, and
-    // tries to open a closed one, reporting each change of state once.
-    bool portUp();
+    // body as one group on the line, with device set to the connected one; false when the line
+    // does not serve. A run without a valid line sends nothing.
+    bool onLine(const std::function<void()> &body);
 
-    void poll();
-    // The lost device's unlock and serial number: polling goes on, waits, or stops for another.
-    void rejoinDevice();
+    // False when the line did not serve.
+    bool poll();
+    // The lost device's unlock and serial number: polling goes on, waits, or stops for another;
+    // false when the line did not serve.
+    bool rejoinDevice();
     void readCommand(int page);
     void writeCommand(const WriteRequest &request);
     void measurementPage();
@@ -138,10 +139,7 @@ private:
     // did not come.
     bool appendWords(QList<int> &list, int reg, int count);
 
-    QSerialPort &serialConnect;
-    SerialBytes bytes{serialConnect};
-    ModbusLine pollLine{bytes};
-    PortWatch watch;
+    LineClient client{LineClient::Priority::First};
 
     // Shared with the window's thread: everything here is guarded by mutex.
     QMutex mutex;
@@ -155,9 +153,9 @@ private:
     // The polling thread's own, for the run in progress.
     Setup setup;
     ProductShape product;
-    Requests device;
+    std::optional<Requests> device; // within a group
     bool lineValid = false;
-    QElapsedTimer lastValid; // since the last reading
-    bool rejoin = false;
-    bool replaced = false; // another transmitter answers at the ID
+    QElapsedTimer lastValid;         // since the last reading
+    std::atomic<bool> rejoin{false}; // set from the line's thread when it came back
+    bool replaced = false;           // another transmitter answers at the ID
 };

@@ -78,6 +78,14 @@ ScanPlan ScanPlan::quick(const QuickScanOptions &options, const ScanSetting &cur
     return plan;
 }
 
+ScanPlan ScanPlan::idsOnly(const QuickScanOptions &options, const ScanSetting &setting)
+{
+    QuickScanOptions one = options;
+    one.baudRates = {setting.baudRate};
+    one.parities = {setting.parity};
+    return quick(one, setting, std::nullopt);
+}
+
 QByteArray ScanPlan::probe(int id)
 {
     return Frame::readRequest(id, probeRegister, 1);

@@ -79,6 +79,9 @@ public:
     // setting twice, each with the options' IDs. Waits follow the line time and the allowance.
     static ScanPlan quick(const QuickScanOptions &options, const ScanSetting &current,
                           const std::optional<ScanSetting> &last);
+    // The options' IDs at one setting only, with the quick scan's waits: for a line whose
+    // settings are its server's (tcp://), where no other setting can be tried.
+    static ScanPlan idsOnly(const QuickScanOptions &options, const ScanSetting &setting);
 
     // The probe: one word that every transmitter holds.
     static constexpr int probeRegister = Constant::ch1_upperOutRange;

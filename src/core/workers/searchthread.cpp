@@ -2,10 +2,7 @@
 
 #include "device/requests.h"
 #include "line/diagnostics.h"
-#include "line/porterror.h"
 #include "model/constant.h"
-
-#include <QSerialPort>
 
 namespace {
 
@@ -21,7 +18,7 @@ template <typename T> T noted(T value)
 
 } // namespace
 
-SearchThread::SearchThread(QSerialPort &port, QObject *parent) : QObject(parent), port(port)
+SearchThread::SearchThread(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<SearchResult>();
     qRegisterMetaType<ScanStatus>();
@@ -32,6 +29,11 @@ void SearchThread::setPlan(const ScanPlan &p)
     plan = p;
 }
 
+void SearchThread::setPort(const QString &name)
+{
+    portName = name;
+}
+
 void SearchThread::close()
 {
     closeFlag = true;
@@ -40,12 +42,8 @@ void SearchThread::close()
 void SearchThread::run()
 {
     closeFlag = false;
-    if (port.open(QIODevice::ReadWrite)) {
-        scan();
-        port.close();
-    } else {
-        emit errorSignal(PortError::openFailure(port));
-    }
+    scan();
+    client.leave();
     emit finishSignal();
     emit finishThreadSignal();
 }
@@ -56,20 +54,30 @@ void SearchThread::scan()
     int progressCount = 0;
     qint64 msLeft = plan.silentMs();
     for (const ScanPass &pass : plan.passes()) {
-        port.setBaudRate(pass.setting.baudRate);
-        port.setParity(pass.setting.parity);
         const RequestTimings wait = plan.probeTimings(pass.setting);
+        const ConnectInfo line{0, portName, int(Constant::baudRate.indexOf(pass.setting.baudRate)),
+                               pass.setting.dataFrameIndex()};
         for (int id = pass.firstId; id <= pass.lastId; ++id) {
             if (closeFlag)
                 return;
             ++progressCount;
             emit statusSignal(ScanStatus{pass.setting, id, progressCount, probes, msLeft});
-            const bool answered = Requests(scanLine, id, wait).word(ScanPlan::probeRegister).has_value();
+            std::optional<SearchResult> record;
+            QString why;
+            const bool ran = client.run(
+                line,
+                [&](ModbusLine &on) {
+                    if (Requests(on, id, wait).word(ScanPlan::probeRegister))
+                        record = readDevice(on, id, pass.setting);
+                },
+                &why);
+            if (!ran) {
+                emit errorSignal(why);
+                return;
+            }
             msLeft -= wait.words.totalMs();
             emit progressSignal(progressCount * 100 / probes);
-            if (!answered)
-                continue;
-            if (const auto record = readDevice(id, pass.setting)) {
+            if (record) {
                 emit tableSignal(*record);
                 if (plan.stopsAtFirst())
                     return;
@@ -78,11 +86,11 @@ void SearchThread::scan()
     }
 }
 
-std::optional<SearchResult> SearchThread::readDevice(int id, const ScanSetting &setting)
+std::optional<SearchResult> SearchThread::readDevice(ModbusLine &line, int id, const ScanSetting &setting)
 {
     // Each read waits as long as its own reply takes on the line. Every request is sent even
     // after one has failed, so a device always costs three.
-    const auto device = [&](int words) { return Requests(scanLine, id, plan.infoTimings(setting, words)); };
+    const auto device = [&](int words) { return Requests(line, id, plan.infoTimings(setting, words)); };
     const auto settings = noted(device(settingsWords).words(Constant::address485, settingsWords));
     const auto model = noted(device(Requests::textWords).text(Constant::modelName));
     const auto serialNo = noted(device(Requests::textWords).text(Constant::serialNo));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "line/modbusline.h"
-#include "line/serialbytes.h"
+#include "device/linescheduler.h"
 #include "model/deviceid.h"
 #include "workers/scanplan.h"
 
@@ -10,8 +9,6 @@
 #include <QString>
 #include <atomic>
 #include <optional>
-
-class QSerialPort;
 
 // One device found by a scan, as it describes itself: the address, baud-rate index and
 // data-frame index it stores (not the line settings or ID it answered at), its model name and
@@ -37,9 +34,11 @@ struct ScanStatus
 };
 Q_DECLARE_METATYPE(ScanStatus)
 
-// The scan worker: probes the IDs of each line setting of its plan on one port, reads the
+// The scan worker: probes the IDs of each line setting of its plan on one line, reads the
 // settings, model and serial number of each device that answers, and reports by signals only.
-// Lives on the scan thread; run() is one whole scan.
+// Each probe, with the reads of a device it found, is one group on the line's scheduler, so a
+// line overview on the same line goes on between them. Lives on the scan thread; run() is one
+// whole scan.
 class SearchThread : public QObject
 {
     Q_OBJECT
@@ -48,15 +47,15 @@ public:
     // The full scan: 5 baud rates x 3 parities x every device ID, one probe each.
     static constexpr int probesPerScan = 5 * 3 * DeviceId::count;
 
-    // The port is the caller's; before each scan it has the port name, 8 data bits and one
-    // stop bit set. The scan sets baud rate and parity itself. Scans follow the full plan until
-    // told otherwise.
-    explicit SearchThread(QSerialPort &port, QObject *parent = nullptr);
+    // Scans follow the full plan until told otherwise, with 8 data bits and one stop bit; each
+    // pass sets its baud rate and parity.
+    explicit SearchThread(QObject *parent = nullptr);
 
-    // Only while no scan runs.
+    // Only while no scan runs: the plan, and the line it runs on (any name LineName takes).
     void setPlan(const ScanPlan &plan);
-    // The line the scan runs on: its options and tap may be set from any thread.
-    ModbusLine &line() { return scanLine; }
+    void setPort(const QString &portName);
+    // The scan's hold on the line: its options and tap may be set from any thread.
+    LineClient &line() { return client; }
 
     // Asks a running scan to stop after its current probe (and the reads of a device that
     // probe found). Safe from any thread; harmless when idle, as each scan clears the request.
@@ -71,7 +70,8 @@ signals:
     // After each probe: the share of the plan's probes made, in percent.
     void progressSignal(int percent);
     void tableSignal(const SearchResult &record);
-    // The port could not be opened, for the reason given (PortError::openFailure).
+    // The line could not be opened, or was lost, for the reason given (PortError::openFailure);
+    // the scan ends there.
     void errorSignal(const QString &reason);
     void finishSignal();
     void finishThreadSignal();
@@ -80,11 +80,10 @@ private:
     void scan();
     // The three information requests of a device that answered the probe at id; nothing when
     // not all of them got a reply that parsed.
-    std::optional<SearchResult> readDevice(int id, const ScanSetting &setting);
+    std::optional<SearchResult> readDevice(ModbusLine &line, int id, const ScanSetting &setting);
 
-    QSerialPort &port;
-    SerialBytes bytes{port};
-    ModbusLine scanLine{bytes};
+    QString portName;
+    LineClient client;
     ScanPlan plan = ScanPlan::full();
     std::atomic<bool> closeFlag{false};
 };
