@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int maxDelayMs = 10000;
+constexpr int maxFloodBaud = 4000000;
+constexpr int maxFloodSeconds = 86400;
 
 // [HOST:]PORT; a port alone listens on the loopback address, port 0 on any free port.
 std::optional<SimulatorOptions::Listen> parseListen(const QString &option, const QString &text, QString *error)
@@ -56,8 +58,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     const QCommandLineOption rest("rest", {}, "ms");
     const QCommandLineOption listen("listen", {}, "[host:]port");
     const QCommandLineOption listenMbap("listen-mbap", {}, "[host:]port");
-    parser.addOptions(
-        {help, version, device, link, log, turnaround, noLineDelay, accessCode, rest, listen, listenMbap});
+    const QCommandLineOption flood("flood", {}, "baud");
+    const QCommandLineOption floodFor("flood-for", {}, "s");
+    parser.addOptions({help, version, device, link, log, turnaround, noLineDelay, accessCode, rest, listen, listenMbap,
+                       flood, floodFor});
     if (!parser.parse(QStringList{"ruvi-sim"} + arguments))
         return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -100,6 +104,21 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
             return fail(QString("--%1: bad value \"%2\" (expected 0 to %3 ms)")
                             .arg(option->names().first(), parser.value(*option))
                             .arg(maxDelayMs));
+    if (parser.isSet(flood)) {
+        const auto baud = NumberText::digits(parser.value(flood), 10, maxFloodBaud);
+        if (!baud || *baud == 0)
+            return fail(
+                QString("--flood: bad baud rate \"%1\" (expected 1 to %2)").arg(parser.value(flood)).arg(maxFloodBaud));
+        line.options.floodBaud = int(*baud);
+    }
+    if (parser.isSet(floodFor)) {
+        const auto seconds = NumberText::digits(parser.value(floodFor), 10, maxFloodSeconds);
+        if (!seconds || *seconds == 0 || !parser.isSet(flood))
+            return fail(QString("--flood-for: \"%1\" needs --flood and 1 to %2 s")
+                            .arg(parser.value(floodFor))
+                            .arg(maxFloodSeconds));
+        line.options.floodMs = int(*seconds) * 1000;
+    }
     for (const auto &[option, value] :
          {std::pair{&listen, &line.options.listenRtu}, {&listenMbap, &line.options.listenMbap}}) {
         if (!parser.isSet(*option))
@@ -167,6 +186,16 @@ Options:
                                         that answers a setting with a refusal [0]
                             turnaround  this device's delay before a reply leaves, 0 to
                                         10000 ms [--turnaround]
+                            drop        the share of replies lost, 0 to 1, at random [0]
+                            noise       the share of replies damaged, 0 to 1, at random:
+                                        a bad CRC, cut short or random bytes [0]
+                                        (drop and noise draw from the device's own seed,
+                                        so a run repeats; fault= comes first)
+                            restart_every
+                                        the device power-cycles every S seconds: silent
+                                        for 1 s, then locked, its settings kept [never]
+                            relock      it locks its settings again after S seconds
+                                        without a request [60]
                           Two devices may share an id only at different baud rates.
   --link PATH             also make a symbolic link PATH to the serial end (removed on exit);
                           the program can open the port by that path
@@ -193,6 +222,9 @@ Options:
                           prints "listen-mbap: HOST:PORT"
                           Both take one client at a time, the next once it has gone; their line
                           is at the first device's baud rate and frame, as a server's is set.
+  --flood BAUD            a talker that never stops: random bytes on the line at BAUD's full
+                          rate (10 bits a byte), beside the devices' replies
+  --flood-for S           the flood ends after S seconds [it runs until the simulator stops]
   --access-code N         the code the unlock must carry, decimal or 0x hexadecimal [the
                           program's default, or RUVI_ACCESS_CODE as the program reads it]
   -h, --help              this text
@@ -216,7 +248,7 @@ The devices:
   illegal-data-value exception. Requests for other ids, at other baud rates, with a bad CRC, or
   to the broadcast address 0 get no reply.
   Settings are locked until the unlock (command word 0x0101 and the access code written to
-  mainFunction, 768) and again after 60 s without a request; a write while locked gets an
+  mainFunction, 768) and again after 60 s without a request (relock=); a write while locked gets an
   illegal-function exception, a wrong access code an illegal-data-value exception.
   Temperature and humidity drift; the measurement block (1024) holds them with the dew or frost
   point, wet bulb, vapour pressure, mixing ratio, absolute humidity, enthalpy, ppmv and ppmw at

@@ -28,7 +28,8 @@ QByteArray withCrc(QByteArray frame)
 } // namespace
 
 Device::Device(const DeviceConfig &config, quint16 accessCode, int lockTimeoutMs)
-    : cfg(config), accessCode(accessCode), lockTimeoutMs(lockTimeoutMs), map(factoryRegisters(config)),
+    : cfg(config), accessCode(accessCode),
+      lockTimeoutMs(config.relockSeconds ? *config.relockSeconds * 1000 : lockTimeoutMs), map(factoryRegisters(config)),
       live(config.temp, config.rh, Product::isDewPoint(config.type), quint32(config.id * 7919 + config.baud)),
       activeId(config.id), activeBaud(config.baud), activeFrame(config.frame)
 {
@@ -52,6 +53,19 @@ QByteArray Device::exceptionReply(const QByteArray &request, quint8 code)
     frame.append(char(quint8(request.at(1)) | Frame::exceptionBit));
     frame.append(char(code));
     return withCrc(frame);
+}
+
+bool Device::awake(qint64 ms)
+{
+    if (cfg.restartEverySeconds <= 0)
+        return true;
+    const qint64 periodMs = 1000LL * cfg.restartEverySeconds;
+    if (const qint64 cycles = ms / periodMs; cycles != powerCycles) {
+        powerCycles = cycles;
+        unlocked = false;
+        analogCalibration = false;
+    }
+    return powerCycles == 0 || ms % periodMs >= startUpMs;
 }
 
 QByteArray Device::reply(const QByteArray &request, qint64 ms)

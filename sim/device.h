@@ -37,6 +37,10 @@ public:
 
     // The reply to a request with a right CRC that answersAt this device, at ms since start.
     QByteArray reply(const QByteArray &request, qint64 ms);
+    // Whether it hears requests at ms: not while it starts up after a power cycle, which it goes
+    // through every restart_every seconds, forgetting the unlock and keeping its settings.
+    bool awake(qint64 ms);
+    static constexpr int startUpMs = 1000;
 
     const RegisterMap &registers() const { return map; }
     // A register set at the device itself, not over the line.
@@ -66,4 +70,5 @@ private:
     bool unlocked = false;
     qint64 lastRequestMs = 0;
     bool analogCalibration = false;
+    qint64 powerCycles = 0;
 };

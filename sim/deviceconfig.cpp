@@ -143,6 +143,17 @@ const QVector<Key> &keys()
         {"fault_reg", "a register address from 0 to 65535",
          setter(&DeviceConfig::faultRegister, [](const QString &v) { return intIn(v, 0, 65535); })},
         {"fault_writes", "0 or 1", setter(&DeviceConfig::faultWritesOnly, flagIn)},
+        {"drop", "a share from 0 to 1", setter(&DeviceConfig::drop, [](const QString &v) { return realIn(v, 0, 1); })},
+        {"noise", "a share from 0 to 1",
+         setter(&DeviceConfig::noise, [](const QString &v) { return realIn(v, 0, 1); })},
+        {"restart_every", "1 to 86400 (s)",
+         setter(&DeviceConfig::restartEverySeconds, [](const QString &v) { return intIn(v, 1, 86400); })},
+        {"relock", "1 to 86400 (s)",
+         setter(&DeviceConfig::relockSeconds,
+                [](const QString &v) {
+                    const auto n = intIn(v, 1, 86400);
+                    return n ? std::optional<std::optional<int>>(n) : std::nullopt;
+                })},
         {"turnaround", "0 to 10000 (ms)",
          setter(&DeviceConfig::turnaroundMs,
                 [](const QString &v) {

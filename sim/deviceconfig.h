@@ -45,6 +45,12 @@ struct DeviceConfig
     // handling of values such as NaN, infinity or 1e38.
     std::optional<double> reading;
     bool switches = true; // 0x0501 moves it to its stored address and line settings
+    // The field: a share of replies lost and of replies damaged (any kind), at random from a
+    // seed of the device's own, so that runs repeat.
+    double drop = 0;
+    double noise = 0;
+    int restartEverySeconds = 0;      // 0: never; else it power-cycles this often
+    std::optional<int> relockSeconds; // locks again after this long without a request; unset: the line's
 };
 
 // The names of the data frames, as --device frame= takes them.

@@ -3,8 +3,19 @@
 #include "device.h"
 #include "line/frame.h"
 
-FaultInjector::FaultInjector(Fault fault, int every, int faultRegister, bool writesOnly, quint32 seed)
-    : fault(fault), every(every), faultRegister(faultRegister), writesOnly(writesOnly), random(seed)
+#include <iterator>
+
+namespace {
+
+// What noise on a line does to a reply; each is refused by a master that checks the frame.
+constexpr Fault noiseKinds[] = {Fault::BadCrc, Fault::Short, Fault::Garbage};
+
+} // namespace
+
+FaultInjector::FaultInjector(const DeviceConfig &config, quint32 seed)
+    : fault(config.fault), every(config.faultEvery), faultRegister(config.faultRegister),
+      writesOnly(config.faultWritesOnly), drop(config.drop),
+      noise(config.noise), random(seed)
 {
 }
 
@@ -23,9 +34,19 @@ FaultInjector::Pieces FaultInjector::shape(const QByteArray &request, const QByt
     if ((faultRegister >= 0 && reg != faultRegister) || (writesOnly && !write))
         return {{reply}};
     ++replies;
-    if (fault == Fault::None || every < 1 || replies % quint64(every) != 0)
-        return {{reply}};
-    switch (fault) {
+    if (fault != Fault::None && every >= 1 && replies % quint64(every) == 0)
+        return damage(fault, request, reply, timing);
+    if (drop > 0 && random.generateDouble() < drop)
+        return {};
+    if (noise > 0 && random.generateDouble() < noise)
+        return damage(noiseKinds[random.bounded(int(std::size(noiseKinds)))], request, reply, timing);
+    return {{reply}};
+}
+
+FaultInjector::Pieces FaultInjector::damage(Fault kind, const QByteArray &request, const QByteArray &reply,
+                                            const Timing &timing)
+{
+    switch (kind) {
     case Fault::None:
         break;
     case Fault::Silent:

@@ -6,7 +6,8 @@
 #include <QList>
 #include <QRandomGenerator>
 
-// Turns a device's reply into what its fault puts on the line, for every n-th reply.
+// Turns a device's reply into what its faults put on the line: its fault for every n-th reply,
+// then the field's drop and noise at random, from a seed.
 class FaultInjector
 {
 public:
@@ -22,18 +23,23 @@ public:
         int splitGapMs = 20;
     };
 
-    // register: 0 or more, only the requests at that address count and are hit; writesOnly:
-    // only the replies to writes (functions 6 and 16) count and are hit.
-    FaultInjector(Fault fault, int every, int faultRegister, bool writesOnly, quint32 seed);
+    // The config's fault (at its register only, when it has one; at writes only, when it says so),
+    // drop and noise.
+    FaultInjector(const DeviceConfig &config, quint32 seed);
 
     void setFault(Fault fault, int every);
     Pieces shape(const QByteArray &request, const QByteArray &reply, const Timing &timing);
 
 private:
+    // The reply as the fault makes it.
+    Pieces damage(Fault kind, const QByteArray &request, const QByteArray &reply, const Timing &timing);
+
     Fault fault;
     int every;
     const int faultRegister;
     const bool writesOnly;
+    const double drop;
+    const double noise;
     quint64 replies = 0;
     QRandomGenerator random;
 };

@@ -11,6 +11,7 @@
 #include "pseudoterminal.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -27,6 +28,8 @@ namespace {
 // of unknown length is closed by a silence no shorter than this.
 constexpr qint64 minimumSilenceUs = 5000;
 constexpr qint64 idleWaitUs = 200000;
+// How often a flood's bytes are put on the line.
+constexpr qint64 floodTickUs = 5000;
 
 struct Unit
 {
@@ -70,6 +73,8 @@ struct Simulator::Private
     void run();
     void serve(const QByteArray &frame, qint64 arrivalUs, const PseudoTerminal::Settings &settings, Sink sink);
     void sendDue(qint64 nowUs);
+    // The flood's bytes due by now; whether it still runs.
+    bool flood(qint64 nowUs);
     void serveGateway(qint64 nowUs);
     void acceptClient(ListenSocket &socket, Sink sink);
     void readClient(qint64 nowUs);
@@ -105,17 +110,18 @@ struct Simulator::Private
     QByteArray mbapInput;
     std::optional<GatewayRequest> gatewayRequest;
     quint64 transactions = 0;
+
+    QRandomGenerator floodRandom{20};
+    qint64 floodBytes = 0;
 };
 
 Simulator::Simulator(const QVector<DeviceConfig> &devices, const SimulatorOptions &options)
     : d(std::make_unique<Private>(devices, options))
 {
     for (const DeviceConfig &config : devices)
-        d->units.push_back(
-            std::make_unique<Unit>(Unit{Device(config, options.accessCode, options.lockTimeoutMs),
-                                        FaultInjector(config.fault, config.faultEvery, config.faultRegister,
-                                                      config.faultWritesOnly, quint32(config.id * 31 + config.baud)),
-                                        config.turnaroundMs}));
+        d->units.push_back(std::make_unique<Unit>(Unit{Device(config, options.accessCode, options.lockTimeoutMs),
+                                                       FaultInjector(config, quint32(config.id * 31 + config.baud)),
+                                                       config.turnaroundMs}));
     // A server's line is set once, here to suit the first device.
     const Device &first = d->units.front()->device;
     d->networkLine = PseudoTerminal::Settings{first.baud(), first.frame() % 2 == 1, 8};
@@ -276,6 +282,8 @@ void Simulator::Private::serve(const QByteArray &frame, qint64 arrivalUs, const 
         // A device that needs rest after a reply does not hear a request that comes too soon.
         if (unit->lastReplyUs >= 0 && arrivalUs - unit->lastReplyUs < 1000LL * options.restMs)
             continue;
+        if (!unit->device.awake(arrivalUs / 1000))
+            continue;
         // The request goes with the master's stop bits, and with the parity the device expects
         // (the line cannot show the master's); the reply with the device's own frame.
         const int requestBits = Device::characterBits(unit->device.usesParity(), settings.twoStopBits);
@@ -309,6 +317,23 @@ void Simulator::Private::sendDue(qint64 now)
             gatewayRequest->reply += out.bytes;
         log.write(nowUs(), FrameLog::Direction::Tx, out.baud, out.bytes);
     }
+}
+
+bool Simulator::Private::flood(qint64 now)
+{
+    if (options.floodBaud <= 0 || (options.floodMs > 0 && now >= 1000LL * options.floodMs))
+        return false;
+    const qint64 due = now * options.floodBaud / 10 / 1000000 - floodBytes;
+    if (due <= 0)
+        return true;
+    // The line runs at its rate whether or not anyone reads it: bytes a full terminal does not
+    // take are gone.
+    floodBytes += due;
+    QByteArray bytes(int(std::min<qint64>(due, 4096)), Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(floodRandom.bounded(256));
+    line.write(bytes);
+    return true;
 }
 
 qint64 Simulator::Private::silenceUs(int baud)
@@ -412,7 +437,7 @@ void Simulator::Private::run()
         if (const auto rest = clientAssembler.takeAfterSilence(now, clientSilenceUs))
             serve(*rest, clientAssembler.lastByteUs(), networkLine, Sink::Rtu);
 
-        qint64 waitUs = idleWaitUs;
+        qint64 waitUs = flood(now) ? floodTickUs : idleWaitUs;
         if (!outgoing.empty())
             waitUs = std::min(waitUs, outgoing.begin()->first - now);
         if (assembler.hasPending())

@@ -253,6 +253,17 @@
     </message>
 </context>
 <context>
+    <name>FailureText</name>
+    <message>
+        <source>nothing answered: check the ID, the baud rate and frame, the wiring (A and B swapped, termination), or run a scan</source>
+        <translation>keine Antwort: ID, Baudrate und Datenformat, die Verdrahtung (A und B vertauscht, Abschluss) prüfen oder einen Suchlauf starten</translation>
+    </message>
+    <message>
+        <source>replies are damaged: another device at this ID, a wrong frame, or noise on the line</source>
+        <translation>Antworten beschädigt: ein weiteres Gerät mit dieser ID, ein falsches Datenformat oder Störungen auf der Leitung</translation>
+    </message>
+</context>
+<context>
     <name>FrameRows</name>
     <message>
         <source>Time</source>
@@ -640,6 +651,10 @@
     <message>
         <source>No reply from device %1 since %2</source>
         <translation>Keine Antwort von Gerät %1 seit %2</translation>
+    </message>
+    <message>
+        <source>%1 noise</source>
+        <translation>%1 Störungen</translation>
     </message>
     <message>
         <source>connection lost</source>
@@ -1385,6 +1400,10 @@
     <message>
         <source>Line o&amp;verview</source>
         <translation>Busü&amp;bersicht</translation>
+    </message>
+    <message>
+        <source>Device can&apos;t connect: %1</source>
+        <translation>Gerät kann nicht verbunden werden: %1</translation>
     </message>
     <message>
         <source>%1 runs at the server&apos;s line settings, which this program cannot change. After this Apply the transmitter answers at %2 %3: set the server&apos;s serial line to %2 %3 too, or it stays out of reach.</source>

@@ -127,16 +127,17 @@ QString LinkHealth::summary() const
     // settings are not this program's to name.
     if (name && name->isNetwork())
         connection << (lost ? tr("connection lost") : tr("connected"));
-    return QStringList{connection.join(' '), tr("ID %1").arg(info.id),
-                       name && name->hasFixedLine() ? tr("server's line") : lineName(info),
-                       tr("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
-                           .arg(count.requests)
-                           .arg(count.valid)
-                           .arg(count.noReply)
-                           .arg(count.badFrames)
-                           .arg(count.exceptions),
-                       roundTrip}
-        .join(QString::fromUtf8(" · "));
+    QStringList parts{connection.join(' '), tr("ID %1").arg(info.id),
+                      name && name->hasFixedLine() ? tr("server's line") : lineName(info),
+                      tr("%1 req: %2 ok, %3 none, %4 bad, %5 exc")
+                          .arg(count.requests)
+                          .arg(count.valid)
+                          .arg(count.noReply)
+                          .arg(count.badFrames)
+                          .arg(count.exceptions)};
+    if (count.noise > 0)
+        parts << tr("%1 noise").arg(count.noise);
+    return (parts << roundTrip).join(QString::fromUtf8(" · "));
 }
 
 void LinkHealth::showSummary()

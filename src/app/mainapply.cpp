@@ -122,11 +122,11 @@ void Main::on_btnApplyAnalogCalib_clicked()
                       {index(Window.comBoxPCBType), index(Window.comBoxCountChannel), index(Window.comBoxCountPoint)});
 }
 
-void Main::showStatus(int command, bool ok)
+void Main::showStatus(int command, bool ok, const QString &why)
 {
     const QString setting = settingText(command);
     if (!ok) {
-        QMessageBox::warning(this, tr("Error"), tr("Setting %1 Failure").arg(setting), QMessageBox::Yes);
+        QMessageBox::warning(this, tr("Error"), tr("Setting %1 Failure").arg(setting) + "\n" + why, QMessageBox::Yes);
         return;
     }
     if (command == Constant::unitApply)

@@ -1,3 +1,4 @@
+#include "device/failuretext.h"
 #include "line/porterror.h"
 #include "lineoverview.h"
 #include "linkhealth.h"
@@ -73,9 +74,13 @@ void Main::failConnection(const ConnectInfo &info, const ConnectionSequence::Out
     lineOverview->setMainDevice(std::nullopt);
     // No earlier device stays on screen.
     showStartState();
-    statusBar()->showMessage(outcome.failure == ConnectionSequence::Failure::PortNotOpened
-                                 ? PortError::cantOpen(info.portName, outcome.portError)
-                                 : tr("Device can't connect"));
+    const QString check = whatToCheck(outcome);
+    statusBar()->showMessage(
+        outcome.failure == ConnectionSequence::Failure::PortNotOpened
+            ? PortError::cantOpen(info.portName, outcome.portError)
+        : check.isEmpty()
+            ? tr("Device can't connect")
+            : tr("Device can't connect: %1").arg(QCoreApplication::translate("FailureText", check.toUtf8())));
 }
 
 void Main::showDevice(const DeviceModel &model)

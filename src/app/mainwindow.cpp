@@ -101,6 +101,7 @@ Main::Main(QWidget *parent) : QMainWindow(parent)
     connect(readThread.get(), &ReadThread::displaySignal, this, &Main::setDisplay);
     connect(readThread.get(), &ReadThread::analogSignal, this, &Main::setAnalog);
     connect(readThread.get(), &ReadThread::writeSignal, this, &Main::showStatus);
+    connect(readThread.get(), &ReadThread::otherDeviceSignal, this, &Main::connectToOther);
     restoreSettings();
 }
 

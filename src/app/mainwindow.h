@@ -121,8 +121,8 @@ public slots:
     // A reading from the polling worker: the measured values in measureName order, then OUT1
     // and OUT2. Shows the values, adds a chart point and, every interval-th reading, a record row.
     void showReading(const QList<double> &reading, const QList<double> &channel);
-    // The result of write command number command.
-    void showStatus(int command, bool ok);
+    // The result of write command number command; why it failed, when it did.
+    void showStatus(int command, bool ok, const QString &why);
     // The analog check table: output 1 and output 2 values in thousandths, PWM values; 5 each.
     void setAnalog(const QList<int> &intArray1, const QList<int> &intArray2, const QList<int> &intArrayPWM);
 
@@ -171,6 +171,9 @@ private:
     void startPolling(const ConnectInfo &info);
     // Ends the polling run and waits until the thread has finished; returns at once when none runs.
     void threadStop();
+    // Another transmitter answers at the connection's ID once the device was lost: it gets a
+    // connection sequence of its own, and the record of the one before is settled first.
+    void connectToOther();
     // The line monitor, the link health in the status bar and the line options (mainlink.cpp).
     void setUpLine();
     void setUpOverview();

@@ -23,7 +23,15 @@ void Main::startPolling(const ConnectInfo &info)
     // The worker is stopped: Device > Connect stopped it before the dialog opened.
     readThread->setValue(info, device.product.prodMode, device.hasModbusSettings(), device.hasAlarm(),
                          device.hasAnalogOutputs(), device.product.prodType);
+    readThread->setIdentity(sequence->code(), device.info.serialNo);
     thread->start();
+}
+
+void Main::connectToOther()
+{
+    const ConnectInfo info = connection;
+    leaveConnectedState();
+    connect(info);
 }
 
 void Main::threadStop()

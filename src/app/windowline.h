@@ -27,6 +27,6 @@ public:
 
 private:
     LineTap lineTap;
-    LineOptions current;
+    LineOptions current = LineOptions::fieldDefaults();
     QVector<LineClient *> kept;
 };

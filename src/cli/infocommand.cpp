@@ -1,10 +1,10 @@
 #include "infocommand.h"
 
 #include "device/connectionsequence.h"
+#include "device/failuretext.h"
 #include "deviceoptions.h"
 #include "devicereport.h"
 #include "exitstatus.h"
-#include "device/failuretext.h"
 #include "line/porterror.h"
 #include "output.h"
 
@@ -54,9 +54,7 @@ int run(const QStringList &arguments)
         Output::message("ruvi-cli info: " + PortError::cantOpen(device->portName, outcome.portError));
         return ExitStatus::deviceFailure;
     default:
-        Output::message(
-            QString("ruvi-cli info: %1 %2: %3")
-                .arg(deviceName(*device), failureText(outcome.failure), failureText(outcome.failedRequest)));
+        Output::message(QString("ruvi-cli info: %1 %2").arg(deviceName(*device), connectionFailureText(outcome)));
         return ExitStatus::deviceFailure;
     }
     if (parser.isSet(jsonOption))

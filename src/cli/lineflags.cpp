@@ -20,30 +20,29 @@ void LineFlags::addTo(QCommandLineParser &parser) const
     parser.addOptions({retries, timeout});
 }
 
-std::optional<LineOptions> LineFlags::take(const QCommandLineParser &parser, const QString &command) const
+std::optional<LineOptions> LineFlags::take(const QCommandLineParser &parser, const QString &command,
+                                           const std::function<QString(const QString &)> &where) const
 {
-    LineOptions options;
-    options.retries = defaultRetries;
+    const auto refuse = [&](const QString &message) {
+        usageError(command, (where ? where(message) : QString()) + message);
+        return std::nullopt;
+    };
+    LineOptions options = LineOptions::fieldDefaults();
     if (parser.isSet(retries)) {
         const auto value = number(parser.value(retries), 0, LineOptions::maxRetries);
-        if (!value) {
-            usageError(command, QString("--retries takes 0 to %1, not \"%2\"")
-                                    .arg(LineOptions::maxRetries)
-                                    .arg(parser.value(retries)));
-            return std::nullopt;
-        }
+        if (!value)
+            return refuse(
+                QString("--retries takes 0 to %1, not \"%2\"").arg(LineOptions::maxRetries).arg(parser.value(retries)));
         options.retries = *value;
     }
     if (parser.isSet(timeout)) {
         const auto value =
             number(parser.value(timeout), LineOptions::minReplyTimeoutMs, LineOptions::maxReplyTimeoutMs);
-        if (!value) {
-            usageError(command, QString("--timeout takes %1 to %2 ms, not \"%3\"")
-                                    .arg(LineOptions::minReplyTimeoutMs)
-                                    .arg(LineOptions::maxReplyTimeoutMs)
-                                    .arg(parser.value(timeout)));
-            return std::nullopt;
-        }
+        if (!value)
+            return refuse(QString("--timeout takes %1 to %2 ms, not \"%3\"")
+                              .arg(LineOptions::minReplyTimeoutMs)
+                              .arg(LineOptions::maxReplyTimeoutMs)
+                              .arg(parser.value(timeout)));
         options.replyTimeoutMs = *value;
     }
     return options;
@@ -52,10 +51,11 @@ std::optional<LineOptions> LineFlags::take(const QCommandLineParser &parser, con
 QString LineFlags::help()
 {
     return QString("  --retries N    how often a request without a valid reply goes out again, 0 to %1\n"
-                   "                 (default 2)\n"
+                   "                 (default %4)\n"
                    "  --timeout MS   the reply timeout after a request has left, %2 to %3 ms, for\n"
                    "                 transmitters that answer late (default: 65 ms, 100 for floats)\n")
         .arg(LineOptions::maxRetries)
         .arg(LineOptions::minReplyTimeoutMs)
-        .arg(LineOptions::maxReplyTimeoutMs);
+        .arg(LineOptions::maxReplyTimeoutMs)
+        .arg(LineOptions::defaultRetries);
 }

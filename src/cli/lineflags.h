@@ -5,6 +5,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The options every command takes for its line: --retries N (how often a request without a
@@ -12,14 +13,14 @@
 // left, for transmitters that answer late).
 struct LineFlags
 {
-    static constexpr int defaultRetries = 2;
-
     QCommandLineOption retries{"retries", {}, "n"};
     QCommandLineOption timeout{"timeout", {}, "ms"};
 
     void addTo(QCommandLineParser &parser) const;
-    // The line's options; nothing, with the usage error printed, for a value out of range.
-    std::optional<LineOptions> take(const QCommandLineParser &parser, const QString &command) const;
+    // The line's options; nothing, with the usage error printed, for a value out of range. where,
+    // when given, names the place a message's option came from ("FILE:LINE: ").
+    std::optional<LineOptions> take(const QCommandLineParser &parser, const QString &command,
+                                    const std::function<QString(const QString &)> &where = {}) const;
     // Their lines for a command's help.
     static QString help();
 };

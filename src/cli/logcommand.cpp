@@ -179,7 +179,7 @@ struct Parser
         QStringList list;
         for (const QCommandLineOption *option : all)
             list << option->names().first();
-        return list;
+        return list << lineFlags.retries.names().first() << lineFlags.timeout.names().first();
     }
     // The options; nothing, with the usage error printed, when they do not go together.
     std::optional<Options> take() const;
@@ -226,7 +226,8 @@ std::optional<Options> Parser::take() const
     if (!intervalMs)
         return refuse(error);
     options.intervalMs = *intervalMs;
-    const auto lineOptions = lineFlags.take(parser, "log");
+    const auto lineOptions = lineFlags.take(
+        parser, "log", [this](const QString &message) { return config ? config->whereFrom(message) : QString(); });
     if (!lineOptions)
         return std::nullopt;
     options.line = *lineOptions;
@@ -370,6 +371,9 @@ int run(const QStringList &arguments)
         sinks.lost(index);
         Output::message(QString("ruvi-cli log: %1 %2; trying again").arg(deviceName(poller.device(index)), why),
                         Output::Priority::Warning);
+    });
+    QObject::connect(&poller, &LinePoller::answering, [&](int index) {
+        Output::message(QString("ruvi-cli log: %1 answers again").arg(deviceName(poller.device(index))));
     });
     QObject::connect(&poller, &LinePoller::portLost, [&](const QString &why) {
         Output::message(

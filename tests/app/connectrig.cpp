@@ -5,7 +5,11 @@
 #include "model/constant.h"
 #include "words.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -40,6 +44,15 @@ void withModal(const std::function<void()> &trigger, const std::function<void(QW
     const ModalBoxes modals(act);
     trigger();
     QVERIFY(!modals.seen().isEmpty());
+}
+
+void setRetries(Main &window, int retries)
+{
+    withModal([&] { child<QAction>(&window, "MenuLineOptions")->trigger(); },
+              [retries](QWidget *dialog) {
+                  child<QSpinBox>(dialog, "spinBoxRetries")->setValue(retries);
+                  dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+              });
 }
 
 } // namespace ConnectRig

@@ -30,4 +30,7 @@ DeviceConfig device(int type, int mode, bool relay = true, bool eeprom = true);
 // (ModalBoxes).
 void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act);
 
+// Sets the window's retries through Device > Line options, for a test about a single failure.
+void setRetries(Main &window, int retries);
+
 } // namespace ConnectRig

@@ -1,7 +1,7 @@
 # The live view, the worker's control and the Apply buttons, against the in-process simulator.
 add_library(ruvi-liverig STATIC ${CMAKE_CURRENT_LIST_DIR}/liverig.cpp)
 target_include_directories(ruvi-liverig PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(ruvi-liverig PUBLIC ruvi-app ruvi-simlib ruvi-testsupport ruvi-testwidgets Qt::Test)
+target_link_libraries(ruvi-liverig PUBLIC ruvi-connectrig)
 add_xtest(tst_live LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_live.cpp LIBS ruvi-liverig)
 add_xtest(tst_worker LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_worker.cpp LIBS ruvi-liverig)
 add_xtest(tst_apply LABEL app SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_apply.cpp LIBS ruvi-liverig)

@@ -262,9 +262,11 @@ void TestApply::failureShowsBox_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
     QTest::newRow("the device refuses") << true << "btnApplyFilter"
-                                        << "Error: Setting Filter Failure [Yes]";
+                                        << "Error: Setting Filter Failure\nthe device refused the write: Server device "
+                                           "failure [Yes]";
     QTest::newRow("a combo without a selection") << false << "btnApplyOut3"
-                                                 << "Error: Setting Output3 Failure [Yes]";
+                                                 << "Error: Setting Output3 Failure\na field holds a value the device "
+                                                    "cannot take [Yes]";
 }
 
 void TestApply::failureShowsBox()

@@ -81,7 +81,7 @@ void TestBatchApply::summaryNamesEachOutcome()
                                   "Device 3 at 9600 N81:\n  unit: Metric -> Imperial"));
     QCOMPARE(summary, QString("Device 1 at 9600 N81:\n  applied: Unit written and read back\n"
                               "Device 2 at 9600 N81:\n  failed: the device refused the Unit write "
-                              "(unit=Imperial). Written: nothing\n"
+                              "(unit=Imperial): Server device failure. Written: nothing\n"
                               "Device 3 at 9600 N81:\n  applied: Unit written and read back"));
     // Device 2's fault shapes its reply only; the row not selected keeps its unit.
     const QMap<int, int> units{{1, 1}, {3, 1}, {4, 0}};

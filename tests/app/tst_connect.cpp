@@ -25,6 +25,7 @@ class TestConnect : public QObject
     Q_OBJECT
 
 private slots:
+    void noisyLineConnects();
     void shapeByTypeAndMode_data();
     void shapeByTypeAndMode();
     void groupsByType_data();
@@ -458,10 +459,15 @@ void TestConnect::deviceThatDoesNotUnlock_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("baud");
     QTest::addColumn<quint16>("deviceCode");
+    QTest::addColumn<QString>("status");
 
-    QTest::newRow("no device at the id") << 9 << 9600 << AccessCode::defaultCode;
-    QTest::newRow("other baud rate") << 1 << 19200 << AccessCode::defaultCode;
-    QTest::newRow("other access code") << 1 << 9600 << quint16(AccessCode::defaultCode ^ 0x1111);
+    // Nothing at all came: the status says what to check.
+    const QString silent = "Device can't connect: nothing answered: check the ID, the baud rate and frame, the "
+                           "wiring (A and B swapped, termination), or run a scan";
+    QTest::newRow("no device at the id") << 9 << 9600 << AccessCode::defaultCode << silent;
+    QTest::newRow("other baud rate") << 1 << 19200 << AccessCode::defaultCode << silent;
+    QTest::newRow("other access code") << 1 << 9600 << quint16(AccessCode::defaultCode ^ 0x1111)
+                                       << "Device can't connect";
 }
 
 void TestConnect::deviceThatDoesNotUnlock()
@@ -469,6 +475,7 @@ void TestConnect::deviceThatDoesNotUnlock()
     QFETCH(int, id);
     QFETCH(int, baud);
     QFETCH(quint16, deviceCode);
+    QFETCH(QString, status);
 
     SimulatorOptions options = QuickSim::options();
     options.accessCode = deviceCode;
@@ -477,7 +484,7 @@ void TestConnect::deviceThatDoesNotUnlock()
     auto window = ConnectRig::window();
     window->connect(lineOf(sim.portPath(), id, baud));
 
-    QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
+    QCOMPARE(window->statusBar()->currentMessage(), status);
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
     QVERIFY(!window->isConnected());
     QVERIFY(!QApplication::overrideCursor());
@@ -503,8 +510,9 @@ void TestConnect::failedConnectionLeavesNoEarlierDevice()
     good.model = "EARLIER";
     DeviceConfig stops = device(Constant::prodM47Volt, 2);
     stops.id = 2;
+    // Every read of its product type goes unanswered, retries and all: it takes the unlock only.
     stops.fault = Fault::Silent;
-    stops.faultEvery = 2;
+    stops.faultRegister = Constant::prodType;
     Simulator sim({good, stops}, QuickSim::options());
     SimulatorOptions otherCode = QuickSim::options();
     otherCode.accessCode = quint16(AccessCode::defaultCode ^ 0x1111);
@@ -525,6 +533,20 @@ void TestConnect::failedConnectionLeavesNoEarlierDevice()
     QVERIFY(!window->isConnected());
     QCOMPARE(shown(*window), start);
     QCOMPARE(window->deviceModel().product.prodType, ProductShape::of(999, 999).prodType);
+}
+
+void TestConnect::noisyLineConnects()
+{
+    // A third of the replies damaged at random (from the device's seed, so every run alike): the
+    // window's retries carry the sequence through.
+    DeviceConfig noisy = device(Constant::prodM47Curr, 2);
+    noisy.noise = 0.33;
+    Simulator sim({noisy}, QuickSim::options());
+    QVERIFY(sim.start());
+    auto window = ConnectRig::window();
+    window->connect(lineOf(sim.portPath(), 1));
+    QVERIFY2(window->isConnected(), qPrintable(window->statusBar()->currentMessage()));
+    QCOMPARE(window->deviceModel().info.serialNo, QString("RV24030001"));
 }
 
 void TestConnect::busyCursorWhileBlocking()

@@ -1,6 +1,7 @@
 #include "connectrig.h"
 #include "factorysettings.h"
 #include "line/frame.h"
+#include "line/lineoptions.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "quiet.h"
@@ -198,7 +199,8 @@ void TestConnectWire::unansweredRequest()
     QFETCH(bool, connects);
 
     RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)));
-    peer.silenceRequest(silentAt);
+    // Silent through the line's retries: the request fails, not just one try of it.
+    peer.silenceRequests(silentAt, 1 + LineOptions::defaultRetries);
     auto window = ConnectRig::window();
     window->connect(lineOf(peer.port(), 1));
 
@@ -211,13 +213,16 @@ void TestConnectWire::unansweredRequest()
         QVERIFY(window->windowTitle().endsWith('*'));
         return;
     }
-    QCOMPARE(window->statusBar()->currentMessage(), QString("Device can't connect"));
+    // Only a silent unlock is a line where nothing answered.
+    QCOMPARE(window->statusBar()->currentMessage().startsWith("Device can't connect: nothing answered: check the ID"),
+             silentAt == 1);
+    QVERIFY(window->statusBar()->currentMessage().startsWith("Device can't connect"));
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
     // The sequence ends at the read that failed, before the pages show anything of the device.
     QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut1")->count(), 0);
-    // Nothing is asked after the failed read, and no polling starts.
+    // Nothing is asked after the failed read and its retries, and no polling starts.
     QTest::qWait(150);
-    QCOMPARE(peer.requests().size(), silentAt);
+    QCOMPARE(peer.requests().size(), silentAt + LineOptions::defaultRetries);
 }
 
 void TestConnectWire::valuesBeyondTables_data()

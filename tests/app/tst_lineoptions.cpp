@@ -38,6 +38,8 @@ void TestLineOptions::restingDeviceNeedsThePause()
     Simulator sim({ConnectRig::device(3, 2)}, options);
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
+    // One try a request: a retry would come after the rest and hide what the pause is for.
+    ConnectRig::setRetries(*window, 0);
 
     // With the 3.5-character silence the second request comes too soon.
     window->connect(ConnectRig::lineOf(sim.portPath(), 1));

@@ -99,6 +99,7 @@ private slots:
     void countsMatchFrameLog();
     void silentDeviceGoesStale();
     void summaryAndDisconnect();
+    void noiseCountedApart();
 };
 
 void TestLinkHealth::countsMatchFrameLog_data()
@@ -204,6 +205,30 @@ void TestLinkHealth::summaryAndDisconnect()
     QTRY_VERIFY(label->isVisible());
     QCOMPARE(window.statusBar()->currentMessage(), QString());
     QCOMPARE(window.statusBar()->toolTip(), QString());
+}
+
+void TestLinkHealth::noiseCountedApart()
+{
+    // Bytes drained between transactions are no request: a late reply and line noise are counted
+    // as noise, beside the requests.
+    const LineTap tap;
+    LinkHealth health(tap);
+    health.begin(ConnectInfo{1, "/dev/ttyUSB0", 0, 0});
+    health.pollingStarted();
+    QVector<LineTap::Exchange> batch(4);
+    const Frame::Verdict verdicts[] = {Frame::Verdict::Valid, Frame::Verdict::LateReply, Frame::Verdict::Noise,
+                                       Frame::Verdict::NoReply};
+    for (int i = 0; i < batch.size(); ++i) {
+        batch[i].sequence = quint64(i + 1);
+        batch[i].verdict = verdicts[i];
+        batch[i].roundTripUs = 5000;
+    }
+    health.take(batch);
+    QCOMPARE(health.counters().requests, 2);
+    QCOMPARE(health.counters().badFrames, 0);
+    QCOMPARE(health.counters().noise, 2);
+    QVERIFY2(health.summary().contains(QString::fromUtf8("2 req: 1 ok, 1 none, 0 bad, 0 exc · 2 noise · 5.0 ms")),
+             qPrintable(health.summary()));
 }
 
 QTEST_MAIN(TestLinkHealth)

@@ -1,6 +1,7 @@
 // The window's control of the polling worker: Disconnect and Exit stop it promptly, and a page
 // change queues that page's read.
 
+#include "connectrig.h"
 #include "liverig.h"
 #include "model/constant.h"
 #include "quiet.h"
@@ -155,6 +156,8 @@ void TestWorker::quickSwitchesReadTheLastPage()
     LiveRig::Connected rig(LiveRig::device(3, 0), timings);
     QString error;
     QVERIFY2(rig.connect(&error), qPrintable(error));
+    // One try a request, so that a transaction lasts the second the waits say.
+    ConnectRig::setRetries(rig.window(), 0);
     rig.simulator().setFault(rig.id(), Fault::Silent);
     QTest::qWait(100);
     const int configurationReads = rig.readsAt(Constant::displayMode);
@@ -163,7 +166,7 @@ void TestWorker::quickSwitchesReadTheLastPage()
     const auto tabs = child<QTabWidget>(&rig.window(), "tabWidget");
     tabs->setCurrentIndex(1);
     tabs->setCurrentIndex(2);
-    QTRY_COMPARE(rig.readsAt(Constant::ch1_phyQuantity), displayReads + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.readsAt(Constant::ch1_phyQuantity), displayReads + 1, 10000);
     QTest::qWait(200);
     QCOMPARE(rig.readsAt(Constant::displayMode), configurationReads);
     QCOMPARE(rig.readsAt(Constant::ch1_phyQuantity), displayReads + 1);

@@ -84,13 +84,27 @@ QString Running::err()
     return errText;
 }
 
-Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay, bool gateway)
+namespace {
+
+SimulatorOptions lineOptions(int turnaroundMs, bool lineDelay, bool gateway)
 {
     SimulatorOptions options;
     if (gateway)
         options.listenMbap = SimulatorOptions::Listen();
     options.turnaroundMs = turnaroundMs;
     options.lineDelay = lineDelay;
+    return options;
+}
+
+} // namespace
+
+Line::Line(const QVector<DeviceConfig> &devices, int turnaroundMs, bool lineDelay, bool gateway)
+    : Line(devices, lineOptions(turnaroundMs, lineDelay, gateway))
+{
+}
+
+Line::Line(const QVector<DeviceConfig> &devices, SimulatorOptions options)
+{
     options.accessCode = AccessCode::defaultCode;
     options.logPath = dir.filePath("frames.log");
     sim = std::make_unique<Simulator>(devices, options);

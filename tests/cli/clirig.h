@@ -43,6 +43,7 @@ public:
     // Sends signal and waits for the end; false when it did not end in time.
     bool stop(int signal, int timeoutMs = 30000);
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
+    qint64 pid() const { return process.processId(); }
     // The exit status after a normal end; -1 after a crash or a kill.
     int status() const;
     // Standard output and standard error so far.
@@ -63,6 +64,8 @@ public:
     // gateway: the devices also behind the simulator's Modbus TCP gateway (gatewayAddress()).
     explicit Line(const QVector<DeviceConfig> &devices, int turnaroundMs = 5, bool lineDelay = true,
                   bool gateway = false);
+    // With options of its own (a flood); the frame log and the access code are the line's.
+    Line(const QVector<DeviceConfig> &devices, SimulatorOptions options);
     // False, with the reason (also in the test log), when it could not start.
     bool start(QString *error = nullptr);
     QString port() const { return sim->portPath(); }

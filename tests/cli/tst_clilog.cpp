@@ -67,6 +67,18 @@ QVector<qint64> checkRecord(const QString &path, int id, const QString &serial, 
     return times;
 }
 
+// The resident memory of a process, in kB; -1 when it cannot be read.
+qint64 residentKb(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
 } // namespace
 
 class TestCliLog : public QObject
@@ -78,6 +90,9 @@ private slots:
     void threeDevicesAtTheirLines();
     void killCutsNoRow();
     void deviceThatStopsAnsweringIsRetried();
+    void droppedRepliesLoseNoReading();
+    void hostileLineGivesNoWrongValue();
+    void floodedLineStaysBounded();
     void fullDiskHoldsRowsBack();
     void deviceTextsWithoutControlCharacters();
     void portThatCannotBeOpened();
@@ -174,9 +189,11 @@ void TestCliLog::deviceThatStopsAnsweringIsRetried()
     QCOMPARE(rowCount(recordFiles(folder.path()).value(2)), silentRows);
     QCOMPARE(log.err().count(lost), 1);
 
+    // Silent beyond the stale time, it was lost: once it answers, the unlock and its serial number
+    // take it back, with no second connection sequence.
     line.simulator().setFault(2, Fault::None);
-    const QString connected = "device 2 on " + line.port() + " (19200 N81): connected";
-    QTRY_COMPARE_WITH_TIMEOUT(log.err().count(connected), 2, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("device 2 on " + line.port() + " (19200 N81) answers again"), waitMs);
+    QCOMPARE(log.err().count("device 2 on " + line.port() + " (19200 N81): connected"), 1);
     // Back in its own file.
     QTRY_VERIFY_WITH_TIMEOUT(rowCount(recordFiles(folder.path()).value(2)) >= silentRows + 3, waitMs);
     QCOMPARE(recordFiles(folder.path()).size(), 2);
@@ -190,6 +207,75 @@ void TestCliLog::deviceThatStopsAnsweringIsRetried()
 
 // The fault: a row torn by a full disk, no later row even after space was freed, and the exit
 // status 0.
+void TestCliLog::droppedRepliesLoseNoReading()
+{
+    // One reply in ten lost: each poll due gives its row; a retry may hold one back by a try.
+    constexpr int intervalMs = 500;
+    const QVector<DeviceConfig> devices{device("id=1,baud=115200,drop=0.1,serial=D-1")};
+    Line line(devices);
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, devices, folder.path(), "0.5")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recordFiles(folder.path()).size() == 1 && rowCount(recordFiles(folder.path()).first()) >= 30, waitMs);
+    QVERIFY(log.stop(SIGINT));
+    QString problem;
+    const QVector<qint64> times = checkRecord(recordFiles(folder.path()).first(), 1, "D-1", 9 + 2, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(times.at(29) - times.first() <= 29 * intervalMs + intervalMs,
+             qPrintable(QString::number(times.at(29) - times.first())));
+    QVERIFY(!log.err().contains("gave no reading"));
+}
+
+void TestCliLog::hostileLineGivesNoWrongValue()
+{
+    // Fixed air, so that every sound reading is the same: a damaged reply taken for one
+    // would show as a row that differs.
+    const QVector<DeviceConfig> devices{device("id=1,baud=115200,temp=21.5,rh=40,noise=0.3,drop=0.1,serial=H-1")};
+    Line line(devices);
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, devices, folder.path(), "0") << "--retries"
+                                                                      << "5"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recordFiles(folder.path()).size() == 1 && rowCount(recordFiles(folder.path()).first()) >= 20, waitMs);
+    QVERIFY(log.stop(SIGINT));
+    const QStringList rows = fileLines(recordFiles(folder.path()).first()).mid(3);
+    const QString values = rows.first().section(',', 1);
+    QVERIFY2(values.startsWith("21.5,40,"), qPrintable(values));
+    for (const QString &row : rows)
+        QCOMPARE(row.section(',', 1), values);
+}
+
+void TestCliLog::floodedLineStaysBounded()
+{
+    // Garbage at 115200 baud for 5 s on the line of a device at that rate.
+    SimulatorOptions options;
+    options.floodBaud = 115200;
+    options.floodMs = 5000;
+    const QVector<DeviceConfig> devices{device("id=1,baud=115200,serial=F-1")};
+    Line line(devices, options);
+    QVERIFY(line.start());
+    QTemporaryDir folder;
+    Running log;
+    QVERIFY(log.start(logArguments(line, devices, folder.path(), "0.5")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("connected"), waitMs);
+    const qint64 before = residentKb(log.pid());
+    QTest::qWait(4000);
+    const qint64 during = residentKb(log.pid());
+    QVERIFY(before > 0 && during > 0);
+    // A coarse bound, ten times the benchmark's target (flood_rss_growth_kb).
+    QVERIFY2(during - before < 50000, qPrintable(QString::number(during - before)));
+    // Once the flood is over the device is read again.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recordFiles(folder.path()).size() == 1 && rowCount(recordFiles(folder.path()).first()) >= 3, waitMs);
+    const int rows = rowCount(recordFiles(folder.path()).first());
+    QTRY_VERIFY_WITH_TIMEOUT(rowCount(recordFiles(folder.path()).first()) >= rows + 3, waitMs);
+    QVERIFY(log.stop(SIGINT));
+}
+
 void TestCliLog::fullDiskHoldsRowsBack()
 {
     FullDisk::SmallTmpfs disk(64);

@@ -49,6 +49,7 @@ class TestCliLogConfig : public QObject
 
 private slots:
     void sameAsCommandLine();
+    void lineOptionsFromTheFile();
     void refusedFile_data();
     void refusedFile();
 };
@@ -82,7 +83,8 @@ void TestCliLogConfig::sameAsCommandLine()
     Subscriber second;
     QVERIFY2(second.start(broker.port(), "site/#", &error), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(second.subscribed(), waitMs);
-    QVERIFY(writeFile(dir.filePath("log.json"), QString(R"({
+    QVERIFY(writeFile(dir.filePath("log.json"),
+                      QString(R"({
   "port": "%1",
   "device": ["id=1", {"id": 5, "baud": 19200, "frame": "E81"}],
   "interval": 0.2,
@@ -91,8 +93,8 @@ void TestCliLogConfig::sameAsCommandLine()
   "topic": "site",
   "queue": "%4"
 })")
-                                                    .arg(line.port(), dir.filePath("unused"), address, dir.filePath("queue2"))
-                                                    .toUtf8()));
+                          .arg(line.port(), dir.filePath("unused"), address, dir.filePath("queue2"))
+                          .toUtf8()));
     // The command line's folder in place of the file's.
     QVERIFY(runUntilReadings({"log", "--config", dir.filePath("log.json"), "--csv", dir.filePath("file")}));
 
@@ -106,6 +108,29 @@ void TestCliLogConfig::sameAsCommandLine()
     QVERIFY(lineTopics.count("site/C-5/reading") == 1);
 }
 
+void TestCliLogConfig::lineOptionsFromTheFile()
+{
+    // A transmitter that answers after 200 ms is read only with the file's longer reply timeout.
+    Line line({device("id=1,turnaround=200,serial=T-1")});
+    QVERIFY(line.start());
+    QTemporaryDir dir;
+    QVERIFY(
+        writeFile(dir.filePath("log.json"), QString(R"({"port": "%1", "device": "id=1", "interval": 0.2, "csv": "%2",
+ "retries": 1, "timeout": 300})")
+                                                .arg(line.port(), dir.filePath("csv"))
+                                                .toUtf8()));
+    Running log;
+    QVERIFY(log.start({"log", "--config", dir.filePath("log.json")}));
+    // Its header, then readings.
+    const auto rows = [&] {
+        const QStringList files = QDir(dir.filePath("csv")).entryList({"*.csv"}, QDir::Files);
+        return files.isEmpty() ? 0 : int(fileLines(QDir(dir.filePath("csv")).filePath(files.first())).size()) - 3;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(rows() >= 3, waitMs);
+    QVERIFY(log.stop(SIGTERM));
+    QVERIFY2(!log.err().contains("trying again"), qPrintable(log.err()));
+}
+
 void TestCliLogConfig::refusedFile_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -114,11 +139,19 @@ void TestCliLogConfig::refusedFile_data()
     QTest::newRow("not an object") << QByteArray("[\"port\"]") << ":1: not a JSON object";
     QTest::newRow("unknown key") << QByteArray("{\n  \"port\": \"/dev/x\",\n\n  \"colour\": 1\n}")
                                  << ":4: unknown key \"colour\"";
-    QTest::newRow("a password in the clear")
-        << QByteArray("{\n  \"mqtt\": \"h\",\n  \"mqtt-password\": \"secret\"\n}") << ":3: \"mqtt-password\": a password goes in a file";
-    QTest::newRow("wrong kind") << QByteArray("{\"port\": \"/dev/x\",\n \"csv\": {\"a\": 1}}") << ":2: \"csv\" takes a text";
-    QTest::newRow("bad interval") << QByteArray("{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\"interval\": -1}")
-                                  << ":2: --interval";
+    QTest::newRow("a password in the clear") << QByteArray("{\n  \"mqtt\": \"h\",\n  \"mqtt-password\": \"secret\"\n}")
+                                             << ":3: \"mqtt-password\": a password goes in a file";
+    QTest::newRow("wrong kind") << QByteArray("{\"port\": \"/dev/x\",\n \"csv\": {\"a\": 1}}")
+                                << ":2: \"csv\" takes a text";
+    QTest::newRow("bad interval")
+        << QByteArray("{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\"interval\": -1}")
+        << ":2: --interval";
+    QTest::newRow("bad retries") << QByteArray(
+                                        "{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\"retries\": 9}")
+                                 << ":2: --retries takes 0 to 5";
+    QTest::newRow("bad timeout")
+        << QByteArray("{\"port\": \"/dev/x\", \"device\": \"id=1\", \"csv\": \"d\",\n\n\"timeout\": 1}")
+        << ":3: --timeout takes 5 to 2000 ms";
     QTest::newRow("bad device") << QByteArray("{\"port\": \"/dev/x\",\n\n \"device\": [{\"id\": 300}], \"csv\": \"d\"}")
                                 << ":3: --device";
 }

@@ -240,7 +240,8 @@ void TestCliRead::failures_data()
         row("nothing at that ID") << "id=9,fault=silent"
                                   << "" << 1
                                   << QStringList{"device 9 on ", "(9600 N81) did not take the unlock",
-                                                 "Write 768 mainFunction", "No reply"};
+                                                 "Write 768 mainFunction", "No reply",
+                                                 "nothing answered: check the ID, the baud rate and frame"};
         row("another access code") << "id=2"
                                    << "0x1111" << 1
                                    << QStringList{"device 2 on ", "did not take the unlock", "Illegal data value"};
@@ -422,19 +423,31 @@ void TestCliRead::difficultLines_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said"); // in standard error
     const QStringList two{"--count", "2", "--interval", "0"};
-    QTest::newRow("info, one reply in three damaged") << "info" << "id=1,fault=badcrc,fault_every=3" << QStringList()
-                                                      << 0 << QString();
-    QTest::newRow("read, one reply in three lost") << "read" << "id=1,fault=silent,fault_every=3" << two << 0
-                                                   << QString();
+    QTest::newRow("info, one reply in three damaged")
+        << "info"
+        << "id=1,fault=badcrc,fault_every=3" << QStringList() << 0 << QString();
+    QTest::newRow("read, one reply in three lost") << "read"
+                                                   << "id=1,fault=silent,fault_every=3" << two << 0 << QString();
+    // Damage of any kind at random, from the device's seed: the same replies in every run.
+    QTest::newRow("info, a third of the replies damaged at random")
+        << "info"
+        << "id=1,noise=0.33" << QStringList() << 0 << QString();
+    QTest::newRow("read, a third of the replies damaged at random")
+        << "read"
+        << "id=1,noise=0.33" << QStringList{"--count", "5", "--interval", "0"} << 0 << QString();
     // A late reply is drained, never taken for the next request's: the failure is its own.
-    QTest::newRow("info, late device, default timeout")
-        << "info" << "id=1,turnaround=200" << QStringList() << 1 << "No reply";
+    QTest::newRow("info, late device, default timeout") << "info"
+                                                        << "id=1,turnaround=200" << QStringList() << 1 << "No reply";
     QTest::newRow("info, late device, --timeout 300")
-        << "info" << "id=1,turnaround=200" << QStringList{"--timeout", "300"} << 0 << QString();
+        << "info"
+        << "id=1,turnaround=200" << QStringList{"--timeout", "300"} << 0 << QString();
     QTest::newRow("read, late device, --timeout 300")
-        << "read" << "id=1,turnaround=200" << (QStringList{"--timeout", "300"} + two) << 0 << QString();
-    QTest::newRow("retries out of range") << "info" << "id=1" << QStringList{"--retries", "6"} << 2 << "--retries";
-    QTest::newRow("timeout out of range") << "read" << "id=1" << QStringList{"--timeout", "4"} << 2 << "--timeout";
+        << "read"
+        << "id=1,turnaround=200" << (QStringList{"--timeout", "300"} + two) << 0 << QString();
+    QTest::newRow("retries out of range") << "info"
+                                          << "id=1" << QStringList{"--retries", "6"} << 2 << "--retries";
+    QTest::newRow("timeout out of range") << "read"
+                                          << "id=1" << QStringList{"--timeout", "4"} << 2 << "--timeout";
 }
 
 void TestCliRead::difficultLines()

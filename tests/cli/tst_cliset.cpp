@@ -179,9 +179,9 @@ void TestCliSet::refusedWrite()
     QVERIFY2(line.start(&error), qPrintable(error));
     const CliLine::Run run = line.run(setArguments(1, {"temp_offset=200", "unit=1"}));
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(
-                 "device 1 on " + line.port() +
-                 " (9600 N81): the device refused the Temperature Offset write (temp_offset=200); written: Unit"),
+    QVERIFY2(run.err.contains("device 1 on " + line.port() +
+                              " (9600 N81): the device refused the Temperature Offset write (temp_offset=200): Illegal "
+                              "data value; written: Unit"),
              qPrintable(run.err));
     QCOMPARE(line.settingsOf(1).value("unit"), QString("Imperial"));
 }

@@ -116,7 +116,7 @@ void TestLineBatch::appliesTheDifferencesToEachDevice()
     QCOMPARE(outcomes[1].written, (QStringList{"Unit", "Alarm"}));
     QCOMPARE(int(outcomes[2].kind), int(Kind::Unchanged));
     QCOMPARE(int(outcomes[3].kind), int(Kind::Failed));
-    QCOMPARE(outcomes[3].problem, QString("the device refused the Unit write (unit=Imperial)"));
+    QCOMPARE(outcomes[3].problem, QString("the device refused the Unit write (unit=Imperial): Server device failure"));
     QCOMPARE(outcomes[3].written, QStringList());
     QCOMPARE(int(outcomes[4].kind), int(Kind::Applied));
     QCOMPARE(outcomes[4].written, QStringList{"Alarm"});

@@ -116,6 +116,8 @@ private slots:
     void settingsRoundTrip();
     void humidityOnlyWritesCode1();
     void lockedDeviceRefusesWrites();
+    void lockedAgainIsUnlockedForTheWrite_data();
+    void lockedAgainIsUnlockedForTheWrite();
     void faultyRepliesFailThePoll_data();
     void faultyRepliesFailThePoll();
 };
@@ -220,6 +222,37 @@ void TestReadThreadSim::lockedDeviceRefusesWrites()
     QCOMPARE(sim.apply(Constant::displayModeApply, {2}), "writeSignal(Display Mode, false)");
     QCOMPARE(sim.apply(Constant::tempOffsetApply, {1.0}), "writeSignal(Temperature Offset, false)");
     QCOMPARE(sim.sim.registerWord(1, Constant::displayMode), std::optional<quint16>(1));
+}
+
+void TestReadThreadSim::lockedAgainIsUnlockedForTheWrite_data()
+{
+    QTest::addColumn<bool>("restarts"); // power-cycled every 2 s; otherwise it locks after 1 s idle
+    QTest::newRow("locked itself after a second without requests") << false;
+    QTest::newRow("power-cycled") << true;
+}
+
+void TestReadThreadSim::lockedAgainIsUnlockedForTheWrite()
+{
+    QFETCH(bool, restarts);
+    DeviceConfig config = deviceOf(Constant::prodM47Volt, Constant::normalMode);
+    if (restarts)
+        config.restartEverySeconds = 2;
+    else
+        config.relockSeconds = 1;
+    SimRig sim(config);
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    QVERIFY(sim.unlock());
+    sim.rig.worker.setIdentity(AccessCode::defaultCode, "RV24030001");
+    // Idle while it relocks; polled through the power cycle.
+    sim.rig.worker.readStart(restarts);
+    sim.startWorker();
+    QTest::qWait(int(3300 - clock.elapsed()));
+    QCOMPARE(sim.sim.isUnlocked(1), std::optional<bool>(false));
+    QCOMPARE(sim.apply(Constant::displayModeApply, {2}), "writeSignal(Display Mode, true)");
+    QCOMPARE(sim.sim.registerWord(1, Constant::displayMode), std::optional<quint16>(2));
 }
 
 void TestReadThreadSim::faultyRepliesFailThePoll_data()

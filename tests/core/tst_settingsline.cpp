@@ -123,7 +123,7 @@ void TestSettingsLine::refusedWriteEndsTheChain()
     const SettingsLine::Outcome outcome =
         session.write({change("unit", 1), change("temp_offset", 200), change("alarm_delay", delay + 5)});
     QCOMPARE(int(outcome.status), int(SettingsLine::Outcome::Status::Refused));
-    QCOMPARE(outcome.message, QString("the device refused the Temperature Offset write (temp_offset=200)"));
+    QCOMPARE(outcome.message, QString("the device refused the Temperature Offset write (temp_offset=200): Illegal data value"));
     QCOMPARE(outcome.written, QStringList{"Unit"});
     QCOMPARE(session.sim->registerWord(1, Constant::phyUnit), std::optional<quint16>(1));
     QCOMPARE(session.sim->registerWord(1, Constant::delay), std::optional<quint16>(delay));

@@ -1,3 +1,4 @@
+#include "connectrig.h"
 #include "e2e_rig.h"
 #include "model/constant.h"
 #include "quiet.h"
@@ -142,8 +143,8 @@ void TestE2eFaults::garbledReplies_data()
     QTest::addColumn<bool>("childProcess");
     // A device that splits its replies can be connected: ruvi-sim has the fault from the start.
     QTest::newRow("every reply in two pieces 20 ms apart (ruvi-sim)") << "split" << 1 << true;
-    // The connection sequence takes no bad reply and makes no retry, so these faults begin
-    // once connected, in-process.
+    // The connection sequence takes no bad reply, so these faults begin once connected,
+    // in-process; the retries are off, so that each poll in the frame log is one try.
     QTest::newRow("every third reply with a bad CRC") << "badcrc" << 3 << false;
     QTest::newRow("every fourth reply random bytes") << "garbage" << 4 << false;
 }
@@ -177,6 +178,7 @@ void TestE2eFaults::garbledReplies()
 
     Main window;
     window.setWorkerTimings(briskPolling());
+    ConnectRig::setRetries(window, 0);
     const QString recordPath = dir.filePath("record.csv");
     int rowsWhenSaved = -1;
     window.setSaveFileQuery([&](QWidget *, const QString &, const QString &, const QString &) {
@@ -258,7 +260,8 @@ void TestE2eFaults::exceptionToEveryWrite()
         clickTab(window, page);
         QVERIFY2(button->isVisible(), apply.first);
         click(button);
-        expected << "Error: Setting " + apply.second + " Failure [Yes]";
+        expected << "Error: Setting " + apply.second +
+                        " Failure\nthe device refused the write: Server device failure [Yes]";
         QVERIFY2(QTest::qWaitFor([&] { return boxes.seen().size() == expected.size(); }, waitMs), apply.first);
     }
     QVERIFY(Quiet::staysFor([&] { return int(boxes.seen().size()); }));

@@ -64,9 +64,12 @@ void TestE2eReplug::pollingResumesOnTheSameLink()
     QTRY_VERIFY_WITH_TIMEOUT(!health->isStale(), 10000);
     QTRY_VERIFY(health->counters().valid > validBefore + 5);
     QVERIFY(window.isConnected());
-    // Polls only: the new device was not unlocked again.
+    // It may have been power-cycled with the port: unlocked once and its serial number checked,
+    // then polls, with no new connection sequence.
     QTRY_VERIFY(readsAt(readFrameLog(sim.logFile()), 3, Constant::tempFloat) > 5);
-    QCOMPARE(unlocksIn(readFrameLog(sim.logFile())), 0);
+    QCOMPARE(unlocksIn(readFrameLog(sim.logFile())), 1);
+    QCOMPARE(readsAt(readFrameLog(sim.logFile()), 3, Constant::serialNo), 1);
+    QCOMPARE(readsAt(readFrameLog(sim.logFile()), 3, Constant::prodType), 0);
 }
 
 void TestE2eReplug::disconnectWhileWaiting()

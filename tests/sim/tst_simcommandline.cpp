@@ -79,6 +79,12 @@ void TestSimCommandLine::badOptions_data()
     QTest::newRow("rest not a number") << QStringList{"--rest", "long"} << "rest";
     QTest::newRow("access code 70000") << QStringList{"--access-code", "70000"} << "access-code";
     QTest::newRow("link without path") << QStringList{"--link"} << "link";
+    QTest::newRow("drop 1.5") << QStringList{"--device", "drop=1.5"} << "drop";
+    QTest::newRow("noise -0.1") << QStringList{"--device", "noise=-0.1"} << "noise";
+    QTest::newRow("restart_every 0") << QStringList{"--device", "restart_every=0"} << "restart_every";
+    QTest::newRow("relock not a number") << QStringList{"--device", "relock=soon"} << "relock";
+    QTest::newRow("flood 0 baud") << QStringList{"--flood", "0"} << "flood";
+    QTest::newRow("flood-for without flood") << QStringList{"--flood-for", "5"} << "flood-for";
 }
 
 void TestSimCommandLine::badOptions()

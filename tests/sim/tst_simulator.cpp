@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <cerrno>
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Fault)
@@ -81,6 +82,11 @@ private slots:
     void faults();
     void faultEveryNthReply();
     void faultAtOneRegister();
+    void fieldFaults_data();
+    void fieldFaults();
+    void restartForgetsTheUnlock();
+    void relockOfItsOwn();
+    void floodAtFullRate();
     void lineDelayHoldsRepliesBack();
     void frameLog();
     void stopAndRestartKeepThePort();
@@ -387,6 +393,95 @@ void TestSimulator::faultAtOneRegister()
                     Constant::setpoint})
         errors.append(master.read(reg, 2).error);
     QCOMPARE(errors, QVector<int>({0, 0, int(EMBXSFAIL), 0, 0, int(EMBXSFAIL)}));
+}
+
+void TestSimulator::fieldFaults_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::newRow("drop 0.3") << "drop=0.3";
+    QTest::newRow("noise 0.3") << "noise=0.3";
+}
+
+void TestSimulator::fieldFaults()
+{
+    QFETCH(QString, spec);
+    // A run repeats: a second simulator of the same device fails the same reads.
+    QVector<int> runs[2];
+    for (QVector<int> &errors : runs) {
+        const auto simulator = startSimulator({"id=4,type=5," + spec});
+        Master master(simulator->portPath(), 9600, 4);
+        for (int i = 0; i < 50; ++i) {
+            const Master::Read read = master.read(Constant::prodType, 1);
+            errors.append(read.error);
+            // What gets through is what the device holds.
+            if (read.error == 0)
+                QCOMPARE(read.words, QVector<quint16>{5});
+        }
+    }
+    QCOMPARE(runs[0], runs[1]);
+    const int failed = int(std::count_if(runs[0].begin(), runs[0].end(), [](int e) { return e != 0; }));
+    QVERIFY2(failed >= 6 && failed <= 25, qPrintable(QString::number(failed)));
+}
+
+void TestSimulator::restartForgetsTheUnlock()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto simulator = startSimulator({"restart_every=2"});
+    Master master(simulator->portPath(), 9600, 1);
+    QCOMPARE(master.unlock(code), 0);
+    QCOMPARE(master.write(Constant::displayMode, quint16(2)), 0);
+    // Its start-up from 2 s to 3 s: silent.
+    QTest::qWait(int(2400 - clock.elapsed()));
+    QCOMPARE(master.read(Constant::prodType, 1).error, int(ETIMEDOUT));
+    QTest::qWait(int(3300 - clock.elapsed()));
+    QCOMPARE(master.write(Constant::displayMode, quint16(1)), int(EMBXILFUN));
+    QCOMPARE(simulator->registerWord(1, Constant::displayMode), std::optional<quint16>(2));
+    QCOMPARE(master.unlock(code), 0);
+    QCOMPARE(master.write(Constant::displayMode, quint16(1)), 0);
+}
+
+void TestSimulator::relockOfItsOwn()
+{
+    // The line's lock stays at its 60 s; this device's falls after 1 s.
+    const auto simulator = startSimulator({"relock=1", "id=2"});
+    Master first(simulator->portPath(), 9600, 1);
+    Master second(simulator->portPath(), 9600, 2);
+    QCOMPARE(first.unlock(code), 0);
+    QCOMPARE(second.unlock(code), 0);
+    QTest::qWait(1300);
+    QCOMPARE(first.write(Constant::displayMode, quint16(1)), int(EMBXILFUN));
+    QCOMPARE(second.write(Constant::displayMode, quint16(1)), 0);
+}
+
+void TestSimulator::floodAtFullRate()
+{
+    SimulatorOptions options = QuickSim::options();
+    options.floodBaud = 9600;
+    options.floodMs = 1000;
+    const auto simulator = startSimulator({""}, options);
+    const int fd = ::open(simulator->portPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    termios raw{};
+    tcgetattr(fd, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+    qint64 bytes = 0;
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[4096];
+    while (clock.elapsed() < 1500) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            bytes += n;
+        else
+            QTest::qWait(5);
+    }
+    const ssize_t after = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    // 960 bytes a second at 9600 baud, for the one second it lasts; then the line is quiet.
+    QVERIFY2(bytes >= 800 && bytes <= 1100, qPrintable(QString::number(bytes)));
+    QVERIFY(after <= 0);
 }
 
 void TestSimulator::lineDelayHoldsRepliesBack()

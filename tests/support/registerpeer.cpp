@@ -40,10 +40,11 @@ void RegisterPeer::silence(int reg)
     silent.insert(reg);
 }
 
-void RegisterPeer::silenceRequest(int n)
+void RegisterPeer::silenceRequests(int n, int count)
 {
     QMutexLocker lock(&mutex);
-    silentRequest = n;
+    silentFrom = n;
+    silentCount = count;
 }
 
 QList<RegisterPeer::Arrival> RegisterPeer::log() const
@@ -66,7 +67,8 @@ QList<ScriptedPeer::Piece> RegisterPeer::answer(const QByteArray &request)
     arrivals.append({clock.elapsed(), request});
     const int reg = Words::registerOf(request);
     const quint8 function = quint8(request.at(1));
-    if (arrivals.size() == silentRequest || quint8(request.at(0)) != id || silent.contains(reg))
+    if ((arrivals.size() >= silentFrom && arrivals.size() < silentFrom + silentCount) || quint8(request.at(0)) != id ||
+        silent.contains(reg))
         return {};
     const int count = function == Frame::writeSingle ? 1 : Words::at(request, 4);
     if (refused.contains(reg) || !RegisterMap::covers(reg, count))

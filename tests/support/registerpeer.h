@@ -38,8 +38,9 @@ public:
     // A request at reg gets an exception reply (illegal data address), or none at all.
     void refuse(int reg);
     void silence(int reg);
-    // The request numbered n (from 1) gets no reply, whatever it asks.
-    void silenceRequest(int n);
+    // The count requests numbered from n (from 1) on get no reply, whatever they ask: count
+    // beyond the line's retries makes one request fail.
+    void silenceRequests(int n, int count = 1);
 
     QList<Arrival> log() const;
     QList<QByteArray> requests() const;
@@ -54,7 +55,8 @@ private:
     RegisterMap map;
     QSet<int> refused;
     QSet<int> silent;
-    int silentRequest = 0;
+    int silentFrom = 0;
+    int silentCount = 0;
     QList<Arrival> arrivals;
     ScriptedPeer peer; // last: its thread runs answer() from construction on
 };

@@ -41,6 +41,7 @@ public:
     explicit ConnectionSequence(quint16 accessCode);
 
     void setTimings(const RequestTimings &timings) { requestTimings = timings; }
+    quint16 code() const { return accessCode; }
     // Its hold on the line, for the options and tap the sequence runs with.
     LineClient &line() { return client; }
 

@@ -11,6 +11,19 @@ QString RequestFailure::text() const
     return FrameText::request(request) + ": " + (why.isEmpty() ? FrameText::verdict(reply.verdict) : why);
 }
 
+bool RequestFailure::refusedAsLocked() const
+{
+    return reply.verdict == Frame::Verdict::Exception && reply.bytes.size() > 2 &&
+           quint8(reply.bytes.at(2)) == Frame::illegalFunction;
+}
+
+QString RequestFailure::refusal() const
+{
+    if (reply.verdict != Frame::Verdict::Exception || reply.bytes.size() < 3)
+        return text();
+    return refusedAsLocked() ? QString("locked") : Frame::exceptionName(quint8(reply.bytes.at(2)));
+}
+
 Requests::Requests(ModbusLine &line, int id, const RequestTimings &timings)
     : line(&line), deviceId(id), timings(timings)
 {
@@ -60,17 +73,33 @@ std::optional<QString> Requests::text(int reg)
     return reply ? Values::text(*reply) : std::nullopt;
 }
 
+bool Requests::write(const QByteArray &request, const Timing &timing)
+{
+    if (run(request, timing))
+        return true;
+    if (!accessCode || !failure->refusedAsLocked())
+        return false;
+    const RequestFailure refused = *failure;
+    if (!unlock(*accessCode)) {
+        failure = refused;
+        return false;
+    }
+    return run(request, timing).has_value();
+}
+
 bool Requests::writeWord(int reg, quint16 value)
 {
-    return run(Frame::writeSingleRequest(deviceId, reg, value), timings.single).has_value();
+    return write(Frame::writeSingleRequest(deviceId, reg, value), timings.single);
 }
 
 bool Requests::writeBlock(int reg, const QVector<quint16> &words)
 {
-    return run(Frame::writeMultipleRequest(deviceId, reg, words), timings.block).has_value();
+    return write(Frame::writeMultipleRequest(deviceId, reg, words), timings.block);
 }
 
-bool Requests::unlock(quint16 accessCode)
+bool Requests::unlock(quint16 code)
 {
-    return writeBlock(Constant::mainFunction, {Constant::unlockCommand, accessCode});
+    return run(Frame::writeMultipleRequest(deviceId, Constant::mainFunction, {Constant::unlockCommand, code}),
+               timings.block)
+        .has_value();
 }

@@ -28,6 +28,12 @@ struct RequestFailure
     // What the request asked and why it failed: an exception reply says which, any other
     // refusal is said by its verdict.
     QString text() const;
+    // Why a write was refused, for "the device refused the write: ...": "locked" (the exception
+    // this transmitter gives while its settings are locked) or the exception's name; any other
+    // failure as text() says it.
+    QString refusal() const;
+    // An exception reply with the code a locked transmitter gives to a write.
+    bool refusedAsLocked() const;
 };
 
 // The requests of this system to one device: each builds its frame, runs it as one transaction
@@ -59,6 +65,10 @@ public:
     // The text of textWords words at reg.
     std::optional<QString> text(int reg);
 
+    // With it, a write the device refuses as locked (it locked itself after a silence, or was
+    // power-cycled) is retried once after an unlock with this code.
+    void setAccessCode(quint16 code) { accessCode = code; }
+
     // Function 6 and function 16; true on the device's valid echo.
     bool writeWord(int reg, quint16 value);
     bool writeBlock(int reg, const QVector<quint16> &words);
@@ -68,9 +78,12 @@ public:
 private:
     // The valid reply, or nothing with the failure kept.
     std::optional<QByteArray> run(const QByteArray &request, const Timing &timing);
+    // A write, unlocked again and sent once more when refused as locked.
+    bool write(const QByteArray &request, const Timing &timing);
 
     ModbusLine *line;
     int deviceId;
     RequestTimings timings;
     std::optional<RequestFailure> failure;
+    std::optional<quint16> accessCode;
 };

@@ -2,6 +2,10 @@
 
 void LineCounters::add(Frame::Verdict verdict, qint64 roundTripUs)
 {
+    if (verdict == Frame::Verdict::LateReply || verdict == Frame::Verdict::Noise) {
+        ++noise;
+        return;
+    }
     ++requests;
     if (Frame::isNoReply(verdict)) {
         ++noReply;

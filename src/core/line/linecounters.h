@@ -13,6 +13,7 @@ struct LineCounters
     int noReply = 0;
     int badFrames = 0; // bad CRC, wrong address, function, length or echo, incomplete
     int exceptions = 0;
+    int noise = 0;               // bursts of bytes between transactions (late replies, line noise): no request
     qint64 lastRoundTripUs = -1; // of the last valid reply
 
     void add(Frame::Verdict verdict, qint64 roundTripUs);

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+LineOptions LineOptions::fieldDefaults()
+{
+    LineOptions options;
+    options.retries = defaultRetries;
+    return options;
+}
+
 LineOptions LineOptions::bounded() const
 {
     LineOptions options = *this;

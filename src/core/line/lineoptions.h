@@ -12,16 +12,20 @@ struct LineOptions
     int pauseMs = 0;
 
     // How often a request that got no valid reply goes out again (an exception reply is an
-    // answer and is not retried), as masters do on a noisy line. 0, the default, sends it once.
+    // answer and is not retried), as masters do on a noisy line. A bare line sends it once; the
+    // window and ruvi-cli start with defaultRetries (fieldDefaults).
     static constexpr int maxRetries = 5;
-    static constexpr int defaultRetries = 0;
-    int retries = defaultRetries;
+    static constexpr int defaultRetries = 2;
+    int retries = 0;
 
     // The turnaround allowance after the request has left, for transmitters and adapters that
     // answer late. 0, the default, keeps each request's own allowance (Timing::sleepMs).
     static constexpr int minReplyTimeoutMs = 5;
     static constexpr int maxReplyTimeoutMs = 2000;
     int replyTimeoutMs = 0;
+
+    // What the window and ruvi-cli start with: defaultRetries, the rest as a bare line has them.
+    static LineOptions fieldDefaults();
 
     // These options with each one brought within its bounds.
     LineOptions bounded() const;

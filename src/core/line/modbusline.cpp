@@ -17,6 +17,10 @@ constexpr int unansweredKept = 8;
 // How long bytes between transactions are drained past the late window before the request goes
 // out anyway: a talker that never stops costs each request this much, no more.
 constexpr int maxDrainMs = 100;
+// A reply that has begun and then pauses this long is broken: what a USB adapter holds back (its
+// latency timer, 16 ms on an FTDI) and a reply split by a slow device come sooner. Its rest is
+// not waited for until the request's deadline, and whatever still comes is drained as late.
+constexpr int brokenReplyGapMs = 50;
 
 } // namespace
 
@@ -160,9 +164,10 @@ Reply ModbusLine::attempt(const QByteArray &request, const Timing &timing, int r
     }
     if (silent && !timing.probe) {
         // A reply may still be on its way: it is waited out before the next request, so that it
-        // is never taken for that one's.
+        // is never taken for that one's. Of one that began, only its broken tail may still come.
         lateWindow.start();
-        lateWindowMs = timing.sleepMs + timing.dataWaitMs;
+        lateWindowMs =
+            outcome.verdict == Frame::Verdict::NoReply ? timing.sleepMs + timing.dataWaitMs : brokenReplyGapMs;
     }
     if (tapped && !lateBytes.isEmpty())
         reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), QByteArray(),
@@ -223,7 +228,8 @@ ModbusLine::Outcome ModbusLine::exchange(const QByteArray &request, const QByteA
         // Past the deadline, still take in what has already arrived: a reply that came in time
         // is not lost because this thread was held up. Also flushes what is left of the request
         // when the write wait ran out.
-        if (!bytes.waitForReadyRead(int(std::max<qint64>(left, 0))) && bytes.bytesAvailable() == 0)
+        const qint64 wait = received.isEmpty() ? left : std::min<qint64>(left, brokenReplyGapMs);
+        if (!bytes.waitForReadyRead(int(std::max<qint64>(wait, 0))) && bytes.bytesAvailable() == 0)
             break;
         receiveData();
         const std::optional<Frame::Verdict> verdict = judge(request, sent);

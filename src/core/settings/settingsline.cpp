@@ -57,6 +57,8 @@ bool SettingsLine::onLine(const std::function<void(Requests &)> &body, QString *
         current,
         [&](ModbusLine &line) {
             Requests requests(line, current.id, timings);
+            // A device that locks itself while the groups go out is unlocked again for the write.
+            requests.setAccessCode(accessCode);
             body(requests);
         },
         why);
@@ -103,7 +105,9 @@ SettingsLine::Outcome SettingsLine::write(const QVector<SettingWrites::Group> &g
             const QString word = WriteCommand::settingWord(group.command);
             if (!WriteCommand::carryOut(requests, group.writes)) {
                 outcome.status = Status::Refused;
-                outcome.message = QString("the device refused the %1 write (%2)").arg(word, group.given.join(", "));
+                outcome.message = QString("the device refused the %1 write (%2): %3")
+                                      .arg(word, group.given.join(", "),
+                                           requests.lastFailure() ? requests.lastFailure()->refusal() : QString());
                 return;
             }
             outcome.written << word;

@@ -3,6 +3,7 @@
 #include "device/connectionsequence.h"
 #include "device/failuretext.h"
 #include "device/pagereads.h"
+#include "device/rejoin.h"
 #include "model/constant.h"
 
 #include <algorithm>
@@ -24,9 +25,17 @@ LinePoller::LinePoller(const QString &portName, const QVector<ConnectInfo> &info
     // Queued to the poller's thread, where its owner takes its signals.
     connect(&lineClient, &LineClient::lost, this, &LinePoller::portLost, Qt::QueuedConnection);
     connect(&lineClient, &LineClient::back, this, &LinePoller::portBack, Qt::QueuedConnection);
+    // A device may have been power-cycled with its line, or another put in its place.
+    connect(
+        &lineClient, &LineClient::back, this,
+        [this] {
+            for (Device &d : devices)
+                d.rejoin = d.model.has_value();
+        },
+        Qt::QueuedConnection);
     for (ConnectInfo info : infos) {
         info.portName = portName;
-        devices.push_back({info, std::nullopt, 0, 0, 0, false, false, {}});
+        devices.push_back({info, std::nullopt, 0, 0, 0, 0, false, false, 0, false, {}});
     }
     tap.setObserver(&tally);
     lineClient.setTap(&tap);
@@ -119,7 +128,8 @@ int LinePoller::step()
     if (waitMs > 0)
         return wait(waitMs);
     lineOf = index;
-    if (!(next->model ? pollDevice(index) : connectDevice(index)))
+    const bool lost = next->model && (next->rejoin || clock.elapsed() - next->lastValidMs >= Rejoin::lostAfterMs);
+    if (!(lost ? rejoinDevice(index) : next->model ? pollDevice(index) : connectDevice(index)))
         return wait(reopenIntervalMs);
     emit counted(index, devices.at(std::size_t(index)).counters);
     return 0;
@@ -144,15 +154,44 @@ bool LinePoller::connectDevice(int index)
     if (outcome.failure != ConnectionSequence::Failure::None) {
         // A port that failed meanwhile is no fault of the device.
         if (lineClient.isUp())
-            fail(index, failureText(outcome.failure) + ": " + failureText(outcome.failedRequest));
+            fail(index, connectionFailureText(outcome));
         return true;
     }
     d.model = outcome.device;
     d.retryMs = 0;
     d.reported = false;
     d.dueMs = clock.elapsed();
+    d.slotMs = d.dueMs;
+    d.lastValidMs = d.dueMs;
     d.shapeDueMs = d.dueMs + shapeCheckMs;
     emit connected(index, *d.model);
+    return true;
+}
+
+bool LinePoller::rejoinDevice(int index)
+{
+    Device &d = devices[std::size_t(index)];
+    std::optional<Rejoin::Outcome> outcome;
+    std::optional<RequestFailure> failure;
+    if (!lineClient.run(d.info, [&](ModbusLine &line) {
+            Requests requests(line, d.info.id, timings());
+            outcome = Rejoin::check(requests, accessCode, d.model->info.serialNo);
+            failure = requests.lastFailure();
+        }))
+        return false;
+    switch (*outcome) {
+    case Rejoin::Outcome::Same:
+        d.rejoin = false;
+        return pollDevice(index);
+    case Rejoin::Outcome::Other:
+        d.model.reset();
+        d.rejoin = false;
+        return connectDevice(index);
+    case Rejoin::Outcome::NoAnswer:
+        if (lineClient.isUp())
+            fail(index, "does not answer: " + failureText(failure));
+        break;
+    }
     return true;
 }
 
@@ -168,16 +207,19 @@ bool LinePoller::pollDevice(int index)
         }))
         return false;
     if (!taken) {
-        if (lineClient.isUp()) {
-            d.model.reset();
+        if (lineClient.isUp())
             fail(index, "gave no reading: " + failureText(failure));
-        }
         return true;
     }
+    d.lastValidMs = clock.elapsed();
+    d.retryMs = 0;
+    if (std::exchange(d.reported, false))
+        emit answering(index);
     const QDateTime time = QDateTime::currentDateTime();
-    // The next poll an interval after this one was due; one that fell behind does not hurry to
-    // catch up.
-    d.dueMs = std::max(d.dueMs + intervalMs, clock.elapsed());
+    // The next poll an interval after this one was due by the interval, so that a poll that
+    // needed another try costs no row; one that fell behind further does not hurry to catch up.
+    d.slotMs = std::max(d.slotMs + intervalMs, clock.elapsed());
+    d.dueMs = d.slotMs;
     emit reading(index, *taken, time);
     if (clock.elapsed() >= d.shapeDueMs)
         checkShape(d);

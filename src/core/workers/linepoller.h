@@ -18,8 +18,10 @@
 #include <vector>
 
 // Transmitters on one line, each at its own baud rate and data frame, taken in turn on the
-// caller's thread: the connection sequence for each at the start and again after it stopped
-// answering, then its live poll once an interval. Each turn is one group on the line's scheduler
+// caller's thread: the connection sequence for each at the start, then its live poll once an
+// interval. A device is lost only after Rejoin::lostAfterMs without a valid reading, or when its
+// line came back: it is then unlocked and its serial number checked before it is polled again,
+// and only another transmitter at its ID gets a new connection sequence. Each turn is one group on the line's scheduler
 // (LineClient::Priority::Shared), at that device's line settings, so the main window's
 // connection to the same line goes first and the turns fill the time between its requests. A
 // device that fails is tried again at once, then after 1 s, 2 s, 4 s and so on up to 10 s, so
@@ -86,6 +88,8 @@ signals:
     void reading(int device, const LiveReading &reading, const QDateTime &time);
     // The connection sequence or a poll failed, with why; once until the device is connected again.
     void lost(int device, const QString &why);
+    // A device said lost gives readings again, with no new connection sequence.
+    void answering(int device);
     void portLost(const QString &why);
     void portBack();
     // The device's transactions so far, after each of its turns.
@@ -96,11 +100,14 @@ private:
     {
         ConnectInfo info;
         std::optional<DeviceModel> model;
-        qint64 dueMs = 0; // on clock
+        qint64 dueMs = 0;  // on clock
+        qint64 slotMs = 0; // when its poll was due by the interval, whatever retries came since
         int retryMs = 0;
         qint64 shapeDueMs = 0; // on clock: when its columns are read again
         bool reported = false; // lost, and said so
         bool skipped = false;
+        qint64 lastValidMs = 0; // on clock: its last reading, or its connection
+        bool rejoin = false;    // its line came back: unlocked and checked before its next poll
         LineCounters counters;
     };
 
@@ -118,6 +125,8 @@ private:
     // Each false when the line did not serve.
     bool connectDevice(int index);
     bool pollDevice(int index);
+    // The device was lost: the unlock and its serial number before it is polled again.
+    bool rejoinDevice(int index);
     // Reads the words the columns follow; when one changed, the device is connected again.
     void checkShape(Device &device);
     // The device failed: said once, tried again later.

@@ -2,6 +2,7 @@
 
 #include "workers/readthread.h"
 
+#include "device/failuretext.h"
 #include "device/pagereads.h"
 #include "line/diagnostics.h"
 #include "model/constant.h"
@@ -71,5 +72,10 @@ void ReadThread::writeCommand(const WriteRequest &request)
     if (!WriteCommand::isKnown(command))
         return;
     const auto writes = WriteCommand::writesOf(command, request.dataList, product, setup.analogFlag);
-    emit writeSignal(command, writes && WriteCommand::carryOut(*device, *writes));
+    if (!writes) {
+        emit writeSignal(command, false, "a field holds a value the device cannot take");
+        return;
+    }
+    const bool ok = WriteCommand::carryOut(*device, *writes);
+    emit writeSignal(command, ok, ok ? QString() : writeFailureText(device->lastFailure()));
 }

@@ -1,6 +1,7 @@
 #include "workers/readthread.h"
 
 #include "device/livereading.h"
+#include "device/rejoin.h"
 #include "line/diagnostics.h"
 #include "line/linesettings.h"
 #include "model/constant.h"
@@ -23,6 +24,9 @@ ReadThread::ReadThread(QObject *parent) : QObject(parent)
 {
     connect(&client, &LineClient::lost, this, &ReadThread::portLostSignal, Qt::DirectConnection);
     connect(&client, &LineClient::back, this, &ReadThread::portBackSignal, Qt::DirectConnection);
+    // A device may have been power-cycled with its line, or another put in its place.
+    connect(
+        &client, &LineClient::back, this, [this] { rejoin = true; }, Qt::DirectConnection);
     qRegisterMetaType<QList<double>>();
     qRegisterMetaType<QList<int>>();
     qRegisterMetaType<ConfigurationValues>();
@@ -49,6 +53,13 @@ void ReadThread::setValue(const ConnectInfo &info, int prodMode, bool modbus, bo
     stored.alarmFlag = alarm;
     stored.analogFlag = analog;
     stored.prodType = prodType;
+}
+
+void ReadThread::setIdentity(quint16 accessCode, const QString &serialNo)
+{
+    QMutexLocker lock(&mutex);
+    stored.accessCode = accessCode;
+    stored.serialNo = serialNo;
 }
 
 void ReadThread::setPage(int page)
@@ -132,9 +143,17 @@ void ReadThread::run()
     }
     product = ProductShape::of(setup.prodType, setup.prodMode);
     lineValid = LineSettings::isValid(setup.info) && DeviceId::isValid(setup.info.id);
+    lastValid.start();
+    rejoin = false;
+    replaced = false;
 
     for (;;) {
-        if (!pollEnabled())
+        if (replaced)
+            pause(setup.timings.suspendedPassMs);
+        else if (rejoin && setup.accessCode) {
+            if (!rejoinDevice())
+                pause(reopenIntervalMs);
+        } else if (!pollEnabled())
             pause(setup.timings.suspendedPassMs);
         else if (!poll())
             pause(reopenIntervalMs);
@@ -155,6 +174,8 @@ bool ReadThread::onLine(const std::function<void()> &body)
         return false;
     const bool ran = client.run(setup.info, [&](ModbusLine &line) {
         device.emplace(line, setup.info.id, requestTimings(setup.timings));
+        if (setup.accessCode)
+            device->setAccessCode(*setup.accessCode);
         body();
     });
     device.reset();
@@ -179,10 +200,33 @@ bool ReadThread::poll()
         for (const float value : reading->measured)
             measured.append(value);
         emit readSignal(measured, {reading->out1, reading->out2});
+        lastValid.start();
         pause(setup.timings.delayTime);
     } else {
         diagnostic("No emit");
+        rejoin = setup.accessCode && lastValid.elapsed() >= Rejoin::lostAfterMs;
         pause(setup.timings.failurePauseMs);
+    }
+    return true;
+}
+
+bool ReadThread::rejoinDevice()
+{
+    std::optional<Rejoin::Outcome> outcome;
+    if (!onLine([&] { outcome = Rejoin::check(*device, *setup.accessCode, setup.serialNo); }))
+        return false;
+    switch (*outcome) {
+    case Rejoin::Outcome::Same:
+        rejoin = false;
+        lastValid.start();
+        break;
+    case Rejoin::Outcome::Other:
+        replaced = true;
+        emit otherDeviceSignal();
+        break;
+    case Rejoin::Outcome::NoAnswer:
+        pause(setup.timings.failurePauseMs);
+        break;
     }
     return true;
 }

@@ -6,12 +6,14 @@
 #include "model/devicemodel.h"
 #include "model/productshape.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVector>
 #include <QWaitCondition>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -52,6 +54,10 @@ public:
     // any time and hold from its next group.
     LineClient &line() { return client; }
     void setValue(const ConnectInfo &info, int prodMode, bool modbus, bool alarm, bool analog, int prodType);
+    // The connected device's access code and serial number, from the next run on. With them, a
+    // write refused as locked is unlocked and sent again, and a device lost (Rejoin) or behind a
+    // line that came back is unlocked and its serial number checked before it is polled again.
+    void setIdentity(quint16 accessCode, const QString &serialNo);
     // Queue a page read or a write command; a newer request replaces one not yet taken. Either
     // ends the pause the worker is in, so the request reaches the line right away.
     void setPage(int page);
@@ -72,9 +78,12 @@ signals:
     void configSignal(const ConfigurationValues &values);
     void displaySignal(const DisplayValues &values);
     void analogSignal(const QList<int> &output1, const QList<int> &output2, const QList<int> &pwm);
-    // The result of a write command: its number (Constant::displayModeApply ...) and whether
-    // the device took it.
-    void writeSignal(int command, bool ok);
+    // The result of a write command: its number (Constant::displayModeApply ...), whether
+    // the device took it and, when not, why ("locked", the exception's name, "No reply").
+    void writeSignal(int command, bool ok, const QString &why);
+    // Once the device was lost, another transmitter answers at its ID (its serial number
+    // differs); the run polls no more until it ends.
+    void otherDeviceSignal();
     // The line failed or could not be opened (reason: what went wrong); the run waits for it,
     // trying about once a second. Then, once it serves again, portBackSignal. Both come from the
     // line's thread.
@@ -97,6 +106,8 @@ private:
         bool alarmFlag = false;
         bool analogFlag = false;
         Timings timings;
+        std::optional<quint16> accessCode;
+        QString serialNo;
     };
 
     // The loop's side of the shared fields.
@@ -112,6 +123,9 @@ private:
 
     // False when the line did not serve.
     bool poll();
+    // The lost device's unlock and serial number: polling goes on, waits, or stops for another;
+    // false when the line did not serve.
+    bool rejoinDevice();
     void readCommand(int page);
     void writeCommand(const WriteRequest &request);
     void measurementPage();
@@ -141,4 +155,7 @@ private:
     ProductShape product;
     std::optional<Requests> device; // within a group
     bool lineValid = false;
+    QElapsedTimer lastValid;         // since the last reading
+    std::atomic<bool> rejoin{false}; // set from the line's thread when it came back
+    bool replaced = false;           // another transmitter answers at the ID
 };
