@@ -7,6 +7,7 @@
 //   flood_rows_after      rows logged in the 15 s after the flood: the device is read again
 #include "bench_rig.h"
 #include "field_rig.h"
+#include "processfigures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,12 +46,12 @@ int main(int argc, char *argv[])
     if (!log.waitForStarted())
         return 1;
     QThread::msleep(startUpMs);
-    const qint64 rssBefore = FieldRig::residentKb(log.processId());
-    const double cpuBefore = FieldRig::cpuMs(log.processId());
+    const qint64 rssBefore = ProcessFigures::residentKb(log.processId());
+    const double cpuBefore = ProcessFigures::cpuMs(log.processId());
     const qint64 from = clock.elapsed();
     QThread::msleep(ulong(floodSeconds * 1000 - from - 200));
-    const qint64 rssAfter = FieldRig::residentKb(log.processId());
-    const double cpuAfter = FieldRig::cpuMs(log.processId());
+    const qint64 rssAfter = ProcessFigures::residentKb(log.processId());
+    const double cpuAfter = ProcessFigures::cpuMs(log.processId());
     const double wallMs = double(clock.elapsed() - from);
     const int rowsAtEnd = int(FieldRig::recordRows(dir.filePath("csv")).size());
     // Tried again at most 10 s apart while the line was lost to the flood.

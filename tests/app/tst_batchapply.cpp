@@ -17,16 +17,9 @@
 
 namespace {
 
-constexpr int waitMs = 30000;
+using QuickSim::device;
 
-DeviceConfig device(const QString &keys)
-{
-    QString error;
-    const auto config = parseDeviceConfig(keys, &error);
-    if (!config)
-        qFatal("%s", qPrintable(error));
-    return *config;
-}
+constexpr int waitMs = 30000;
 
 } // namespace
 

@@ -121,15 +121,6 @@ bool Line::start(QString *error)
     return false;
 }
 
-DeviceConfig device(const QString &text)
-{
-    QString error;
-    const auto config = parseDeviceConfig(text, &error);
-    if (!config)
-        qFatal("device %s: %s", qPrintable(text), qPrintable(error));
-    return *config;
-}
-
 QMultiMap<int, QString> recordFiles(const QString &folder)
 {
     static const QRegularExpression name(R"(^ruvi-.+-id(\d+)-\d{8}-\d{6}\.csv$)");

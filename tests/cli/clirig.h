@@ -2,6 +2,7 @@
 
 #include "deviceconfig.h"
 #include "framelog.h"
+#include "quicksim.h"
 #include "simulator.h"
 
 #include <QByteArray>
@@ -80,8 +81,7 @@ private:
     std::unique_ptr<Simulator> sim;
 };
 
-// A device as `ruvi-sim --device` takes it; fails the test program on a bad text.
-DeviceConfig device(const QString &text);
+using QuickSim::device;
 
 // The record files of ruvi-cli log --csv in folder ("ruvi-SERIAL-idN-yyyyMMdd-HHmmss.csv"), by
 // device ID.

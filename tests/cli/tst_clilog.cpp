@@ -5,6 +5,7 @@
 #include "commalocale.h"
 #include "fulldisk.h"
 #include "line/linefile.h"
+#include "processfigures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,18 +66,6 @@ QVector<qint64> checkRecord(const QString &path, int id, const QString &serial, 
         times << time.toMSecsSinceEpoch();
     }
     return times;
-}
-
-// The resident memory of a process, in kB; -1 when it cannot be read.
-qint64 residentKb(qint64 pid)
-{
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
 }
 
 } // namespace
@@ -262,9 +251,9 @@ void TestCliLog::floodedLineStaysBounded()
     Running log;
     QVERIFY(log.start(logArguments(line, devices, folder.path(), "0.5")));
     QTRY_VERIFY_WITH_TIMEOUT(log.err().contains("connected"), waitMs);
-    const qint64 before = residentKb(log.pid());
+    const qint64 before = ProcessFigures::residentKb(log.pid());
     QTest::qWait(4000);
-    const qint64 during = residentKb(log.pid());
+    const qint64 during = ProcessFigures::residentKb(log.pid());
     QVERIFY(before > 0 && during > 0);
     // A coarse bound, ten times the benchmark's target (flood_rss_growth_kb).
     QVERIFY2(during - before < 50000, qPrintable(QString::number(during - before)));

@@ -19,6 +19,8 @@
 
 namespace {
 
+using QuickSim::device;
+
 using Kind = BatchApply::Outcome::Kind;
 
 constexpr int waitMs = 20000;
@@ -36,15 +38,6 @@ Profile::Contents profile()
     if (!contents)
         qFatal("%s", qPrintable(error));
     return *contents;
-}
-
-DeviceConfig device(const QString &keys)
-{
-    QString error;
-    const auto config = parseDeviceConfig(keys, &error);
-    if (!config)
-        qFatal("%s", qPrintable(error));
-    return *config;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "device/serialline.h"
 #include "deviceconfig.h"
 #include "model/constant.h"
+#include "quicksim.h"
 #include "ser2net.h"
 #include "simulator.h"
 
@@ -12,14 +13,7 @@
 
 namespace {
 
-DeviceConfig device(const QString &text)
-{
-    QString error;
-    const auto config = parseDeviceConfig(text, &error);
-    if (!config)
-        qFatal("%s", qPrintable(error));
-    return *config;
-}
+using QuickSim::device;
 
 // Baud rate and frame indexes: 9600, 19200, 38400; N81, E81.
 ConnectInfo at(const QString &port, int baudIndex, int frameIndex)

@@ -22,4 +22,13 @@ QStringList arguments()
     return {"--no-line-delay", "--turnaround", QString::number(turnaroundMs)};
 }
 
+DeviceConfig device(const QString &text)
+{
+    QString error;
+    const auto config = parseDeviceConfig(text, &error);
+    if (!config)
+        qFatal("device %s: %s", qPrintable(text), qPrintable(error));
+    return *config;
+}
+
 } // namespace QuickSim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deviceconfig.h"
 #include "simulator.h"
 
 #include <QString>
@@ -13,5 +14,7 @@ namespace QuickSim {
 SimulatorOptions options(const QString &logPath = {});
 // ruvi-sim's options for the same line; options given after them take precedence.
 QStringList arguments();
+// A device as `ruvi-sim --device` takes it; fails the test program on a bad text.
+DeviceConfig device(const QString &text);
 
 } // namespace QuickSim
