@@ -165,7 +165,7 @@ void TestCliGateway::refusedComPortOptionIsSaid()
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out.count('\n'), 3);
     // Once, and the line goes on at the server's settings.
-    QCOMPARE(run.err.count(port + ": " + said + "; the line runs at the server's settings"), 1);
+    QVERIFY2(run.err.count(port + ": " + said + "; the line runs at the server's settings") == 1, qPrintable(run.err));
 }
 
 void TestCliGateway::logGoesOnAfterTheServerReturns_data()
