@@ -57,6 +57,12 @@ struct Flooded
     {
         if (!line.start())
             return false;
+        // Data and settings of its own: a journal that an earlier run's window left would be
+        // offered for recovery at start, in a dialog nobody answers.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", line.path("data"));
+        environment.insert("XDG_CONFIG_HOME", line.path("config"));
+        program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(path, QStringList(arguments).replaceInStrings("PORT", line.portPath()));
         if (program.waitForStarted())
