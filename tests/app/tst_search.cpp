@@ -64,13 +64,14 @@ SearchResult record(int address, int baudIndex, int frameIndex)
 }
 
 // The dialog as a test drives it: through its widgets, found by their names. The quick scan
-// gets its longest allowance, room for a loaded machine as loadTolerantTimings is for the full.
+// gets the longest allowance the dialog once had, room for a loaded machine as
+// loadTolerantTimings is for the full.
 struct Dialog
 {
     Dialog()
     {
         search.setScanTimings(loadTolerantTimings);
-        allowance()->setValue(QuickScanOptions::maxTurnaroundMs);
+        allowance()->setValue(200);
     }
 
     template <typename T> T *widget(const char *name)
@@ -91,7 +92,7 @@ struct Dialog
     QPushButton *fullScanButton() { return widget<QPushButton>("pushButton_fullScan"); }
     QSpinBox *firstId() { return widget<QSpinBox>("spinBox_firstId"); }
     QSpinBox *lastId() { return widget<QSpinBox>("spinBox_lastId"); }
-    QSpinBox *allowance() { return widget<QSpinBox>("spinBox_turnaround"); }
+    QSpinBox *allowance() { return widget<QSpinBox>("spinBox_replyTimeout"); }
     QCheckBox *check(const QString &name) { return widget<QCheckBox>(qPrintable("checkBox_" + name)); }
     QLabel *status() { return widget<QLabel>("label_scanStatus"); }
 
@@ -547,7 +548,7 @@ void TestSearch::threeDevicesEachListedOnce()
     d.tryOnly({"9600", "38400", "115200"}, {"None", "Even", "Odd"});
     d.lastId()->setValue(200);
     // The devices answer at once: the shortest allowance leaves more room than the machine needs.
-    d.allowance()->setValue(QuickScanOptions::minTurnaroundMs);
+    d.allowance()->setValue(LineOptions::minReplyTimeoutMs);
     d.scan(simulator.portPath());
     QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 300000);
     QCOMPARE(d.table()->rowCount(), 3);
