@@ -185,6 +185,7 @@ private slots:
     void portListSaysWhatPortsAre();
     void quickScanBeginsAtDialogThenLastConnection();
     void threeDevicesEachListedOnce();
+    void lateDeviceFoundWithTheReplyTimeout();
     void sameDeviceListedOnce();
     void statusShowsLineIdFoundAndTimeLeft();
     void stopEndsQuickScanAtOnce();
@@ -556,6 +557,31 @@ void TestSearch::threeDevicesEachListedOnce()
     QCOMPARE(d.row(1), (QStringList{"17", "38400", "O, 8, 1", "HTX-40", "A-0017"}));
     QCOMPARE(d.row(2), (QStringList{"200", "115200", "E, 8, 2", "HTX-40", "A-0200"}));
     QVERIFY2(d.status()->text().startsWith("3 devices found in "), qPrintable(d.status()->text()));
+}
+
+void TestSearch::lateDeviceFoundWithTheReplyTimeout()
+{
+    DeviceConfig late = simulated(4, 9600, "N81", "A-0004");
+    late.turnaroundMs = 100;
+    Simulator simulator({late}, QuickSim::options());
+    QVERIFY(simulator.start());
+    Dialog d;
+    d.tryOnly({"9600"}, {"None"});
+    d.firstId()->setValue(4);
+    d.lastId()->setValue(4);
+
+    // The standard allowance: its reply comes after the probe has given up.
+    d.allowance()->setValue(d.allowance()->minimum());
+    QCOMPARE(d.allowance()->text(), QString("Standard (20 ms for a scan)"));
+    d.scan(simulator.portPath());
+    QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 60000);
+    QCOMPARE(d.table()->rowCount(), 0);
+
+    d.allowance()->setValue(400);
+    d.scan(simulator.portPath());
+    QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 60000);
+    QCOMPARE(d.table()->rowCount(), 1);
+    QCOMPARE(d.row(0).at(4), QString("A-0004"));
 }
 
 void TestSearch::sameDeviceListedOnce()
