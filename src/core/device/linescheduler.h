@@ -81,6 +81,7 @@ private:
     std::atomic<LineTap *> tap{nullptr};
     std::atomic<bool> up{true};
     std::shared_ptr<LineScheduler> scheduler;
+    QString schedulerName; // the line's name as the group that took scheduler gave it
     // The scheduler's side, under its mutex: what this client was last told.
     bool toldLost = false;
 };
@@ -95,13 +96,12 @@ private:
 class LineScheduler
 {
 public:
-    // The scheduler of the line named name, shared by everyone who holds it; made on first use.
-    static std::shared_ptr<LineScheduler> of(const QString &name);
+    // The scheduler of the line with key (LineName::key), shared by everyone who holds it, by
+    // whatever name; made on first use. Its port opens by the name of the first group.
+    static std::shared_ptr<LineScheduler> of(const QString &key);
     ~LineScheduler();
     LineScheduler(const LineScheduler &) = delete;
     LineScheduler &operator=(const LineScheduler &) = delete;
-
-    const QString &lineName() const { return name; }
 
     // How long a line that does not serve is left before it is tried again.
     static constexpr int reopenSpacingMs = 800;
@@ -111,7 +111,7 @@ public:
     void leave(LineClient &client);
 
 private:
-    explicit LineScheduler(const QString &name);
+    explicit LineScheduler(const QString &key);
 
     struct Job
     {
@@ -136,7 +136,7 @@ private:
     // Tells each client of the line what it was not yet told.
     void tell();
 
-    const QString name;
+    const QString lineKey;
     QThread *thread = nullptr;
 
     std::mutex mutex;
