@@ -1,8 +1,8 @@
 #include "overviewrows.h"
 
+#include "files/valuetext.h"
 #include "line/linetext.h"
 #include "model/constant.h"
-#include "valuetext.h"
 
 #include <QApplication>
 #include <QPalette>
