@@ -52,6 +52,12 @@ void LineClient::setTap(LineTap *to)
     tap = to;
 }
 
+void LineClient::follow(const LineClient &other)
+{
+    setOptions(other.options());
+    setTap(other.tap);
+}
+
 bool LineClient::run(const ConnectInfo &info, const Group &group, QString *why)
 {
     // The name as typed picks the scheduler once: a by-id link resolves to no node while its

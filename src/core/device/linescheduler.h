@@ -53,6 +53,8 @@ public:
     LineOptions options() const;
     // nullptr: report nowhere. It must outlive the client's groups.
     void setTap(LineTap *tap);
+    // The options and tap of other, for a hold that works on other's behalf.
+    void follow(const LineClient &other);
 
     // Runs group on the thread of the line info.portName names, the line set to info's baud rate
     // and data frame, once the groups before it are done; returns when it has run. The line

@@ -31,8 +31,9 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         const QMutexLocker lock(&mutex);
         poller = running;
     };
-    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs] {
+    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs, tap = runTap] {
         LinePoller poller(portName, devices, accessCode, intervalMs);
+        poller.setTap(tap);
         QString why;
         if (!poller.open(&why)) {
             QMetaObject::invokeMethod(
@@ -82,8 +83,8 @@ bool LinePollThread::onPoller(std::function<void(LinePoller &)> call)
 bool LinePollThread::runBetweenTurns(Job job)
 {
     return onPoller([this, job](LinePoller &on) {
-        on.runBetweenTurns([this, job](const QString &portName) {
-            QMetaObject::invokeMethod(this, job(portName), Qt::QueuedConnection);
+        on.runBetweenTurns([this, job](const QString &portName, const LineClient &turns) {
+            QMetaObject::invokeMethod(this, job(portName, turns), Qt::QueuedConnection);
         });
     });
 }
