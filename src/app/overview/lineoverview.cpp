@@ -188,6 +188,11 @@ LineFile::Line LineOverview::line() const
     return {portBox->currentText().trimmed(), model->devices()};
 }
 
+void LineOverview::setTap(LineTap *tap)
+{
+    poller->setTap(tap);
+}
+
 void LineOverview::setMainDevice(const std::optional<ConnectInfo> &device)
 {
     mainDevice = device;
