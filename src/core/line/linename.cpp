@@ -89,3 +89,8 @@ QString LineName::keyOf(const QString &text)
     const auto name = parse(text, nullptr);
     return name ? name->key() : text;
 }
+
+bool LineName::sameLine(const QString &one, const QString &other)
+{
+    return one == other || keyOf(one) == keyOf(other);
+}

@@ -36,4 +36,6 @@ struct LineName
     QString key() const;
     // The key of the line text names, or text itself when it names none.
     static QString keyOf(const QString &text);
+    // Whether the two texts name one line.
+    static bool sameLine(const QString &one, const QString &other);
 };

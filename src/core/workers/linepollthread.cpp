@@ -1,5 +1,6 @@
 #include "workers/linepollthread.h"
 
+#include "line/linename.h"
 #include "workers/linepoller.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,8 @@ void LinePollThread::skipMainDevice()
     onPoller([skipped](LinePoller &on) {
         for (int i = 0; i < on.deviceCount(); ++i) {
             const ConnectInfo device = on.device(i);
-            on.skip(device, skipped && skipped->portName == device.portName && skipped->sameDevice(device));
+            on.skip(device,
+                    skipped && skipped->sameDevice(device) && LineName::sameLine(skipped->portName, device.portName));
         }
     });
 }
