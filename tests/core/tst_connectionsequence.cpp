@@ -1,9 +1,11 @@
 // The connection sequence on its own, as a command line would run it with just a port: what
 // the device model holds after it, against the simulated device's registers, and how each
-// failure is told.
+// failure is told, with what to check.
 
 #include "device/connectionsequence.h"
+#include "device/failuretext.h"
 #include "factorysettings.h"
+#include "line/frame.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "quicksim.h"
@@ -14,10 +16,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ConnectionSequence::Failure)
-
-namespace {
-
-} // namespace
+Q_DECLARE_METATYPE(Frame::Verdict)
 
 class TestConnectionSequence : public QObject
 {
@@ -28,6 +27,8 @@ private slots:
     void modelHoldsTheRegisters();
     void failures_data();
     void failures();
+    void whatToCheck_data();
+    void whatToCheck();
 };
 
 void TestConnectionSequence::modelHoldsTheRegisters_data()
@@ -139,6 +140,40 @@ void TestConnectionSequence::failures()
     ConnectionSequence sequence(code);
     sequence.setTimings(TestTimings::requests());
     QCOMPARE(sequence.run({1, path, baudIndex, 0}).failure, failure);
+}
+
+void TestConnectionSequence::whatToCheck_data()
+{
+    QTest::addColumn<ConnectionSequence::Failure>("failure");
+    QTest::addColumn<Frame::Verdict>("verdict");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("check"); // how the hint begins; empty: none
+
+    const QString silent = "nothing answered";
+    const QString damaged = "replies are damaged";
+    const QByteArray fromId2 = Frame::readRequest(2, Constant::displayMode, 1);
+    using Failure = ConnectionSequence::Failure;
+    QTest::newRow("silent unlock") << Failure::NotUnlocked << Frame::Verdict::NoReply << QByteArray() << silent;
+    QTest::newRow("bad CRC") << Failure::NotUnlocked << Frame::Verdict::BadCrc << QByteArray("\x01\x06\x03", 3)
+                             << damaged;
+    QTest::newRow("garbage of a flooded line")
+        << Failure::NotUnlocked << Frame::Verdict::WrongAddress << QByteArray("\x37\x99\x12\x00\x5A", 5) << damaged;
+    QTest::newRow("a whole frame from another ID")
+        << Failure::NotUnlocked << Frame::Verdict::WrongAddress << fromId2 << QString();
+    QTest::newRow("silent after the unlock") << Failure::NoReply << Frame::Verdict::NoReply << QByteArray() << QString();
+}
+
+void TestConnectionSequence::whatToCheck()
+{
+    QFETCH(ConnectionSequence::Failure, failure);
+    QFETCH(Frame::Verdict, verdict);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, check);
+    ConnectionSequence::Outcome outcome;
+    outcome.failure = failure;
+    outcome.failedRequest = RequestFailure{Frame::readRequest(1, Constant::displayMode, 1), {verdict, reply}};
+    const QString told = ::whatToCheck(outcome);
+    QVERIFY2(check.isEmpty() ? told.isEmpty() : told.startsWith(check), qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSequence)

@@ -1,5 +1,7 @@
 #include "device/failuretext.h"
 
+#include "line/frame.h"
+
 #include <QtGlobal>
 
 QString failureText(ConnectionSequence::Failure failure)
@@ -22,6 +24,12 @@ QString whatToCheck(const ConnectionSequence::Outcome &outcome)
         return QT_TRANSLATE_NOOP("FailureText", "nothing answered: check the ID, the baud rate and frame, the wiring "
                                                 "(A and B swapped, termination), or run a scan");
     switch (reply.verdict) {
+    case Frame::Verdict::WrongAddress:
+        // A whole frame from another ID is that device's answer; garbage on the line (a talker
+        // that never stops) starts with any byte and fails its CRC.
+        if (Frame::hasValidCrc(reply.bytes))
+            return {};
+        [[fallthrough]];
     case Frame::Verdict::BadCrc:
     case Frame::Verdict::WrongLength:
     case Frame::Verdict::Incomplete:
