@@ -443,16 +443,16 @@
         <translation>Standard (65 ms, 100 ms für Gleitkommawerte)</translation>
     </message>
     <message>
-        <source>For transmitters that need rest after a reply: the program waits the pause after each reply before its next request. On a noisy line a request without a valid reply goes out again as often as the retries say. For transmitters or adapters that answer late: the reply timeout after a request has left. On every port, kept for the next start too.</source>
-        <translation>Für Messumformer, die nach einer Antwort Ruhe brauchen: Das Programm wartet nach jeder Antwort die Pause ab, bevor es die nächste Anfrage sendet. Auf einer gestörten Leitung wird eine Anfrage ohne gültige Antwort so oft erneut gesendet, wie die Wiederholungen angeben. Für Messumformer oder Adapter, die spät antworten: die Antwortzeit, nachdem eine Anfrage gesendet ist. Für jeden Port, auch beim nächsten Start.</translation>
-    </message>
-    <message>
         <source>Retries:</source>
         <translation>Wiederholungen:</translation>
     </message>
     <message>
         <source>Reply timeout:</source>
         <translation>Antwortzeit:</translation>
+    </message>
+    <message>
+        <source>For transmitters that need rest after a reply: the program waits the pause after each reply before its next request. On a noisy line a request without a valid reply goes out again as often as the retries say. For transmitters or adapters that answer late: the reply timeout after a request has left, which the Device Scan&apos;s probes are given too (20 ms at the standard). On every port, kept for the next start too.</source>
+        <translation>Für Messumformer, die nach einer Antwort Ruhe brauchen: Das Programm wartet nach jeder Antwort die Pause ab, bevor es die nächste Anfrage sendet. Auf einer gestörten Leitung wird eine Anfrage ohne gültige Antwort so oft erneut gesendet, wie die Wiederholungen angeben. Für Messumformer oder Adapter, die spät antworten: die Antwortzeit, nachdem eine Anfrage gesendet ist; sie gilt auch für die Abfragen der Gerätesuche (20 ms beim Standard). Für jeden Port, auch beim nächsten Start.</translation>
     </message>
 </context>
 <context>
@@ -1793,14 +1793,6 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
         <translation>bis</translation>
     </message>
     <message>
-        <source>Turnaround allowance:</source>
-        <translation>Antwortzeitzuschlag:</translation>
-    </message>
-    <message>
-        <source> ms</source>
-        <translation> ms</translation>
-    </message>
-    <message>
         <source>Baud rates:</source>
         <translation>Baudraten:</translation>
     </message>
@@ -1915,6 +1907,18 @@ In eine Datei speichern, verwerfen oder beim nächsten Start entscheiden?</trans
     <message>
         <source>; only IDs were tried: the server sets the line&apos;s baud rate and frame</source>
         <translation>; nur IDs versucht: der Server legt Baudrate und Datenrahmen der Leitung fest</translation>
+    </message>
+    <message>
+        <source>Reply timeout:</source>
+        <translation>Antwortzeit:</translation>
+    </message>
+    <message>
+        <source>The line&apos;s reply timeout, as in Device &gt; Line options: the longest a transmitter may take to begin its reply. Standard: 20 ms for each probe of a scan; once connected, each request&apos;s own.</source>
+        <translation>Die Antwortzeit der Leitung, wie unter Gerät &gt; Busoptionen: die längste Zeit, die ein Messumformer bis zum Beginn seiner Antwort brauchen darf. Standard: 20 ms für jede Abfrage einer Suche; nach dem Verbinden die eigene jeder Anfrage.</translation>
+    </message>
+    <message>
+        <source>Standard (20 ms for a scan)</source>
+        <translation>Standard (20 ms bei der Suche)</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "lineoptionsdialog.h"
 
+#include "replytimeoutbox.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -23,17 +25,14 @@ LineOptionsDialog::LineOptionsDialog(QWidget *parent) : QDialog(parent)
     retries->setSpecialValueText(tr("None"));
     replyTimeout = new QSpinBox;
     replyTimeout->setObjectName("spinBoxReplyTimeout");
-    // Below the least timeout stands the waits each request has of its own.
-    replyTimeout->setRange(LineOptions::minReplyTimeoutMs - 1, LineOptions::maxReplyTimeoutMs);
-    replyTimeout->setSingleStep(10);
-    replyTimeout->setSuffix(" ms");
-    replyTimeout->setSpecialValueText(tr("Standard (65 ms, 100 ms for floats)"));
+    ReplyTimeoutBox::setUp(replyTimeout, tr("Standard (65 ms, 100 ms for floats)"));
 
     auto *note = new QLabel(tr("For transmitters that need rest after a reply: the program waits the pause after "
                                "each reply before its next request. On a noisy line a request without a valid "
                                "reply goes out again as often as the retries say. For transmitters or adapters "
-                               "that answer late: the reply timeout after a request has left. On every port, "
-                               "kept for the next start too."));
+                               "that answer late: the reply timeout after a request has left, which the Device "
+                               "Scan's probes are given too (20 ms at the standard). On every port, kept for "
+                               "the next start too."));
     note->setWordWrap(true);
     auto *form = new QFormLayout;
     form->addRow(tr("Pause between requests:"), pause);
@@ -52,12 +51,12 @@ std::optional<LineOptions> LineOptionsDialog::ask(const LineOptions &inForce)
 {
     pause->setValue(inForce.pauseMs);
     retries->setValue(inForce.retries);
-    replyTimeout->setValue(inForce.replyTimeoutMs > 0 ? inForce.replyTimeoutMs : replyTimeout->minimum());
+    ReplyTimeoutBox::show(replyTimeout, inForce.replyTimeoutMs);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     LineOptions options = inForce;
     options.pauseMs = pause->value();
     options.retries = retries->value();
-    options.replyTimeoutMs = replyTimeout->value() == replyTimeout->minimum() ? 0 : replyTimeout->value();
+    options.replyTimeoutMs = ReplyTimeoutBox::replyTimeoutMs(replyTimeout);
     return options;
 }

@@ -5,6 +5,7 @@
 #include "lineoptionsdialog.h"
 #include "linkhealth.h"
 #include "mainwindow.h"
+#include "search.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -16,6 +17,12 @@ void Main::setUpLine()
     lineMonitor = new LineMonitor(this);
     linkHealth = new LinkHealth(windowLine.tap(), this);
     lineOptions = new LineOptionsDialog(this);
+    // The Device Scan dialog's reply timeout is the line's own.
+    connect(SearchWindow, &Search::replyTimeoutChosen, this, [this](int ms) {
+        LineOptions options = windowLine.options();
+        options.replyTimeoutMs = ms;
+        useLineOptions(options);
+    });
     auto *healthLabel = new QLabel;
     healthLabel->setObjectName("labelLinkHealth");
     healthLabel->setToolTip(tr("The connection; its requests: valid replies, no reply, bad frames (CRC, address, "
@@ -57,10 +64,20 @@ void Main::on_MenuLineMonitor_triggered()
 
 void Main::on_MenuLineOptions_triggered()
 {
-    if (const auto chosen = lineOptions->ask(windowLine.options())) {
-        windowLine.setOptions(*chosen);
-        remembered.setLinePauseMs(windowLine.options().pauseMs);
-        remembered.setLineRetries(windowLine.options().retries);
-        remembered.setLineReplyTimeoutMs(windowLine.options().replyTimeoutMs);
-    }
+    if (const auto chosen = lineOptions->ask(windowLine.options()))
+        useLineOptions(*chosen);
+}
+
+void Main::putLineOptions(const LineOptions &options)
+{
+    windowLine.setOptions(options);
+    SearchWindow->showLineOptions(windowLine.options());
+}
+
+void Main::useLineOptions(const LineOptions &options)
+{
+    putLineOptions(options);
+    remembered.setLinePauseMs(windowLine.options().pauseMs);
+    remembered.setLineRetries(windowLine.options().retries);
+    remembered.setLineReplyTimeoutMs(windowLine.options().replyTimeoutMs);
 }

@@ -20,7 +20,7 @@ void Main::restoreSettings()
     options.pauseMs = remembered.linePauseMs().value_or(options.pauseMs);
     options.retries = remembered.lineRetries().value_or(options.retries);
     options.replyTimeoutMs = remembered.lineReplyTimeoutMs().value_or(options.replyTimeoutMs);
-    windowLine.setOptions(options);
+    putLineOptions(options);
     SearchWindow->setQuickScanOptions(remembered.quickScanOptions());
     if (const auto last = remembered.lastConnection()) {
         SearchWindow->showConnection(*last);

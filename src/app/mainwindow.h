@@ -176,6 +176,10 @@ private:
     void connectToOther();
     // The line monitor, the link health in the status bar and the line options (mainlink.cpp).
     void setUpLine();
+    // Puts line options on the window's lines and shows them in the Device Scan dialog; use also
+    // keeps them for the next start.
+    void putLineOptions(const LineOptions &options);
+    void useLineOptions(const LineOptions &options);
     void setUpOverview();
     // Configuration profiles (mainprofile.cpp): the settings pages read again on this thread,
     // with the polling worker stopped; shown on the pages when they came.

@@ -31,7 +31,10 @@ const QString scanLastId = QStringLiteral("scan/lastId");
 const QString scanBaudRates = QStringLiteral("scan/baudRates");
 const QString scanParityNames = QStringLiteral("scan/parities");
 const QString scanStopAtFirst = QStringLiteral("scan/stopAtFirst");
+// Where the scan kept its turnaround allowance, 5 to 200 ms, before the line's reply timeout
+// became it.
 const QString scanTurnaroundMs = QStringLiteral("scan/turnaroundMs");
+constexpr int scanTurnaroundMaxMs = 200;
 const QString linePause = QStringLiteral("line/pauseBetweenRequestsMs");
 const QString lineRetryCount = QStringLiteral("line/retries");
 const QString lineReplyTimeout = QStringLiteral("line/replyTimeoutMs");
@@ -94,6 +97,19 @@ RememberedSettings::RememberedSettings()
 {
     if (!QCoreApplication::organizationName().isEmpty())
         settings = std::make_unique<QSettings>();
+    takeOverScanAllowance();
+}
+
+void RememberedSettings::takeOverScanAllowance()
+{
+    // An unnamed program starts with nothing stored.
+    if (!settings || !settings->contains(scanTurnaroundMs))
+        return;
+    // Every scan stored its allowance, its standard 20 ms too: only another value was chosen.
+    const auto ms = numberIn(settings->value(scanTurnaroundMs), LineOptions::minReplyTimeoutMs, scanTurnaroundMaxMs);
+    if (ms && *ms != QuickScanOptions::defaultTurnaroundMs && !settings->contains(lineReplyTimeout))
+        settings->setValue(lineReplyTimeout, *ms);
+    settings->remove(scanTurnaroundMs);
 }
 
 RememberedSettings::~RememberedSettings() = default;
@@ -227,9 +243,6 @@ QuickScanOptions RememberedSettings::quickScanOptions() const
     const QString stopAtFirst = stored(scanStopAtFirst).toString();
     if (stopAtFirst == "true" || stopAtFirst == "false")
         options.stopAtFirst = stopAtFirst == "true";
-    options.turnaroundMs =
-        numberIn(stored(scanTurnaroundMs), QuickScanOptions::minTurnaroundMs, QuickScanOptions::maxTurnaroundMs)
-            .value_or(options.turnaroundMs);
     return options;
 }
 
@@ -246,7 +259,6 @@ void RememberedSettings::setQuickScanOptions(const QuickScanOptions &options)
         parities << parityNames.value(scanParities.indexOf(parity));
     store(scanParityNames, parities.join(' '));
     store(scanStopAtFirst, options.stopAtFirst);
-    store(scanTurnaroundMs, options.turnaroundMs);
 }
 
 std::optional<int> RememberedSettings::linePauseMs() const

@@ -51,7 +51,8 @@ public:
     QString folder(FileDialog dialog) const;
     void setFolder(FileDialog dialog, const QString &folder);
 
-    // The Device Scan dialog's quick scan options; each one the default while it is unusable.
+    // The Device Scan dialog's quick scan options but the allowance, which is the line's reply
+    // timeout; each one the default while it is unusable.
     QuickScanOptions quickScanOptions() const;
     void setQuickScanOptions(const QuickScanOptions &options);
     // LineOptions::pauseMs: 0 to LineOptions::maxPauseMs; none at first, leaving the one in force.
@@ -65,6 +66,9 @@ public:
     void setLineReplyTimeoutMs(int ms);
 
 private:
+    // A scan allowance the user chose before it became the line's reply timeout becomes that,
+    // unless one is set; its old key goes.
+    void takeOverScanAllowance();
     QVariant stored(const QString &key) const;
     void store(const QString &key, const QVariant &value);
 

@@ -5,6 +5,7 @@
 #include "model/constant.h"
 #include "model/deviceid.h"
 #include "portbox.h"
+#include "replytimeoutbox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <utility>
 
 namespace {
@@ -40,6 +42,11 @@ Search::Search(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     connect(Window.pushButton_cancel, &QPushButton::clicked, this, &Search::close);
     portBox = new PortBox(Window.ComboBox_port);
+    ReplyTimeoutBox::setUp(Window.spinBox_replyTimeout, tr("Standard (20 ms for a scan)"));
+    connect(Window.spinBox_replyTimeout, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
+        lineInForce.replyTimeoutMs = ReplyTimeoutBox::replyTimeoutMs(Window.spinBox_replyTimeout);
+        emit replyTimeoutChosen(lineInForce.replyTimeoutMs);
+    });
 
     searchThread.moveToThread(&thread);
 
@@ -103,7 +110,7 @@ QList<QCheckBox *> Search::parityBoxes() const
 
 QuickScanOptions Search::quickScanOptions() const
 {
-    QuickScanOptions options;
+    QuickScanOptions options = QuickScanOptions::on(lineInForce);
     options.firstId = Window.spinBox_firstId->value();
     options.lastId = Window.spinBox_lastId->value();
     options.baudRates.clear();
@@ -115,7 +122,6 @@ QuickScanOptions Search::quickScanOptions() const
         if (parityBoxes().at(i)->isChecked())
             options.parities.append(scanParities.at(i));
     options.stopAtFirst = Window.checkBox_stopAtFirst->isChecked();
-    options.turnaroundMs = Window.spinBox_turnaround->value();
     return options;
 }
 
@@ -128,7 +134,14 @@ void Search::setQuickScanOptions(const QuickScanOptions &options)
     for (int i = 0; i < scanParities.size(); ++i)
         parityBoxes().at(i)->setChecked(options.parities.contains(scanParities.at(i)));
     Window.checkBox_stopAtFirst->setChecked(options.stopAtFirst);
-    Window.spinBox_turnaround->setValue(options.turnaroundMs);
+}
+
+void Search::showLineOptions(const LineOptions &options)
+{
+    lineInForce = options;
+    // Shown, not chosen: the options come from whoever keeps them.
+    const QSignalBlocker quiet(Window.spinBox_replyTimeout);
+    ReplyTimeoutBox::show(Window.spinBox_replyTimeout, options.replyTimeoutMs);
 }
 
 void Search::showConnection(const ConnectInfo &info)
@@ -165,10 +178,10 @@ void Search::on_pushButton_fullScan_clicked()
     if (searchSetStop)
         return;
     // Over a server's line only the IDs can be tried, whichever scan is chosen.
-    startScan(serverSetsLine()
-                  ? ScanPlan::idsOnly(QuickScanOptions(), ScanSetting::of(Window.ComboBox_baudRate->currentIndex(),
-                                                                          Window.ComboBox_dataFrame->currentIndex()))
-                  : ScanPlan::full(fullScanTimings));
+    startScan(serverSetsLine() ? ScanPlan::idsOnly(QuickScanOptions::on(lineInForce),
+                                                   ScanSetting::of(Window.ComboBox_baudRate->currentIndex(),
+                                                                   Window.ComboBox_dataFrame->currentIndex()))
+                               : ScanPlan::full(fullScanTimings));
 }
 
 void Search::startScan(const ScanPlan &plan)

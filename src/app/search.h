@@ -3,6 +3,7 @@
 #include "line/linefile.h"
 
 #include "line/connectinfo.h"
+#include "line/lineoptions.h"
 #include "ui_DeviceSearchDialog.h"
 #include "workers/scanplan.h"
 #include "workers/searchthread.h"
@@ -39,8 +40,12 @@ public:
     // this dialog handed over, unless set otherwise.
     void setLastConnection(const std::optional<ConnectInfo> &info) { lastConnectInfo = info; }
     std::optional<ConnectInfo> lastConnection() const { return lastConnectInfo; }
+    // The quick scan options chosen, with the allowance of the line options shown.
     QuickScanOptions quickScanOptions() const;
+    // Shows the options chosen but the allowance, which follows the line options.
     void setQuickScanOptions(const QuickScanOptions &options);
+    // The line options in force, whose reply timeout the dialog shows and its scans follow.
+    void showLineOptions(const LineOptions &options);
     // Shows a connection's port, baud rate, data frame and ID, as the dialog starts with the last
     // one; the ID shown so is not chosen, so Enter alone does not connect with it.
     void showConnection(const ConnectInfo &info);
@@ -49,6 +54,8 @@ signals:
     void serialPortInfoSignal(const ConnectInfo &info);
     // Watch all: the port and the transmitters found (the selected ones, when any is).
     void watchRequested(const LineFile::Line &line);
+    // The line's reply timeout (LineOptions::replyTimeoutMs) set in the dialog.
+    void replyTimeoutChosen(int ms);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -100,6 +107,7 @@ private:
     bool portChosen = false;
     int idShown = 0;
     std::optional<ConnectInfo> lastConnectInfo;
+    LineOptions lineInForce;
     ScanTimings fullScanTimings;
     QElapsedTimer scanClock;
     QThread thread;

@@ -26,11 +26,12 @@ QString help()
 Searches the line on PATH for transmitters, as the program's Device Scan does. The quick scan,
 the default, tries the first baud rate and frame given (9600 N81 unless given), then 9600 N81,
 then every other combination of the baud rates and parities allowed, each ID of the range in
-turn; a probe waits only as long as its request and reply take on the line plus 20 ms for the
-device's turnaround. --full runs the fixed sweep instead: every ID from %1 at 9600, 19200,
-38400, 57600 and 115200 baud, each with no, even and odd parity, 140 ms a probe, about nine
-minutes. Over tcp:// the server sets the line's baud rate and frame, so either scan tries only
-the IDs, at the server's line, and says so.
+turn; a probe waits only as long as its request and reply take on the line plus the device's
+turnaround allowance: the reply timeout (--timeout), 20 ms unless given. --full runs the fixed
+sweep instead: every ID from %1 at 9600, 19200, 38400, 57600 and 115200 baud, each with no,
+even and odd parity, 140 ms a probe, about nine minutes; there --timeout reaches only a found
+device's reads. Over tcp:// the server sets the line's baud rate and frame, so either scan tries
+only the IDs, at the server's line, with the quick scan's waits, and says so.
 
 Each transmitter is printed as soon as it is found, with the device ID, baud rate and data frame
 it has stored, its model and its serial number; one found again in a later pass is printed once.
@@ -47,7 +48,8 @@ Options:
   --first       stop at the first transmitter found
   --retries N   how often a found device's information read goes out again, 0 to 5 [2];
                 the probes go out once
-  --timeout MS  the reply timeout of those reads, 5 to 2000 ms [65]
+  --timeout MS  the reply timeout, 5 to 2000 ms: the probes' turnaround allowance [20] and
+                that of a found device's reads [65]; with --full only the reads
   --full        the fixed sweep of every combination, which takes none of the options above
   --json        one JSON object a line:
                   {"baud":19200,"baudIndex":1,"frame":"E81","frameIndex":2,"id":5,
@@ -103,7 +105,8 @@ bool sameDevice(const SearchResult &a, const SearchResult &b)
 // together.
 std::optional<ScanPlan> planOf(const QCommandLineParser &parser, const QCommandLineOption &full,
                                const QCommandLineOption &ids, const QCommandLineOption &bauds,
-                               const QCommandLineOption &frames, const QCommandLineOption &first, bool idsOnly)
+                               const QCommandLineOption &frames, const QCommandLineOption &first,
+                               const LineOptions &line, bool idsOnly)
 {
     if (parser.isSet(full)) {
         for (const QCommandLineOption *option : {&ids, &bauds, &frames, &first})
@@ -111,9 +114,9 @@ std::optional<ScanPlan> planOf(const QCommandLineParser &parser, const QCommandL
                 usageError("scan", QString("--full takes no --%1").arg(option->names().first()));
                 return std::nullopt;
             }
-        return idsOnly ? ScanPlan::idsOnly(QuickScanOptions(), ScanSetting{}) : ScanPlan::full();
+        return idsOnly ? ScanPlan::idsOnly(QuickScanOptions::on(line), ScanSetting{}) : ScanPlan::full();
     }
-    QuickScanOptions options;
+    QuickScanOptions options = QuickScanOptions::on(line);
     QString error;
     if (parser.isSet(ids)) {
         const auto range = CliOptions::parseIdRange(parser.value(ids), &error);
@@ -183,7 +186,8 @@ int run(const QStringList &arguments)
     if (!line)
         return usageError("scan", error);
     const QString portName = line->text();
-    const auto plan = planOf(parser, fullOption, idsOption, baudOption, frameOption, firstOption, line->hasFixedLine());
+    const auto plan =
+        planOf(parser, fullOption, idsOption, baudOption, frameOption, firstOption, *lineOptions, line->hasFixedLine());
     if (!plan)
         return ExitStatus::usageError;
     if (line->hasFixedLine())

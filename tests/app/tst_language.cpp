@@ -3,6 +3,7 @@
 #include "framerows.h"
 #include "linemonitor.h"
 #include "mainwindow.h"
+#include "search.h"
 #include "translations.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,6 +36,8 @@ private slots:
     void savedFramesStayEnglish();
     void lineMonitorFits_data();
     void lineMonitorFits();
+    void scanOptionsFit_data();
+    void scanOptionsFit();
     void qtTextsFollow();
     void catalogueFinished();
 
@@ -245,6 +249,41 @@ void TestLanguage::lineMonitorFits()
     }
     reinstall(QLocale::system());
     QVERIFY2(verdicts.contains(badCrc), qPrintable(verdicts.join(", ")));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+}
+
+void TestLanguage::scanOptionsFit_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("standard");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "Standard (20 ms bei der Suche)";
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "Standard (20 ms for a scan)";
+}
+
+// The quick scan's options whole in the Device Scan dialog as it opens, the reply timeout's
+// standard text the longest of them.
+void TestLanguage::scanOptionsFit()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, standard);
+    reinstall(locale);
+    QString shown;
+    QStringList cut;
+    {
+        Search dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *replyTimeout = dialog.findChild<QSpinBox *>("spinBox_replyTimeout");
+        shown = replyTimeout->text();
+        const QWidget *options = replyTimeout->parentWidget();
+        for (QWidget *widget : options->findChildren<QWidget *>())
+            if ((qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget) ||
+                 qobject_cast<QSpinBox *>(widget)) &&
+                widget->width() < widget->sizeHint().width())
+                cut << widget->objectName();
+    }
+    reinstall(QLocale::system());
+    QCOMPARE(shown, standard);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
 }
 

@@ -89,6 +89,9 @@ void TestLineOptions::lateDeviceNeedsTheReplyTimeout()
     Simulator sim({late}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
+    auto *search = window->findChild<Search *>();
+    auto *scanTimeout = child<QSpinBox>(search, "spinBox_replyTimeout");
+    QCOMPARE(scanTimeout->text(), QString("Standard (20 ms for a scan)"));
 
     // 300 ms with a retry on every line, the scan's included.
     ConnectRig::withModal([&] { child<QAction>(window.get(), "MenuLineOptions")->trigger(); },
@@ -99,9 +102,12 @@ void TestLineOptions::lateDeviceNeedsTheReplyTimeout()
                               child<QSpinBox>(dialog, "spinBoxRetries")->setValue(1);
                               dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
                           });
-    const LineOptions inForce = window->findChild<Search *>()->scanLine().options();
+    const LineOptions inForce = search->scanLine().options();
     QCOMPARE(inForce.replyTimeoutMs, 300);
     QCOMPARE(inForce.retries, 1);
+    // The scan dialog's reply timeout is the same setting, and its probes wait for it.
+    QCOMPARE(scanTimeout->text(), QString("300 ms"));
+    QCOMPARE(search->quickScanOptions().turnaroundMs, 300);
     window->connect(ConnectRig::lineOf(sim.portPath(), 1));
     QVERIFY2(window->isConnected(), qPrintable(window->statusBar()->currentMessage()));
 }

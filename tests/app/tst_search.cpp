@@ -64,13 +64,14 @@ SearchResult record(int address, int baudIndex, int frameIndex)
 }
 
 // The dialog as a test drives it: through its widgets, found by their names. The quick scan
-// gets its longest allowance, room for a loaded machine as loadTolerantTimings is for the full.
+// gets the longest allowance the dialog once had, room for a loaded machine as
+// loadTolerantTimings is for the full.
 struct Dialog
 {
     Dialog()
     {
         search.setScanTimings(loadTolerantTimings);
-        allowance()->setValue(QuickScanOptions::maxTurnaroundMs);
+        allowance()->setValue(200);
     }
 
     template <typename T> T *widget(const char *name)
@@ -91,7 +92,7 @@ struct Dialog
     QPushButton *fullScanButton() { return widget<QPushButton>("pushButton_fullScan"); }
     QSpinBox *firstId() { return widget<QSpinBox>("spinBox_firstId"); }
     QSpinBox *lastId() { return widget<QSpinBox>("spinBox_lastId"); }
-    QSpinBox *allowance() { return widget<QSpinBox>("spinBox_turnaround"); }
+    QSpinBox *allowance() { return widget<QSpinBox>("spinBox_replyTimeout"); }
     QCheckBox *check(const QString &name) { return widget<QCheckBox>(qPrintable("checkBox_" + name)); }
     QLabel *status() { return widget<QLabel>("label_scanStatus"); }
 
@@ -184,6 +185,7 @@ private slots:
     void portListSaysWhatPortsAre();
     void quickScanBeginsAtDialogThenLastConnection();
     void threeDevicesEachListedOnce();
+    void lateDeviceFoundWithTheReplyTimeout();
     void sameDeviceListedOnce();
     void statusShowsLineIdFoundAndTimeLeft();
     void stopEndsQuickScanAtOnce();
@@ -547,7 +549,7 @@ void TestSearch::threeDevicesEachListedOnce()
     d.tryOnly({"9600", "38400", "115200"}, {"None", "Even", "Odd"});
     d.lastId()->setValue(200);
     // The devices answer at once: the shortest allowance leaves more room than the machine needs.
-    d.allowance()->setValue(QuickScanOptions::minTurnaroundMs);
+    d.allowance()->setValue(LineOptions::minReplyTimeoutMs);
     d.scan(simulator.portPath());
     QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 300000);
     QCOMPARE(d.table()->rowCount(), 3);
@@ -555,6 +557,31 @@ void TestSearch::threeDevicesEachListedOnce()
     QCOMPARE(d.row(1), (QStringList{"17", "38400", "O, 8, 1", "HTX-40", "A-0017"}));
     QCOMPARE(d.row(2), (QStringList{"200", "115200", "E, 8, 2", "HTX-40", "A-0200"}));
     QVERIFY2(d.status()->text().startsWith("3 devices found in "), qPrintable(d.status()->text()));
+}
+
+void TestSearch::lateDeviceFoundWithTheReplyTimeout()
+{
+    DeviceConfig late = simulated(4, 9600, "N81", "A-0004");
+    late.turnaroundMs = 100;
+    Simulator simulator({late}, QuickSim::options());
+    QVERIFY(simulator.start());
+    Dialog d;
+    d.tryOnly({"9600"}, {"None"});
+    d.firstId()->setValue(4);
+    d.lastId()->setValue(4);
+
+    // The standard allowance: its reply comes after the probe has given up.
+    d.allowance()->setValue(d.allowance()->minimum());
+    QCOMPARE(d.allowance()->text(), QString("Standard (20 ms for a scan)"));
+    d.scan(simulator.portPath());
+    QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 60000);
+    QCOMPARE(d.table()->rowCount(), 0);
+
+    d.allowance()->setValue(400);
+    d.scan(simulator.portPath());
+    QTRY_VERIFY_WITH_TIMEOUT(d.isIdle(), 60000);
+    QCOMPARE(d.table()->rowCount(), 1);
+    QCOMPARE(d.row(0).at(4), QString("A-0004"));
 }
 
 void TestSearch::sameDeviceListedOnce()

@@ -48,9 +48,10 @@ QMap<QString, QString> loaded()
         parities << QString::number(parity);
     items["scanParities"] = parities.join(' ');
     items["scanStopAtFirst"] = scan.stopAtFirst ? "yes" : "no";
-    items["scanTurnaround"] = QString::number(scan.turnaroundMs);
     const auto pause = settings.linePauseMs();
     items["pause"] = pause ? QString::number(*pause) : QString("none");
+    const auto replyTimeout = settings.lineReplyTimeoutMs();
+    items["replyTimeout"] = replyTimeout ? QString::number(*replyTimeout) : QString("none");
     items["saveRecordFolder"] = settings.folder(FileDialog::SaveRecord);
     items["chartImageFolder"] = settings.folder(FileDialog::ChartImage);
     return items;
@@ -75,6 +76,8 @@ private slots:
     void scanDialogFollowsThisRunsConnection();
     void unusableValueFallsBack_data();
     void unusableValueFallsBack();
+    void scanAllowanceTakenOverOnce_data();
+    void scanAllowanceTakenOverOnce();
     void unnamedProgramKeepsThemForTheRun();
     void noDocumentsFolder_data();
     void noDocumentsFolder();
@@ -135,13 +138,17 @@ void TestSettings::rememberedAcrossStarts()
                                   child<QCheckBox>(dialog, "checkBox_baud9600")->setChecked(false);
                                   child<QCheckBox>(dialog, "checkBox_parityOdd")->setChecked(false);
                                   child<QCheckBox>(dialog, "checkBox_stopAtFirst")->setChecked(true);
-                                  child<QSpinBox>(dialog, "spinBox_turnaround")->setValue(55);
+                                  // The line's reply timeout, set in the scan dialog.
+                                  child<QSpinBox>(dialog, "spinBox_replyTimeout")->setValue(55);
                               });
+        int replyTimeoutInLineOptions = 0;
         ConnectRig::withModal([&] { child<QAction>(window.get(), "MenuLineOptions")->trigger(); },
-                              [](QWidget *dialog) {
+                              [&](QWidget *dialog) {
+                                  replyTimeoutInLineOptions = child<QSpinBox>(dialog, "spinBoxReplyTimeout")->value();
                                   child<QSpinBox>(dialog, "spinBoxPause")->setValue(35);
                                   dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
                               });
+        QCOMPARE(replyTimeoutInLineOptions, 55);
 
         window->connect(ConnectRig::lineOf(sim.portPath(), 7, 19200, 2));
         QVERIFY(window->isConnected());
@@ -170,6 +177,7 @@ void TestSettings::rememberedAcrossStarts()
         window->setRecordQuestion([](QWidget *, const QString &) { return Main::RecordAnswer::Discard; });
         QVERIFY(window->close());
     }
+    QVERIFY(!QSettings().contains("scan/turnaroundMs"));
     // A new start: nothing of the first run's but what is stored.
 
     auto window = ConnectRig::window();
@@ -181,6 +189,8 @@ void TestSettings::rememberedAcrossStarts()
     QVERIFY(!child<QAction>(window.get(), "LogInterval_1_Sec")->isChecked());
     auto *search = window->findChild<Search *>();
     QCOMPARE(search->scanLine().options().pauseMs, 35);
+    QCOMPARE(search->scanLine().options().replyTimeoutMs, 55);
+    QCOMPARE(child<QSpinBox>(search, "spinBox_replyTimeout")->value(), 55);
     QCOMPARE(child<QComboBox>(search, "ComboBox_port")->currentText(), sim.portPath());
     QCOMPARE(child<QComboBox>(search, "ComboBox_baudRate")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>(search, "ComboBox_dataFrame")->currentIndex(), 2);
@@ -195,6 +205,7 @@ void TestSettings::rememberedAcrossStarts()
     QCOMPARE(scan.baudRates, (QVector<int>{19200, 38400, 57600}));
     QCOMPARE(scan.parities, (QVector<QSerialPort::Parity>{QSerialPort::NoParity, QSerialPort::EvenParity}));
     QVERIFY(scan.stopAtFirst != defaults.stopAtFirst);
+    // The reply timeout is the scan's allowance.
     QCOMPARE(scan.turnaroundMs, 55);
 
     // Each file dialog opens in the folder of its own last file.
@@ -294,8 +305,8 @@ void TestSettings::unusableValueFallsBack_data()
     QTest::newRow("baud rate twice") << "scan/baudRates" << QVariant("19200 19200") << QStringList{"scanBaudRates"};
     QTest::newRow("parity mark") << "scan/parities" << QVariant("even mark") << QStringList{"scanParities"};
     QTest::newRow("stop at first: yes") << "scan/stopAtFirst" << QVariant("yes") << QStringList{"scanStopAtFirst"};
-    QTest::newRow("turnaround 4 ms") << "scan/turnaroundMs" << QVariant("4") << QStringList{"scanTurnaround"};
-    QTest::newRow("turnaround 201 ms") << "scan/turnaroundMs" << QVariant("201") << QStringList{"scanTurnaround"};
+    QTest::newRow("reply timeout 4 ms") << "line/replyTimeoutMs" << QVariant("4") << QStringList{"replyTimeout"};
+    QTest::newRow("reply timeout 2001 ms") << "line/replyTimeoutMs" << QVariant("2001") << QStringList{"replyTimeout"};
     QTest::newRow("pause 201 ms") << "line/pauseBetweenRequestsMs" << QVariant("201") << QStringList{"pause"};
     QTest::newRow("pause 1.5 ms") << "line/pauseBetweenRequestsMs" << QVariant("1.5") << QStringList{"pause"};
     QTest::newRow("folder gone") << "folders/chartImage" << QVariant("/nonexistent/ruvi")
@@ -324,8 +335,8 @@ void TestSettings::unusableValueFallsBack()
         stored.setValue("scan/baudRates", "19200 115200");
         stored.setValue("scan/parities", "odd");
         stored.setValue("scan/stopAtFirst", "true");
-        stored.setValue("scan/turnaroundMs", "150");
         stored.setValue("line/pauseBetweenRequestsMs", "120");
+        stored.setValue("line/replyTimeoutMs", "150");
         stored.setValue("folders/chartImage", files.path() + "/images");
         stored.setValue("folders/saveRecord", files.path() + "/records");
     }
@@ -338,6 +349,40 @@ void TestSettings::unusableValueFallsBack()
     for (const QString &item : fallingBack)
         expected[item] = defaults[item];
     QCOMPARE(loaded(), expected);
+}
+
+void TestSettings::scanAllowanceTakenOverOnce_data()
+{
+    QTest::addColumn<QVariant>("allowance");    // as the scan kept it before
+    QTest::addColumn<QVariant>("replyTimeout"); // the line's, when stored
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("150 ms chosen") << QVariant("150") << QVariant() << "150";
+    // Every scan kept it, so the standard was no choice: the line keeps each request's own.
+    QTest::newRow("the standard 20 ms") << QVariant("20") << QVariant() << "none";
+    QTest::newRow("reply timeout set") << QVariant("150") << QVariant("300") << "300";
+    QTest::newRow("reply timeout standard") << QVariant("150") << QVariant("0") << "0";
+    QTest::newRow("201 ms") << QVariant("201") << QVariant() << "none";
+    QTest::newRow("not a number") << QVariant("fast") << QVariant() << "none";
+}
+
+void TestSettings::scanAllowanceTakenOverOnce()
+{
+    QFETCH(QVariant, allowance);
+    QFETCH(QVariant, replyTimeout);
+    QFETCH(QString, taken);
+    {
+        QSettings stored;
+        stored.setValue("scan/turnaroundMs", allowance);
+        if (replyTimeout.isValid())
+            stored.setValue("line/replyTimeoutMs", replyTimeout);
+    }
+    QCOMPARE(loaded()["replyTimeout"], taken);
+    QVERIFY(!QSettings().contains("scan/turnaroundMs"));
+
+    // Once: set to the standard afterwards, it stays so.
+    RememberedSettings().setLineReplyTimeoutMs(0);
+    QCOMPARE(loaded()["replyTimeout"], QString("0"));
 }
 
 void TestSettings::noDocumentsFolder_data()

@@ -79,6 +79,8 @@ private slots:
     void scanStopsOnSignal();
     void scanOptions_data();
     void scanOptions();
+    void scanLateDevice_data();
+    void scanLateDevice();
 };
 
 void TestCli::usageErrors_data()
@@ -273,6 +275,29 @@ void TestCli::scanOptions()
                     .arg(o.value("frame").toString());
     }
     QCOMPARE(rows, found);
+}
+
+void TestCli::scanLateDevice_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("said");
+    // The probe's own allowance is 20 ms: the reply comes after the probe has given up.
+    QTest::newRow("standard allowance") << QStringList() << "No transmitter found.";
+    QTest::newRow("--timeout 100") << QStringList{"--timeout", "100"} << "No transmitter found.";
+    QTest::newRow("--timeout 200") << QStringList{"--timeout", "200"} << "1 transmitter(s) found.";
+}
+
+void TestCli::scanLateDevice()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, said);
+    CliRig::Line line({CliRig::device("id=3,turnaround=150,serial=L-0003")});
+    QVERIFY(line.start());
+    const CliRig::Run run = CliRig::run(
+        QStringList{"scan", "--port", line.port(), "--ids", "3", "--baud", "9600", "--frame", "N81"} + options);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QCOMPARE(run.out.contains("L-0003"), said.startsWith('1'));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

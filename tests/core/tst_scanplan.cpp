@@ -51,6 +51,8 @@ private slots:
     void idRange();
     void waits_data();
     void waits();
+    void allowanceIsTheLinesReplyTimeout_data();
+    void allowanceIsTheLinesReplyTimeout();
     void fullScanIsTheFixedSweep();
     void quickGridAgainstFullAndLine();
 };
@@ -143,20 +145,22 @@ void TestScanPlan::waits_data()
     QTest::addColumn<int>("words"); // 1: the probe
     QTest::addColumn<int>("allowance");
     QTest::addColumn<int>("requestMs");
-    QTest::addColumn<int>("replyWaitMs");
+    QTest::addColumn<int>("grantedMs");
+    QTest::addColumn<int>("replyMs");
     // 8 x 10 / 9600 = 8.3 ms; 7 x 11 / 9600 = 8.02 ms.
-    QTest::newRow("probe 9600 N") << 9600 << int(QSerialPort::NoParity) << 1 << 20 << 9 << 9 + 20;
+    QTest::newRow("probe 9600 N") << 9600 << int(QSerialPort::NoParity) << 1 << 20 << 9 << 20 << 9;
     // 8 x 11 / 9600 = 9.2 ms; 7 x 12 / 9600 = 8.75 ms.
-    QTest::newRow("probe 9600 E") << 9600 << int(QSerialPort::EvenParity) << 1 << 20 << 10 << 9 + 20;
-    QTest::newRow("probe 115200 O") << 115200 << int(QSerialPort::OddParity) << 1 << 20 << 1 << 1 + 20;
+    QTest::newRow("probe 9600 E") << 9600 << int(QSerialPort::EvenParity) << 1 << 20 << 10 << 20 << 9;
+    QTest::newRow("probe 115200 O") << 115200 << int(QSerialPort::OddParity) << 1 << 20 << 1 << 20 << 1;
     // 8 x 10 / 19200 = 4.17 ms; 7 x 11 / 19200 = 4.01 ms.
-    QTest::newRow("probe 19200 N, allowance 5") << 19200 << int(QSerialPort::NoParity) << 1 << 5 << 5 << 5 + 5;
+    QTest::newRow("probe 19200 N, allowance 5") << 19200 << int(QSerialPort::NoParity) << 1 << 5 << 5 << 5 << 5;
     // A model name: 21 x 12 / 9600 = 26.25 ms.
-    QTest::newRow("16 bytes of text 9600 E") << 9600 << int(QSerialPort::EvenParity) << 8 << 20 << 10 << 27 + 20;
+    QTest::newRow("16 bytes of text 9600 E") << 9600 << int(QSerialPort::EvenParity) << 8 << 20 << 10 << 20 << 27;
     // address485: 11 x 11 / 57600 = 2.1 ms.
-    QTest::newRow("3 words 57600 N") << 57600 << int(QSerialPort::NoParity) << 3 << 20 << 2 << 3 + 20;
-    QTest::newRow("allowance below 5 ms") << 115200 << int(QSerialPort::NoParity) << 1 << 1 << 1 << 1 + 5;
-    QTest::newRow("allowance above 200 ms") << 115200 << int(QSerialPort::NoParity) << 1 << 500 << 1 << 1 + 200;
+    QTest::newRow("3 words 57600 N") << 57600 << int(QSerialPort::NoParity) << 3 << 20 << 2 << 20 << 3;
+    // The allowance keeps within the line's reply timeout bounds.
+    QTest::newRow("allowance below 5 ms") << 115200 << int(QSerialPort::NoParity) << 1 << 1 << 1 << 5 << 1;
+    QTest::newRow("allowance above 2000 ms") << 115200 << int(QSerialPort::NoParity) << 1 << 2500 << 1 << 2000 << 1;
 }
 
 void TestScanPlan::waits()
@@ -172,8 +176,37 @@ void TestScanPlan::waits()
     const Timing wait = words == 1 ? plan.probeWait(setting)
                                    : plan.infoWait(setting, Frame::readRequest(5, Constant::modelName, words));
     QTEST(wait.writeWaitMs, "requestMs");
-    QCOMPARE(wait.sleepMs, 0);
-    QTEST(wait.dataWaitMs, "replyWaitMs");
+    // The allowance is the turnaround, which a line with a reply timeout of its own replaces.
+    QTEST(wait.sleepMs, "grantedMs");
+    QTEST(wait.dataWaitMs, "replyMs");
+}
+
+void TestScanPlan::allowanceIsTheLinesReplyTimeout_data()
+{
+    QTest::addColumn<int>("replyTimeoutMs");
+    QTest::addColumn<int>("allowance");
+    QTest::newRow("standard") << 0 << 20;
+    QTest::newRow("300 ms") << 300 << 300;
+    QTest::newRow("2000 ms") << 2000 << 2000;
+}
+
+void TestScanPlan::allowanceIsTheLinesReplyTimeout()
+{
+    QFETCH(int, replyTimeoutMs);
+    QFETCH(int, allowance);
+    LineOptions line;
+    line.replyTimeoutMs = replyTimeoutMs;
+    const ScanPlan plan = ScanPlan::quick(QuickScanOptions::on(line), {}, std::nullopt);
+    const ScanSetting setting{9600, QSerialPort::NoParity};
+    const Timing probe = plan.probeTimings(setting).words;
+    QVERIFY(probe.probe);
+    QCOMPARE(probe.sleepMs, allowance);
+    QCOMPARE(plan.infoTimings(setting, 8).words.sleepMs, allowance);
+    // Per ID the grid's requests and replies take 122 ms on the line (see quickGridAgainstFullAndLine),
+    // and each of its 15 settings adds the allowance.
+    QCOMPARE(plan.silentMs(), 247LL * (122 + 15 * allowance));
+    // Over a server's line as well.
+    QCOMPARE(ScanPlan::idsOnly(QuickScanOptions::on(line), setting).probeWait(setting).sleepMs, allowance);
 }
 
 void TestScanPlan::fullScanIsTheFixedSweep()

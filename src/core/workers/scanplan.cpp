@@ -23,6 +23,15 @@ QVector<ScanSetting> grid()
 
 } // namespace
 
+QuickScanOptions QuickScanOptions::on(const LineOptions &line)
+{
+    QuickScanOptions options;
+    const int replyTimeoutMs = line.bounded().replyTimeoutMs;
+    if (replyTimeoutMs > 0)
+        options.turnaroundMs = replyTimeoutMs;
+    return options;
+}
+
 ScanSetting ScanSetting::of(int baudRateIndex, int dataFrameIndex)
 {
     return {Constant::baudRate.value(baudRateIndex, Constant::baudRate.first()),
@@ -40,7 +49,7 @@ Timing lineTimedWait(const ScanSetting &setting, const QByteArray &request, int 
     const int requestMs = lineMs(request.size(), bitsPerCharacter(setting.parity, 1), setting.baudRate);
     const int replyMs =
         lineMs(Frame::expectedReplyLength(request), bitsPerCharacter(setting.parity, 2), setting.baudRate);
-    return Timing{requestMs, 0, replyMs + turnaroundMs};
+    return Timing{requestMs, turnaroundMs, replyMs};
 }
 
 ScanPlan ScanPlan::full(const ScanTimings &timings)
@@ -73,7 +82,7 @@ ScanPlan ScanPlan::quick(const QuickScanOptions &options, const ScanSetting &cur
         plan.passList.append({setting, low, high});
     }
     plan.turnaroundMs =
-        std::clamp(options.turnaroundMs, QuickScanOptions::minTurnaroundMs, QuickScanOptions::maxTurnaroundMs);
+        std::clamp(options.turnaroundMs, LineOptions::minReplyTimeoutMs, LineOptions::maxReplyTimeoutMs);
     plan.stopAtFirst = options.stopAtFirst;
     return plan;
 }

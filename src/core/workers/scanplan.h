@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/requests.h"
+#include "line/lineoptions.h"
 #include "line/modbusline.h"
 #include "model/constant.h"
 #include "model/deviceid.h"
@@ -46,11 +47,10 @@ struct ScanPass
     int probes() const { return lastId - firstId + 1; }
 };
 
-// What the technician chooses for a quick scan.
+// What the technician chooses for a quick scan, and the turnaround allowance its line gives.
 struct QuickScanOptions
 {
-    static constexpr int minTurnaroundMs = 5;
-    static constexpr int maxTurnaroundMs = 200;
+    // The allowance on a line that keeps each request's own reply timeout.
     static constexpr int defaultTurnaroundMs = 20;
 
     int firstId = DeviceId::first;
@@ -58,13 +58,18 @@ struct QuickScanOptions
     QVector<int> baudRates = Constant::baudRate;
     QVector<QSerialPort::Parity> parities = scanParities;
     bool stopAtFirst = false;
-    // The longest a device may take between the end of a request and the start of its reply.
+    // The longest a device may take between the end of a request and the start of its reply,
+    // within the line's reply timeout bounds (LineOptions).
     int turnaroundMs = defaultTurnaroundMs;
+
+    // The options on a line with those options: the line's reply timeout is the allowance when it
+    // is set, since both are the time a device has to begin its reply; else defaultTurnaroundMs.
+    static QuickScanOptions on(const LineOptions &line);
 };
 
-// The waits of a request that gets no reply: its own time on the line, the time of the reply it
-// asks for, and the turnaround allowance. The request goes with one stop bit; the reply is given
-// the time of two, the most a device may use.
+// The waits of a request that gets no reply: its own time on the line, the turnaround allowance
+// (as Timing::sleepMs, which a line's reply timeout replaces) and the time of the reply it asks for. The request goes
+// with one stop bit; the reply is given the time of two, the most a device may use.
 Timing lineTimedWait(const ScanSetting &setting, const QByteArray &request, int turnaroundMs);
 
 // One scan: its line settings in order, each with its IDs, and how long each request waits.
