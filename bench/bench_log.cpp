@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
 #include <cstdio>
@@ -35,18 +34,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QVector<DeviceConfig> configs = BenchRig::largestProducts(devices, baudRate);
-    QTemporaryDir dir;
     SimulatorOptions options;
     options.turnaroundMs = turnaroundMs;
-    options.logPath = dir.filePath("frames.log");
-    Simulator sim(configs, options);
-    QString error;
-    if (!dir.isValid() || !sim.start(&error)) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    BenchRig::SimulatedLine line(configs, options);
+    if (!line.start())
         return 1;
-    }
 
-    QStringList arguments{"log", "--port", sim.portPath(), "--interval", "0", "--csv", dir.filePath("csv")};
+    QStringList arguments{"log", "--port", line.portPath(), "--interval", "0", "--csv", line.path("csv")};
     for (const DeviceConfig &config : configs)
         arguments << "--device" << QString("id=%1,baud=%2").arg(config.id).arg(baudRate);
     QProcess log;
@@ -60,7 +54,7 @@ int main(int argc, char *argv[])
     log.terminate();
     log.waitForFinished();
 
-    const QList<LoggedFrame> frames = readFrameLog(dir.filePath("frames.log"));
+    const QList<LoggedFrame> frames = line.frames();
     if (frames.isEmpty()) {
         std::fprintf(stderr, "no frames logged\n");
         return 1;

@@ -51,17 +51,12 @@ int main(int argc, char *argv[])
         configs << config;
         line.devices << ConnectInfo{id, {}, baudIndex, 0};
     }
-    QTemporaryDir dir;
     SimulatorOptions options;
     options.turnaroundMs = turnaroundMs;
-    options.logPath = dir.filePath("frames.log");
-    Simulator sim(configs, options);
-    QString error;
-    if (!dir.isValid() || !sim.start(&error)) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    BenchRig::SimulatedLine simulated(configs, options);
+    if (!simulated.start())
         return 1;
-    }
-    line.portName = sim.portPath();
+    line.portName = simulated.portPath();
 
     {
         LinePollThread poller;
@@ -69,8 +64,7 @@ int main(int argc, char *argv[])
         QTest::qWait(int(warmUpMs + windowMs + tailMs));
         poller.stop();
     }
-    const BenchRig::LineUse use =
-        BenchRig::lineUse(readFrameLog(dir.filePath("frames.log")), baudRate, windowMs, tailMs);
+    const BenchRig::LineUse use = BenchRig::lineUse(simulated.frames(), baudRate, windowMs, tailMs);
     BenchRig::report("overview_line_utilisation_percent", std::round(use.floorMs / windowMs * 1000) / 10, "percent");
 
     LineOverview overview;

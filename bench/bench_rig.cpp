@@ -91,16 +91,30 @@ void reportSpread(const char *base, const QVector<double> &values, const char *u
            unit);
 }
 
-SimulatedLine::SimulatedLine(const DeviceConfig &device) : device(device) {}
+namespace {
 
-bool SimulatedLine::start()
+SimulatorOptions windowLine()
 {
     SimulatorOptions options;
     options.turnaroundMs = 5;
     options.lineDelay = true;
     options.accessCode = AccessCode::fromEnvironment().value_or(AccessCode::defaultCode);
+    return options;
+}
+
+} // namespace
+
+SimulatedLine::SimulatedLine(const DeviceConfig &device) : SimulatedLine({device}, windowLine()) {}
+
+SimulatedLine::SimulatedLine(const QVector<DeviceConfig> &devices, const SimulatorOptions &options)
+    : devices(devices), options(options)
+{
+}
+
+bool SimulatedLine::start()
+{
     options.logPath = dir.filePath("frames.log");
-    sim = std::make_unique<Simulator>(QVector<DeviceConfig>{device}, options);
+    sim = std::make_unique<Simulator>(devices, options);
     QString error;
     if (!dir.isValid() || !sim->start(&error)) {
         std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
@@ -112,6 +126,7 @@ bool SimulatedLine::start()
 
 ConnectInfo SimulatedLine::info() const
 {
+    const DeviceConfig &device = devices.first();
     return ConnectInfo{device.id, sim->portPath(), int(Constant::baudRate.indexOf(device.baud)), device.frame};
 }
 

@@ -46,16 +46,23 @@ struct LineUse
 };
 LineUse lineUse(const QList<LoggedFrame> &frames, int baud, double windowMs, double tailMs);
 
-// The simulator in this process, on a line with transmission time and a 5 ms turnaround, its
-// frame log in a temporary directory.
+// The simulator in this process, its frame log in a temporary directory: by default one device
+// on a line with transmission time and a 5 ms turnaround, the access code the programs take from
+// the environment.
 class SimulatedLine
 {
 public:
     explicit SimulatedLine(const DeviceConfig &device = largestProduct());
+    // devices on a line with options of their own; the frame log is the line's.
+    SimulatedLine(const QVector<DeviceConfig> &devices, const SimulatorOptions &options);
 
     // False, with a message on stderr, when the simulator could not start.
     bool start();
+    // The first device's connection.
     ConnectInfo info() const;
+    QString portPath() const { return sim->portPath(); }
+    // A path in the temporary directory, for the files a benchmark has written beside the log.
+    QString path(const QString &name) const { return dir.filePath(name); }
     // Milliseconds on the frame log's clock. The log's clock starts inside start(), just before
     // this one: a time taken here is at most the rest of start() (tens of microseconds) early,
     // so a delay measured from it to a logged frame is that much too long, never too short.
@@ -63,7 +70,8 @@ public:
     QList<LoggedFrame> frames() const;
 
 private:
-    DeviceConfig device;
+    QVector<DeviceConfig> devices;
+    SimulatorOptions options;
     QTemporaryDir dir;
     std::unique_ptr<Simulator> sim;
     QElapsedTimer clock;

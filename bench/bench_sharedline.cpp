@@ -55,28 +55,21 @@ int main(int argc, char *argv[])
         configs << config;
         line.devices << ConnectInfo{id, {}, int(Constant::baudRate.indexOf(config.baud)), config.frame};
     }
-    QTemporaryDir dir;
     SimulatorOptions options;
     options.turnaroundMs = 5;
-    options.logPath = dir.filePath("frames.log");
-    Simulator sim(configs, options);
-    QString error;
-    if (!dir.isValid() || !sim.start(&error)) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    BenchRig::SimulatedLine simulated(configs, options);
+    if (!simulated.start())
         return 1;
-    }
-    QElapsedTimer clock; // the frame log's clock, to within the rest of start()
-    clock.start();
-    line.portName = sim.portPath();
+    line.portName = simulated.portPath();
     ConnectInfo main = line.devices.first();
     main.portName = line.portName;
 
     Main window;
     if (!BenchRig::connectWindow(window, main))
         return 1;
-    const double aloneFrom = clock.elapsed();
+    const double aloneFrom = simulated.nowMs();
     QTest::qWait(windowMs);
-    const double alone = meanPeriodMs(readFrameLog(options.logPath), aloneFrom);
+    const double alone = meanPeriodMs(simulated.frames(), aloneFrom);
 
     auto *overview = window.findChild<LineOverview *>();
     overview->watch(line);
@@ -89,9 +82,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "only %d of %d rows live\n", live, devices - 1);
         return 1;
     }
-    const double sharedFrom = clock.elapsed();
+    const double sharedFrom = simulated.nowMs();
     QTest::qWait(windowMs);
-    const double shared = meanPeriodMs(readFrameLog(options.logPath), sharedFrom);
+    const double shared = meanPeriodMs(simulated.frames(), sharedFrom);
     overview->stop();
     if (alone <= 0 || shared <= 0) {
         std::fprintf(stderr, "no polls of the main device in the log\n");

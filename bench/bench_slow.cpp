@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 
@@ -25,14 +24,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     DeviceConfig config = BenchRig::largestProduct();
     config.turnaroundMs = turnaroundMs;
-    QTemporaryDir dir;
-    SimulatorOptions options;
-    options.logPath = dir.filePath("frames.log");
-    Simulator sim({config}, options);
-    if (!dir.isValid() || !sim.start())
+    BenchRig::SimulatedLine line({config}, SimulatorOptions());
+    if (!line.start())
         return 1;
     QProcess read;
-    read.start(RUVI_CLI_PATH, {"read", "--port", sim.portPath(), "--id", "1", "--timeout", "300", "--interval", "0",
+    read.start(RUVI_CLI_PATH, {"read", "--port", line.portPath(), "--id", "1", "--timeout", "300", "--interval", "0",
                                "--count", QString::number(readings), "--json"});
     if (!read.waitForFinished(120000) || read.exitCode() != 0) {
         std::fprintf(stderr, "read failed: %s\n", read.readAllStandardError().constData());
@@ -50,7 +46,7 @@ int main(int argc, char *argv[])
     QVector<double> gaps;
     for (int i = 1; i < times.size(); ++i)
         gaps << times.at(i) - times.at(i - 1);
-    const QList<LoggedFrame> frames = readFrameLog(dir.filePath("frames.log"));
+    const QList<LoggedFrame> frames = line.frames();
     // The last poll: its two transactions, the last four frames of the log.
     const BenchRig::LineUse use =
         frames.size() < 4

@@ -73,8 +73,8 @@ struct Simulator::Private
     void run();
     void serve(const QByteArray &frame, qint64 arrivalUs, const PseudoTerminal::Settings &settings, Sink sink);
     void sendDue(qint64 nowUs);
-    // The flood's bytes due by now; whether it still runs.
-    bool flood(qint64 nowUs);
+    // Puts the flood's bytes due by now on the line; how long until its next are due.
+    qint64 flood(qint64 nowUs);
     void serveGateway(qint64 nowUs);
     void acceptClient(ListenSocket &socket, Sink sink);
     void readClient(qint64 nowUs);
@@ -319,13 +319,16 @@ void Simulator::Private::sendDue(qint64 now)
     }
 }
 
-bool Simulator::Private::flood(qint64 now)
+qint64 Simulator::Private::flood(qint64 now)
 {
-    if (options.floodBaud <= 0 || (options.floodMs > 0 && now >= 1000LL * options.floodMs))
-        return false;
-    const qint64 due = now * options.floodBaud / 10 / 1000000 - floodBytes;
+    const qint64 from = 1000LL * options.floodFromMs;
+    if (options.floodBaud <= 0 || (options.floodMs > 0 && now >= from + 1000LL * options.floodMs))
+        return idleWaitUs;
+    if (now < from)
+        return std::min(from - now, idleWaitUs);
+    const qint64 due = (now - from) * options.floodBaud / 10 / 1000000 - floodBytes;
     if (due <= 0)
-        return true;
+        return floodTickUs;
     // The line runs at its rate whether or not anyone reads it: bytes a full terminal does not
     // take are gone.
     floodBytes += due;
@@ -333,7 +336,7 @@ bool Simulator::Private::flood(qint64 now)
     for (char &c : bytes)
         c = char(floodRandom.bounded(256));
     line.write(bytes);
-    return true;
+    return floodTickUs;
 }
 
 qint64 Simulator::Private::silenceUs(int baud)
@@ -437,7 +440,7 @@ void Simulator::Private::run()
         if (const auto rest = clientAssembler.takeAfterSilence(now, clientSilenceUs))
             serve(*rest, clientAssembler.lastByteUs(), networkLine, Sink::Rtu);
 
-        qint64 waitUs = flood(now) ? floodTickUs : idleWaitUs;
+        qint64 waitUs = flood(now);
         if (!outgoing.empty())
             waitUs = std::min(waitUs, outgoing.begin()->first - now);
         if (assembler.hasPending())

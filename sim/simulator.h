@@ -43,8 +43,10 @@ struct SimulatorOptions
     std::optional<Listen> listenMbap;
     int gatewayTimeoutMs = 300; // the gateway answers "target failed to respond" after this
     // A talker that never stops: random bytes on the line at this baud rate's full rate (10 bits
-    // a byte), from the start for floodMs (0: until stop); 0: none. The devices go on answering.
+    // a byte), from floodFromMs after the start for floodMs (0: until stop); 0: none. The devices
+    // go on answering.
     int floodBaud = 0;
+    int floodFromMs = 0;
     int floodMs = 0;
 };
 

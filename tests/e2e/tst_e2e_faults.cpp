@@ -1,9 +1,11 @@
 #include "connectrig.h"
 #include "e2e_rig.h"
 #include "model/constant.h"
+#include "processfigures.h"
 #include "quiet.h"
 #include "timechart.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -25,6 +27,7 @@ private slots:
     void garbledReplies_data();
     void garbledReplies();
     void exceptionToEveryWrite();
+    void floodedLine();
 };
 
 namespace {
@@ -267,6 +270,46 @@ void TestE2eFaults::exceptionToEveryWrite()
     QVERIFY(Quiet::staysFor([&] { return int(boxes.seen().size()); }));
     QCOMPARE(boxes.seen(), expected);
     QVERIFY(!window.statusBar()->currentMessage().contains("Success"));
+}
+
+void TestE2eFaults::floodedLine()
+{
+    // Garbage at 115200 baud for 5 s on the line of the device the window polls, from a time
+    // the window has long been connected by.
+    constexpr int id = 4;
+    constexpr int floodFromMs = 5000;
+    constexpr int floodMs = 5000;
+    DeviceConfig config = fixedAirDevice(id);
+    config.baud = 115200;
+    SimulatorOptions options = QuickSim::options();
+    options.floodBaud = 115200;
+    options.floodFromMs = floodFromMs;
+    options.floodMs = floodMs;
+    QElapsedTimer clock;
+    clock.start();
+    Simulator sim({config}, options);
+    QString error;
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    Main window;
+    window.setWorkerTimings(briskPolling());
+    window.show();
+    connectThroughDialog(window, sim.portPath(), id, 4);
+    QVERIFY(window.isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(window.chart().size() >= 2, waitMs);
+    QVERIFY2(clock.elapsed() < floodFromMs, "connected only once the flood had begun");
+
+    QTest::qWait(int(floodFromMs - clock.elapsed()));
+    const qint64 before = ProcessFigures::residentKb(QCoreApplication::applicationPid());
+    QTest::qWait(floodMs - 500);
+    const qint64 during = ProcessFigures::residentKb(QCoreApplication::applicationPid());
+    QTest::qWait(500);
+    const std::size_t readings = window.chart().size();
+    QVERIFY(before > 0 && during > 0);
+    // A coarse bound, ten times the benchmark's target (flood_window_rss_growth_kb).
+    QVERIFY2(during - before < 50000, qPrintable(QString::number(during - before)));
+    // Once the flood is over the device is read again, with the values it serves.
+    QTRY_VERIFY_WITH_TIMEOUT(window.chart().size() >= readings + 3, 3 * waitMs);
+    QCOMPARE(shownValues(window), advancedModeTexts(21.5, 40));
 }
 
 QTEST_MAIN(TestE2eFaults)

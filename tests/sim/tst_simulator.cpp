@@ -86,6 +86,7 @@ private slots:
     void fieldFaults();
     void restartForgetsTheUnlock();
     void relockOfItsOwn();
+    void floodAtFullRate_data();
     void floodAtFullRate();
     void lineDelayHoldsRepliesBack();
     void frameLog();
@@ -454,10 +455,19 @@ void TestSimulator::relockOfItsOwn()
     QCOMPARE(second.write(Constant::displayMode, quint16(1)), 0);
 }
 
+void TestSimulator::floodAtFullRate_data()
+{
+    QTest::addColumn<int>("fromMs");
+    QTest::newRow("from the start") << 0;
+    QTest::newRow("after a quiet start") << 500;
+}
+
 void TestSimulator::floodAtFullRate()
 {
+    QFETCH(int, fromMs);
     SimulatorOptions options = QuickSim::options();
     options.floodBaud = 9600;
+    options.floodFromMs = fromMs;
     options.floodMs = 1000;
     const auto simulator = startSimulator({""}, options);
     const int fd = ::open(simulator->portPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -467,20 +477,24 @@ void TestSimulator::floodAtFullRate()
     cfmakeraw(&raw);
     tcsetattr(fd, TCSANOW, &raw);
     qint64 bytes = 0;
+    qint64 early = 0;
     QElapsedTimer clock;
     clock.start();
     char buffer[4096];
-    while (clock.elapsed() < 1500) {
+    while (clock.elapsed() < fromMs + 1500) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0)
+        if (n > 0) {
             bytes += n;
-        else
+            // Read 100 ms before the flood is due: the line was quiet until then.
+            early += clock.elapsed() < fromMs - 100 ? n : 0;
+        } else
             QTest::qWait(5);
     }
     const ssize_t after = ::read(fd, buffer, sizeof buffer);
     ::close(fd);
     // 960 bytes a second at 9600 baud, for the one second it lasts; then the line is quiet.
     QVERIFY2(bytes >= 800 && bytes <= 1100, qPrintable(QString::number(bytes)));
+    QCOMPARE(early, 0);
     QVERIFY(after <= 0);
 }
 

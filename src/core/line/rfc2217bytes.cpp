@@ -157,12 +157,22 @@ template <typename Done> bool Rfc2217Bytes::awaitUntil(Done done, int ms)
 
 void Rfc2217Bytes::takeIn()
 {
+    unescape(pending + tcp.readAll());
+    // Bounded as the connection's own buffer is: while a wait for the server's answer takes in
+    // a flood, the data past the bound are dropped, as a full serial port's are; and no
+    // subnegotiation is that long, so one that never ends is dropped too.
+    data.truncate(int(readBufferBytes));
+    if (pending.size() > readBufferBytes)
+        pending.clear();
+}
+
+void Rfc2217Bytes::unescape(const QByteArray &in)
+{
+    pending.clear();
     if (!telnet) {
-        data += tcp.readAll();
+        data += in;
         return;
     }
-    const QByteArray in = pending + tcp.readAll();
-    pending.clear();
     int i = 0;
     while (i < in.size()) {
         const int next = in.indexOf(char(iac), i);

@@ -45,6 +45,9 @@ private:
 
     // Takes in what the connection holds: data to data, commands answered or noted.
     void takeIn();
+    // in, pending's start of a command first: data to data, commands answered or noted, the
+    // start of one cut off by in's end to pending.
+    void unescape(const QByteArray &in);
     void negotiate(quint8 command, quint8 option);
     void subnegotiation(const QByteArray &content);
     void command(quint8 verb, quint8 option);

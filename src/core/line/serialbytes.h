@@ -6,19 +6,16 @@
 
 // A local serial port as the bytes below a line. The port is the caller's (opened, set and
 // closed by it) and must outlive this; both are used on the thread that owns the port. Its read
-// buffer is bounded: a line that floods the port between transactions fills the driver's
-// buffer, not memory, and costs no reads until the line drains it.
+// buffer is bounded (readBufferBytes).
 class SerialBytes : public ByteLink
 {
 public:
-    static constexpr qint64 readBufferBytes = 4096;
-
     explicit SerialBytes(QSerialPort &port) : port(port) { port.setReadBufferSize(readBufferBytes); }
 
     bool isOpen() const override { return port.isOpen(); }
     void write(const QByteArray &bytes) override { port.write(bytes); }
     bool waitForWritten(int ms) override { return port.waitForBytesWritten(ms); }
-    bool waitForReadyRead(int ms) override { return port.waitForReadyRead(ms); }
+    bool waitForReadyRead(int ms) override { return waitForRead(port, ms); }
     qint64 bytesAvailable() const override { return port.bytesAvailable(); }
     QByteArray readAll() override { return port.readAll(); }
     void discardInput() override;

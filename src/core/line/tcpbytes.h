@@ -8,11 +8,14 @@
 
 // The bytes of a remote serial line over a TCP connection to its server (RTU over TCP: the
 // server's raw mode), with TCP keepalive so that a half-open connection ends. The line's settings
-// are the server's: those given at open only time the line's silences. Used on the thread that
+// are the server's: those given at open only time the line's silences. Its read buffer is
+// bounded (readBufferBytes): a server that floods is held back by TCP. Used on the thread that
 // opened it.
 class TcpBytes : public ByteLink
 {
 public:
+    TcpBytes() { socket.setReadBufferSize(readBufferBytes); }
+
     // Connects to name's host and port within timeoutMs; false with why in words (refused,
     // unreachable, name not found, timed out) in error.
     bool open(const LineName &name, const ConnectInfo &info, int timeoutMs, QString *error);
@@ -25,7 +28,7 @@ public:
     bool isOpen() const override { return socket.state() == QAbstractSocket::ConnectedState; }
     void write(const QByteArray &bytes) override { socket.write(bytes); }
     bool waitForWritten(int ms) override;
-    bool waitForReadyRead(int ms) override { return socket.waitForReadyRead(ms); }
+    bool waitForReadyRead(int ms) override { return waitForRead(socket, ms); }
     qint64 bytesAvailable() const override { return socket.bytesAvailable(); }
     QByteArray readAll() override { return socket.readAll(); }
     void discardInput() override { socket.readAll(); }
