@@ -29,6 +29,8 @@ LinkHealth::LinkHealth(const LineTap &tap, QObject *parent) : QObject(parent), t
 void LinkHealth::begin(const ConnectInfo &connection)
 {
     info = connection;
+    lineKey = LineName::keyOf(info.portName);
+    lastPortName.clear();
     count = Counters();
     firstSequence = tap.lastSequence();
     lastSequence = std::numeric_limits<quint64>::max();
@@ -55,6 +57,8 @@ void LinkHealth::end()
 void LinkHealth::follow(const ConnectInfo &connection)
 {
     info = connection;
+    lineKey = LineName::keyOf(info.portName);
+    lastPortName.clear();
     showSummary();
 }
 
@@ -67,13 +71,24 @@ void LinkHealth::take(const QVector<LineTap::Exchange> &batch)
 {
     bool changed = false;
     for (const LineTap::Exchange &e : batch) {
-        if (e.sequence <= firstSequence || e.sequence > lastSequence)
+        if (e.sequence <= firstSequence || e.sequence > lastSequence || !isOurs(e))
             continue;
         changed = true;
         count.add(e.verdict, e.roundTripUs);
     }
     if (changed)
         showSummary();
+}
+
+bool LinkHealth::isOurs(const LineTap::Exchange &exchange)
+{
+    // The line's own name: the one its port was opened by, which may be another of its names.
+    if (lastPortName.isNull() || exchange.portName != lastPortName) {
+        lastPortName = exchange.portName;
+        lastPortOurs = LineName::keyOf(exchange.portName) == lineKey;
+    }
+    const QByteArray request = exchange.rtuRequest();
+    return lastPortOurs && (request.isEmpty() || quint8(request.at(0)) == info.id);
 }
 
 void LinkHealth::reading()

@@ -12,7 +12,8 @@
 #include <limits>
 
 // The health of the link while connected, for the status bar: the connection, the counts of
-// the line tap's exchanges and the last round trip; stale marking once no poll has succeeded for
+// the line tap's exchanges with its device and of its line's noise (the line overview's with
+// the others are not its), and the last round trip; stale marking once no poll has succeeded for
 // staleAfterMs; the port's loss and return. Speaks through its signals only.
 class LinkHealth : public QObject
 {
@@ -64,8 +65,14 @@ signals:
 private:
     void setStale(bool value);
     void showSummary();
+    // Whether the exchange went to the connection's device on its line, or is its line's noise.
+    bool isOurs(const LineTap::Exchange &exchange);
 
     ConnectInfo info;
+    QString lineKey; // LineName::key of info's line
+    // The port name of the exchanges last looked at, and whether it names info's line.
+    QString lastPortName;
+    bool lastPortOurs = false;
     Counters count;
     quint64 firstSequence = std::numeric_limits<quint64>::max();
     const LineTap &tap;

@@ -7,6 +7,7 @@
 void Main::setUpOverview()
 {
     lineOverview = new LineOverview(this);
+    lineOverview->setTap(&windowLine.tap());
     connect(lineOverview, &LineOverview::openRequested, this, [this](const ConnectInfo &device) {
         if (connectFlag)
             leaveConnectedState();

@@ -1,9 +1,9 @@
 #include "device/livereading.h"
+#include "files/valuetext.h"
 #include "mainwindow.h"
 #include "model/constant.h"
 #include "timechart.h"
 #include "timefunctions.h"
-#include "valuetext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "configfile.h"
 
+#include "settings/jsonkeys.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,6 +69,10 @@ std::optional<ConfigFile> ConfigFile::read(const QString &path, const QStringLis
     }
     if (!document.isObject()) {
         *error = QString("%1:1: not a JSON object of options").arg(path);
+        return std::nullopt;
+    }
+    if (const auto duplicate = JsonKeys::firstDuplicate(text)) {
+        *error = QString("%1:%2: %3").arg(path).arg(lineAt(text, duplicate->offset)).arg(JsonKeys::text(*duplicate));
         return std::nullopt;
     }
     ConfigFile config;

@@ -254,6 +254,8 @@ void TestChartTools::readout_data()
     QTest::newRow("nearer the next reading") << 10.7 << 11.0 << "OUT1 5.50\nOUT2 -11.00";
     QTest::newRow("a value that did not come") << 20.0 << 20.0 << "OUT1 --\nOUT2 -20.00";
     QTest::newRow("the first reading") << 0.0 << 0.0 << "OUT1 0.00\nOUT2 0.00";
+    // A sensor's fault value, written with an exponent as the value labels write it.
+    QTest::newRow("a huge value") << 24.0 << 24.0 << "OUT1 12.00\nOUT2 1.00e+38";
     QTest::newRow("within the gap time of the last") << 33.0 << 29.0 << "OUT1 14.50\nOUT2 -29.00";
     QTest::newRow("in a silence") << 300.0 << 0.0 << "";
     QTest::newRow("after the newest reading") << 640.0 << 0.0 << "";
@@ -265,7 +267,7 @@ void TestChartTools::readout()
     QFETCH(double, reading);
     QFETCH(QString, values);
     for (int i = 0; i < 30; ++i)
-        chart->append(start + i, i == 20 ? missing : i / 2.0, -i);
+        chart->append(start + i, i == 20 ? missing : i / 2.0, i == 24 ? double(1e38f) : -i);
     // A silence of ten minutes, then one more reading.
     chart->append(start + 630, 1, 2);
     // The whole record on the screen: a few pixels are several seconds.

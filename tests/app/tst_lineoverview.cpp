@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +97,7 @@ class TestLineOverview : public QObject
 private slots:
     void tenDevicesOneSilent();
     void damagedRepliesHintAtConflict();
+    void sharesTheLineWithTheMainWindow_data();
     void sharesTheLineWithTheMainWindow();
     void savesTheLineFile();
 };
@@ -159,20 +161,32 @@ void TestLineOverview::damagedRepliesHintAtConflict()
 // The main window connected to one transmitter while the overview polls the others at three
 // line settings: both go on, and the simulator's frame log shows every request after the reply
 // to the one before. Opening another row moves the main window there, with the overview going on.
+void TestLineOverview::sharesTheLineWithTheMainWindow_data()
+{
+    // How the main window names the line: as the overview does, or by a link to its node, as
+    // /dev/serial/by-id names an adapter's /dev/ttyUSB0.
+    QTest::addColumn<bool>("byLink");
+    QTest::newRow("one name") << false;
+    QTest::newRow("by a link") << true;
+}
+
 void TestLineOverview::sharesTheLineWithTheMainWindow()
 {
+    QFETCH(bool, byLink);
     const QVector<DeviceConfig> devices = devicesAtThreeLines(6);
     QTemporaryDir dir;
     const QString log = dir.filePath("frames.log");
     Simulator sim(devices, QuickSim::options(log));
     QVERIFY(sim.start());
+    const QString link = dir.filePath("adapter");
+    QVERIFY(QFile::link(sim.portPath(), link));
     Main window;
     window.setJournalFolder(dir.filePath("journal"));
     window.setConnectionTimings(TestTimings::requests());
     window.setWorkerTimings(TestTimings::worker());
     const LineFile::Line line = lineOf(sim, devices);
     ConnectInfo main = line.devices.at(1);
-    main.portName = line.portName;
+    main.portName = byLink ? link : line.portName;
     window.connect(main);
     QVERIFY(window.isConnected());
 

@@ -100,6 +100,8 @@ private slots:
     void silentDeviceGoesStale();
     void summaryAndDisconnect();
     void noiseCountedApart();
+    void onlyTheConnectionCounts_data();
+    void onlyTheConnectionCounts();
 };
 
 void TestLinkHealth::countsMatchFrameLog_data()
@@ -220,6 +222,7 @@ void TestLinkHealth::noiseCountedApart()
                                        Frame::Verdict::NoReply};
     for (int i = 0; i < batch.size(); ++i) {
         batch[i].sequence = quint64(i + 1);
+        batch[i].portName = "/dev/ttyUSB0";
         batch[i].verdict = verdicts[i];
         batch[i].roundTripUs = 5000;
     }
@@ -229,6 +232,36 @@ void TestLinkHealth::noiseCountedApart()
     QCOMPARE(health.counters().noise, 2);
     QVERIFY2(health.summary().contains(QString::fromUtf8("2 req: 1 ok, 1 none, 0 bad, 0 exc · 2 noise · 5.0 ms")),
              qPrintable(health.summary()));
+}
+
+void TestLinkHealth::onlyTheConnectionCounts_data()
+{
+    // The window's tap also carries the line overview's exchanges with the other transmitters.
+    QTest::addColumn<QString>("portName");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("its device") << "/dev/ttyUSB0" << 1 << true;
+    QTest::newRow("its line by another name") << "ttyUSB0" << 1 << true;
+    QTest::newRow("another device on its line") << "/dev/ttyUSB0" << 2 << false;
+    QTest::newRow("its ID on another line") << "/dev/ttyUSB1" << 1 << false;
+}
+
+void TestLinkHealth::onlyTheConnectionCounts()
+{
+    QFETCH(QString, portName);
+    QFETCH(int, id);
+    QFETCH(bool, counted);
+    const LineTap tap;
+    LinkHealth health(tap);
+    health.begin(ConnectInfo{1, "/dev/ttyUSB0", 0, 0});
+    health.pollingStarted();
+    LineTap::Exchange exchange;
+    exchange.sequence = 1;
+    exchange.portName = portName;
+    exchange.request = Frame::readRequest(quint8(id), Constant::prodType, 1);
+    exchange.verdict = Frame::Verdict::Valid;
+    health.take({exchange});
+    QCOMPARE(health.counters().requests, counted ? 1 : 0);
 }
 
 QTEST_MAIN(TestLinkHealth)

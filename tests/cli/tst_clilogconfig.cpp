@@ -154,6 +154,10 @@ void TestCliLogConfig::refusedFile_data()
         << ":3: --timeout takes 5 to 2000 ms";
     QTest::newRow("bad device") << QByteArray("{\"port\": \"/dev/x\",\n\n \"device\": [{\"id\": 300}], \"csv\": \"d\"}")
                                 << ":3: --device";
+    // Read silently, the first device would be left out of the log.
+    QTest::newRow("a key twice") << QByteArray("{\"port\": \"/dev/x\", \"csv\": \"d\",\n \"device\": \"id=1\",\n\n "
+                                               "\"device\": \"id=2\"}")
+                                 << ":4: \"device\" appears twice at the top";
 }
 
 void TestCliLogConfig::refusedFile()

@@ -1,9 +1,11 @@
 // One profile for several transmitters of a polled line, against the simulated line and its
 // frame log: the check names each device's differences, Apply writes only those (never the
-// Modbus ID or line settings) between the poller's turns, and a device that refuses a write is
-// named while the devices after it still get theirs.
+// Modbus ID or line settings) between the poller's turns, reported to the poller's tap as its
+// polls are, and a device that refuses a write is named while the devices after it still get
+// theirs.
 #include "framelog.h"
 #include "line/frame.h"
+#include "line/linetap.h"
 #include "model/accesscode.h"
 #include "model/constant.h"
 #include "quicksim.h"
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -38,6 +41,34 @@ Profile::Contents profile()
     if (!contents)
         qFatal("%s", qPrintable(error));
     return *contents;
+}
+
+// The requests reported to the tap, as the line monitor takes them.
+struct TappedRequests : LineTap::Observer
+{
+    std::mutex mutex;
+    QList<QByteArray> sent;
+    void exchanged(const LineTap::Exchange &exchange) override
+    {
+        const std::lock_guard lock(mutex);
+        sent << exchange.rtuRequest();
+    }
+};
+
+// The writes among frames, by device and first register, the unlocks left out: the poller's
+// connection sequences unlock too.
+std::map<int, QList<int>> writesIn(const QList<QByteArray> &frames)
+{
+    std::map<int, QList<int>> writes;
+    for (const QByteArray &bytes : frames) {
+        if (bytes.size() < 4)
+            continue;
+        const int function = quint8(bytes.at(1));
+        const int reg = (quint8(bytes.at(2)) << 8) | quint8(bytes.at(3));
+        if ((function == Frame::writeSingle || function == Frame::writeMultiple) && reg != Constant::mainFunction)
+            writes[quint8(bytes.at(0))] << reg;
+    }
+    return writes;
 }
 
 } // namespace
@@ -78,7 +109,11 @@ void TestLineBatch::appliesTheDifferencesToEachDevice()
     }
     const int presetFrames = readFrameLog(log).size();
 
+    LineTap tap;
+    TappedRequests tapped;
+    tap.setObserver(&tapped);
     LinePollThread poller;
+    poller.setTap(&tap);
     QSignalSpy connected(&poller, &LinePollThread::connected);
     poller.start(sim.portPath(), devices, AccessCode::defaultCode, 200);
     QTRY_VERIFY_WITH_TIMEOUT(connected.size() >= devices.size(), waitMs);
@@ -115,17 +150,17 @@ void TestLineBatch::appliesTheDifferencesToEachDevice()
     QCOMPARE(outcomes[4].written, QStringList{"Alarm"});
     QCOMPARE(int(outcomes[5].kind), int(Kind::Applied));
 
-    // The writes each device received after the presets, by their first register, the unlocks
-    // left out: the poller's connection sequences unlock too.
-    std::map<int, QList<int>> writes;
+    // The writes each device received after the presets.
+    QList<QByteArray> received;
     const QList<LoggedFrame> frames = readFrameLog(log);
-    for (int f = presetFrames; f < frames.size(); ++f) {
-        const QByteArray &bytes = frames.at(f).bytes;
-        const int function = quint8(bytes.at(1));
-        const int reg = (quint8(bytes.at(2)) << 8) | quint8(bytes.at(3));
-        if (frames.at(f).rx && (function == Frame::writeSingle || function == Frame::writeMultiple) &&
-            reg != Constant::mainFunction)
-            writes[quint8(bytes.at(0))] << reg;
+    for (int f = presetFrames; f < frames.size(); ++f)
+        if (frames.at(f).rx)
+            received << frames.at(f).bytes;
+    std::map<int, QList<int>> writes = writesIn(received);
+    {
+        // The line monitor shows them as it shows the polls.
+        const std::lock_guard lock(tapped.mutex);
+        QCOMPARE(writesIn(tapped.sent), writes);
     }
     const QList<int> alarm{Constant::quantity, Constant::setpoint, Constant::delay};
     QCOMPARE(writes[1], QList<int>{Constant::phyUnit} + alarm);

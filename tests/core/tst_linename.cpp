@@ -14,6 +14,8 @@ private slots:
     void accepted();
     void refused_data();
     void refused();
+    void sameLine_data();
+    void sameLine();
 };
 
 void TestLineName::accepted_data()
@@ -96,6 +98,35 @@ void TestLineName::refused()
     QVERIFY2(error.startsWith("\"" + text + "\""), qPrintable(error));
     QVERIFY2(error.contains(why), qPrintable(error));
     QVERIFY2(error.contains("tcp://HOST:PORT") && error.contains("modbus-tcp://HOST[:PORT]"), qPrintable(error));
+}
+
+void TestLineName::sameLine_data()
+{
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("host case") << "tcp://Moxa.PLANT:4001"
+                               << "tcp://moxa.plant:4001" << true;
+    QTest::newRow("modbus-tcp default port") << "modbus-tcp://gw"
+                                             << "modbus-tcp://GW:502" << true;
+    QTest::newRow("ipv6 written otherwise") << "rfc2217://[0:0::1]:3000"
+                                            << "rfc2217://[::1]:3000" << true;
+    QTest::newRow("another port") << "tcp://gw:4001"
+                                  << "tcp://gw:4002" << false;
+    QTest::newRow("another kind") << "tcp://gw:502"
+                                  << "modbus-tcp://gw" << false;
+    QTest::newRow("serial under /dev") << "ttyS0"
+                                       << "/dev/ttyS0" << true;
+    QTest::newRow("serial through ..") << "/dev/../dev/ttyS0"
+                                       << "/dev/ttyS0" << true;
+}
+
+void TestLineName::sameLine()
+{
+    QFETCH(QString, one);
+    QFETCH(QString, other);
+    QFETCH(bool, same);
+    QCOMPARE(LineName::keyOf(one) == LineName::keyOf(other), same);
 }
 
 QTEST_GUILESS_MAIN(TestLineName)

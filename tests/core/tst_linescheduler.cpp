@@ -1,14 +1,18 @@
-// The line scheduler: clients on several threads share one port, their groups never overlap
-// and each runs at its own line settings; a line that cannot be opened is reported lost once to
-// its client and not tried again sooner than the spacing; the port goes with the last client.
+// The line scheduler: clients on several threads share one port, by whatever name of it each
+// was given, their groups never overlap and each runs at its own line settings; a line that
+// cannot be opened is reported lost once to its client and not tried again sooner than the
+// spacing; the port goes with the last client.
 #include "device/linescheduler.h"
 #include "device/requests.h"
 #include "model/constant.h"
 #include "quicksim.h"
 #include "simulator.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -18,6 +22,7 @@ class TestLineScheduler : public QObject
     Q_OBJECT
 
 private slots:
+    void clientsOnThreadsShareTheLine_data();
     void clientsOnThreadsShareTheLine();
     void unopenableLineIsLostOnce();
     void portGoesWithTheLastClient();
@@ -34,35 +39,54 @@ RequestTimings quick()
 
 } // namespace
 
+void TestLineScheduler::clientsOnThreadsShareTheLine_data()
+{
+    // The second client's name for the line: {node} is the pseudo-terminal, {dir}/adapter a
+    // symlink to it, as /dev/serial/by-id names an adapter's node.
+    QTest::addColumn<QString>("otherName");
+    QTest::newRow("one name") << "{node}";
+    QTest::newRow("symlink") << "{dir}/adapter";
+    QTest::newRow("path with ..") << "{dir}/sub/../adapter";
+}
+
 void TestLineScheduler::clientsOnThreadsShareTheLine()
 {
+    QFETCH(QString, otherName);
     // One device at each of two baud rates: a request only answers at its device's.
     QString error;
     Simulator sim({*parseDeviceConfig("id=1", &error), *parseDeviceConfig("id=2,baud=38400", &error)},
                   QuickSim::options());
     QVERIFY(sim.start(&error));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QVERIFY(QFile::link(sim.portPath(), dir.filePath("adapter")));
+    otherName.replace("{node}", sim.portPath()).replace("{dir}", dir.path());
     std::atomic<int> inside{0};
     std::atomic<int> most{0};
     std::atomic<int> answered{0};
-    const auto client = [&](LineClient::Priority priority, int id, int baudIndex) {
-        return QThread::create([&, priority, id, baudIndex] {
+    std::atomic<int> refused{0};
+    const auto client = [&](LineClient::Priority priority, int id, const QString &name, int baudIndex) {
+        return QThread::create([&, priority, id, name, baudIndex] {
             LineClient line(priority);
-            const ConnectInfo info{id, sim.portPath(), baudIndex, 0};
+            const ConnectInfo info{id, name, baudIndex, 0};
             for (int i = 0; i < groupsPerClient; ++i)
-                line.run(info, [&](ModbusLine &on) {
-                    most = std::max(most.load(), ++inside);
-                    answered += Requests(on, id, quick()).word(Constant::prodType).has_value() ? 1 : 0;
-                    --inside;
-                });
+                if (!line.run(info, [&](ModbusLine &on) {
+                        most = std::max(most.load(), ++inside);
+                        answered += Requests(on, id, quick()).word(Constant::prodType).has_value() ? 1 : 0;
+                        --inside;
+                    }))
+                    ++refused;
         });
     };
-    std::unique_ptr<QThread> threads[] = {std::unique_ptr<QThread>(client(LineClient::Priority::First, 1, 0)),
-                                          std::unique_ptr<QThread>(client(LineClient::Priority::Shared, 2, 2)),
-                                          std::unique_ptr<QThread>(client(LineClient::Priority::Shared, 1, 0))};
+    std::unique_ptr<QThread> threads[] = {
+        std::unique_ptr<QThread>(client(LineClient::Priority::First, 1, sim.portPath(), 0)),
+        std::unique_ptr<QThread>(client(LineClient::Priority::Shared, 2, otherName, 2)),
+        std::unique_ptr<QThread>(client(LineClient::Priority::Shared, 1, sim.portPath(), 0))};
     for (auto &thread : threads)
         thread->start();
     for (auto &thread : threads)
         QVERIFY(thread->wait(30000));
+    QCOMPARE(refused.load(), 0);
     QCOMPARE(most.load(), 1);
     QCOMPARE(answered.load(), 3 * groupsPerClient);
 }

@@ -12,7 +12,8 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(Frame::Verdict)
-using ReplyTo = std::function<QByteArray(quint16 transaction)>;
+// What the gateway sends back to the ADU of transaction, its sending-th sent.
+using ReplyTo = std::function<QByteArray(quint16 transaction, int sending)>;
 Q_DECLARE_METATYPE(ReplyTo)
 
 namespace {
@@ -80,7 +81,6 @@ private slots:
     void requestsCarryTheirOwnHeader();
     void replies_data();
     void replies();
-    void lateReplyIsDrainedByItsTransaction();
 };
 
 void TestMbapLine::requestsCarryTheirOwnHeader()
@@ -101,53 +101,78 @@ void TestMbapLine::requestsCarryTheirOwnHeader()
                                               QByteArray::fromHex("0002000000060703015E0001")}));
 }
 
+namespace {
+
+// The reply to a read of one word with byte at of its header set to value.
+ReplyTo withHeaderByte(int at, char value)
+{
+    return [at, value](quint16 t, int) {
+        QByteArray adu = wordReply(t);
+        adu[at] = value;
+        return adu;
+    };
+}
+
+ReplyTo exception(const char *pduHex)
+{
+    return [pdu = QByteArray::fromHex(pduHex)](quint16 t, int) { return Mbap::encode(t, 1, pdu); };
+}
+
+} // namespace
+
 void TestMbapLine::replies_data()
 {
+    using V = Frame::Verdict;
     QTest::addColumn<ReplyTo>("reply");
-    QTest::addColumn<Frame::Verdict>("verdict");
-    QTest::addColumn<int>("sendings"); // with one retry
-    QTest::newRow("valid") << ReplyTo([](quint16 t) { return wordReply(t); }) << Frame::Verdict::Valid << 1;
-    QTest::newRow("another transaction") << ReplyTo([](quint16 t) { return wordReply(quint16(t + 1)); })
-                                         << Frame::Verdict::WrongTransaction << 2;
-    QTest::newRow("protocol 1") << ReplyTo([](quint16 t) {
-        QByteArray adu = wordReply(t);
-        adu[3] = 1;
-        return adu;
-    }) << Frame::Verdict::WrongProtocol
-                                << 2;
-    QTest::newRow("unit 2") << ReplyTo([](quint16 t) { return wordReply(t, 2); }) << Frame::Verdict::WrongUnit << 2;
-    QTest::newRow("length short of the PDU") << ReplyTo([](quint16 t) {
-        QByteArray adu = wordReply(t);
-        adu[5] = 4;
-        return adu;
-    }) << Frame::Verdict::WrongLength << 2;
-    QTest::newRow("length 1") << ReplyTo([](quint16 t) {
-        QByteArray adu = wordReply(t);
-        adu[5] = 1;
-        return adu;
-    }) << Frame::Verdict::WrongLength
-                              << 2;
+    // Each exchange the tap is told of, one retry allowed; the last is the transaction's verdict.
+    QTest::addColumn<QList<V>>("tapped");
+    QTest::addColumn<int>("sendings");
+    // As the line's counters count them: the gateway's "no device answered" is silence.
+    QTest::addColumn<int>("noReply");
+    QTest::addColumn<int>("badFrames");
+    QTest::addColumn<QByteArray>("word"); // the word read, for a valid reply
+    const QList<V> twice = {V::WrongLength, V::WrongLength};
+    QTest::newRow("valid") << ReplyTo([](quint16 t, int) { return wordReply(t); }) << QList<V>{V::Valid} << 1 << 0 << 0
+                           << QByteArray("00FF");
+    QTest::newRow("another transaction") << ReplyTo([](quint16 t, int) { return wordReply(quint16(t + 1)); })
+                                         << QList<V>{V::WrongTransaction, V::WrongTransaction} << 2 << 0 << 2
+                                         << QByteArray();
+    QTest::newRow("protocol 1") << withHeaderByte(3, 1) << QList<V>{V::WrongProtocol, V::WrongProtocol} << 2 << 0 << 2
+                                << QByteArray();
+    QTest::newRow("unit 2") << ReplyTo([](quint16 t, int) { return wordReply(t, 2); })
+                            << QList<V>{V::WrongUnit, V::WrongUnit} << 2 << 0 << 2 << QByteArray();
+    QTest::newRow("length short of the PDU") << withHeaderByte(5, 4) << twice << 2 << 0 << 2 << QByteArray();
+    QTest::newRow("length 1") << withHeaderByte(5, 1) << twice << 2 << 0 << 2 << QByteArray();
     QTest::newRow("a second ADU after it")
-        << ReplyTo([](quint16 t) { return wordReply(t) + wordReply(t); }) << Frame::Verdict::WrongLength << 2;
-    QTest::newRow("exception 10") << ReplyTo([](quint16 t) { return Mbap::encode(t, 1, QByteArray::fromHex("830A")); })
-                                  << Frame::Verdict::GatewayPathUnavailable << 2;
-    QTest::newRow("exception 11") << ReplyTo([](quint16 t) { return Mbap::encode(t, 1, QByteArray::fromHex("830B")); })
-                                  << Frame::Verdict::GatewayTargetFailed << 2;
+        << ReplyTo([](quint16 t, int) { return wordReply(t) + wordReply(t); }) << twice << 2 << 0 << 2 << QByteArray();
+    QTest::newRow("exception 10") << exception("830A") << QList<V>{V::GatewayPathUnavailable, V::GatewayPathUnavailable}
+                                  << 2 << 2 << 0 << QByteArray();
+    QTest::newRow("exception 11") << exception("830B") << QList<V>{V::GatewayTargetFailed, V::GatewayTargetFailed} << 2
+                                  << 2 << 0 << QByteArray();
     // The device's own answer: not sent again.
-    QTest::newRow("exception 2") << ReplyTo([](quint16 t) { return Mbap::encode(t, 1, QByteArray::fromHex("8302")); })
-                                 << Frame::Verdict::Exception << 1;
-    QTest::newRow("header only") << ReplyTo([](quint16 t) { return wordReply(t).left(Mbap::headerLength); })
-                                 << Frame::Verdict::Incomplete << 2;
-    QTest::newRow("nothing") << ReplyTo([](quint16) { return QByteArray(); }) << Frame::Verdict::NoReply << 2;
+    QTest::newRow("exception 2") << exception("8302") << QList<V>{V::Exception} << 1 << 0 << 0 << QByteArray();
+    QTest::newRow("header only") << ReplyTo([](quint16 t, int) { return wordReply(t).left(Mbap::headerLength); })
+                                 << QList<V>{V::Incomplete, V::Incomplete} << 2 << 0 << 2 << QByteArray();
+    QTest::newRow("nothing") << ReplyTo([](quint16, int) { return QByteArray(); }) << QList<V>{V::NoReply, V::NoReply}
+                             << 2 << 2 << 0 << QByteArray();
+    // The first sending's reply comes only with the second's, just before it: drained by its
+    // transaction, never taken for the second's.
+    QTest::newRow("late reply") << ReplyTo([](quint16 t, int sending) {
+        return sending == 1 ? QByteArray() : wordReply(1) + Mbap::encode(t, 1, QByteArray::fromHex("030200AA"));
+    }) << QList<V>{V::NoReply, V::LateReply, V::Valid}
+                                << 2 << 1 << 0 << QByteArray("00AA");
 }
 
 void TestMbapLine::replies()
 {
     QFETCH(ReplyTo, reply);
-    QFETCH(Frame::Verdict, verdict);
+    QFETCH(QList<Frame::Verdict>, tapped);
     QFETCH(int, sendings);
+    QFETCH(int, noReply);
+    QFETCH(int, badFrames);
+    QFETCH(QByteArray, word);
     ScriptedGateway gateway;
-    gateway.answer = [&](const QByteArray &adu, int) { return reply(transactionOf(adu)); };
+    gateway.answer = [&](const QByteArray &adu, int sending) { return reply(transactionOf(adu), sending); };
     ModbusLine line(gateway);
     line.setFraming(Framing::Mbap);
     line.setOptions({0, 1, 0});
@@ -155,41 +180,21 @@ void TestMbapLine::replies()
     Recorder recorder;
     tap.setObserver(&recorder);
     line.setTap(&tap);
-    QCOMPARE(line.transact(prodType, timing).verdict, verdict);
+    const Reply got = line.transact(prodType, timing);
+    QCOMPARE(got.verdict, tapped.last());
+    if (got.valid())
+        QCOMPARE(got.bytes, Mbap::toRtu(1, QByteArray::fromHex("0302" + word)));
     QCOMPARE(gateway.sent.size(), sendings);
     QCOMPARE(transactionOf(gateway.sent.last()), quint16(sendings));
+    QList<Frame::Verdict> seen;
+    for (const LineTap::Exchange &exchange : recorder.seen)
+        seen << exchange.verdict;
+    QCOMPARE(seen, tapped);
     // Tapped as on the wire: the ADU sent and what came, framed as such.
     QCOMPARE(recorder.seen.last().request, gateway.sent.last());
     QCOMPARE(recorder.seen.last().framing, Framing::Mbap);
-    // The gateway's "no device answered" counts as silence, not as a bad frame.
-    const bool silent = Frame::isNoReply(verdict);
-    QCOMPARE(recorder.counters.noReply, silent ? sendings : 0);
-    QCOMPARE(recorder.counters.badFrames, silent || sendings == 1 ? 0 : sendings);
-}
-
-void TestMbapLine::lateReplyIsDrainedByItsTransaction()
-{
-    ScriptedGateway gateway;
-    // The first sending's reply comes only with the second's, just before it.
-    gateway.answer = [](const QByteArray &adu, int sending) {
-        return sending == 1 ? QByteArray()
-                            : wordReply(1) + Mbap::encode(transactionOf(adu), 1, QByteArray::fromHex("030200AA"));
-    };
-    ModbusLine line(gateway);
-    line.setFraming(Framing::Mbap);
-    line.setOptions({0, 1, 0});
-    LineTap tap;
-    Recorder recorder;
-    tap.setObserver(&recorder);
-    line.setTap(&tap);
-    const Reply reply = line.transact(prodType, timing);
-    QVERIFY(reply.valid());
-    QCOMPARE(reply.bytes, Mbap::toRtu(1, QByteArray::fromHex("030200AA")));
-    QCOMPARE(recorder.seen.size(), 3);
-    QCOMPARE(recorder.seen.at(0).verdict, Frame::Verdict::NoReply);
-    QCOMPARE(recorder.seen.at(1).verdict, Frame::Verdict::LateReply);
-    QCOMPARE(recorder.seen.at(1).reply, wordReply(1));
-    QCOMPARE(recorder.seen.at(2).verdict, Frame::Verdict::Valid);
+    QCOMPARE(recorder.counters.noReply, noReply);
+    QCOMPARE(recorder.counters.badFrames, badFrames);
 }
 
 QTEST_APPLESS_MAIN(TestMbapLine)

@@ -1,6 +1,7 @@
 #include "lineoverview.h"
 
 #include "batchapplydialog.h"
+#include "line/linename.h"
 #include "line/linetext.h"
 #include "linelog.h"
 #include "model/accesscode.h"
@@ -188,13 +189,18 @@ LineFile::Line LineOverview::line() const
     return {portBox->currentText().trimmed(), model->devices()};
 }
 
+void LineOverview::setTap(LineTap *tap)
+{
+    poller->setTap(tap);
+}
+
 void LineOverview::setMainDevice(const std::optional<ConnectInfo> &device)
 {
     mainDevice = device;
     poller->setMainDevice(device);
     const LineFile::Line now = line();
     int row = -1;
-    for (int i = 0; device && device->portName == now.portName && i < now.devices.size(); ++i)
+    for (int i = 0; device && LineName::sameLine(device->portName, now.portName) && i < now.devices.size(); ++i)
         if (now.devices.at(i).sameDevice(*device))
             row = i;
     model->setMainRow(row);
@@ -222,7 +228,7 @@ QString LineOverview::pollingText() const
 {
     const LineFile::Line now = line();
     const QString polling = tr("Polling %1 transmitters on %2").arg(now.devices.size()).arg(now.portName);
-    if (!mainDevice || mainDevice->portName != now.portName)
+    if (!mainDevice || !LineName::sameLine(mainDevice->portName, now.portName))
         return polling;
     return tr("%1; ID %2 is polled by the main window, the others between its requests")
         .arg(polling)

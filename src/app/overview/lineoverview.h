@@ -9,6 +9,7 @@
 
 class LineLog;
 class LinePollThread;
+class LineTap;
 class OverviewRows;
 class QComboBox;
 class QLabel;
@@ -36,6 +37,9 @@ public:
     // The transmitter the main window is connected to, nothing while it is connected to none:
     // the rounds leave it out.
     void setMainDevice(const std::optional<ConnectInfo> &device);
+    // Where the rounds and the batches report their exchanges (the window's tap, for the line
+    // monitor), from the next start; it must outlive this.
+    void setTap(LineTap *tap);
     void start();
     void stop();
     bool isPolling() const;

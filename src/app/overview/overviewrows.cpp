@@ -1,8 +1,8 @@
 #include "overviewrows.h"
 
+#include "files/valuetext.h"
 #include "line/linetext.h"
 #include "model/constant.h"
-#include "valuetext.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -72,7 +72,7 @@ QVariant OverviewRows::headerData(int section, Qt::Orientation orientation, int 
 
 QVariant OverviewRows::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows.size())
+    if (!index.isValid() || index.row() >= int(rows.size()))
         return {};
     if (role == Qt::DisplayRole)
         return cell(index.row(), index.column());
@@ -81,7 +81,7 @@ QVariant OverviewRows::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole && isStale(index.row()))
         return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
     if (role == Qt::ToolTipRole && index.column() == column(State))
-        return rows.at(index.row()).why;
+        return rows.at(std::size_t(index.row())).why;
     if (role == Qt::TextAlignmentRole && index.column() >= FirstQuantity && index.column() < column(State))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -90,7 +90,7 @@ QVariant OverviewRows::data(const QModelIndex &index, int role) const
 QString OverviewRows::cell(int row, int col) const
 {
     const ConnectInfo &info = infos.at(row);
-    const Row &r = rows.at(row);
+    const Row &r = rows.at(std::size_t(row));
     switch (col) {
     case Id:
         return QString::number(info.id);
@@ -136,26 +136,26 @@ QString OverviewRows::cell(int row, int col) const
 
 bool OverviewRows::damaged(int row) const
 {
-    return mostlyDamaged(rows.at(row).counters);
+    return mostlyDamaged(rows.at(std::size_t(row)).counters);
 }
 
 void OverviewRows::setMainRow(int row)
 {
     const int before = std::exchange(mainRow, row);
     for (const int changed : {before, row})
-        if (changed >= 0 && changed < rows.size())
+        if (changed >= 0 && changed < int(rows.size()))
             emit dataChanged(index(changed, 0), index(changed, columnCount() - 1));
 }
 
 QString OverviewRows::stateText(int row) const
 {
-    const Row &r = rows.at(row);
+    const Row &r = rows.at(std::size_t(row));
     if (row == mainRow)
         return tr("in the main window");
     if (damaged(row)) {
         bool othersClean = rows.size() > 1;
-        for (int i = 0; i < rows.size(); ++i)
-            if (i != row && !clean(rows.at(i).counters))
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (i != row && !clean(rows.at(std::size_t(i)).counters))
                 othersClean = false;
         return othersClean ? tr("replies damaged: possible ID conflict or wrong frame") : tr("replies damaged");
     }
@@ -171,7 +171,7 @@ QString OverviewRows::stateText(int row) const
 
 bool OverviewRows::isStale(int row) const
 {
-    const Row &r = rows.at(row);
+    const Row &r = rows.at(std::size_t(row));
     if (row == mainRow)
         return false;
     if (r.lost)
@@ -183,7 +183,7 @@ void OverviewRows::setDevices(const QVector<ConnectInfo> &devices)
 {
     beginResetModel();
     infos = devices;
-    rows = QVector<Row>(devices.size());
+    rows = std::vector<Row>(std::size_t(devices.size()));
     endResetModel();
 }
 
@@ -196,7 +196,7 @@ bool OverviewRows::add(const ConnectInfo &device)
         return false;
     beginInsertRows({}, int(infos.size()), int(infos.size()));
     infos.append(device);
-    rows.append(Row());
+    rows.emplace_back();
     endInsertRows();
     return true;
 }
@@ -211,7 +211,7 @@ void OverviewRows::remove(const QVector<int> &which)
             continue;
         beginRemoveRows({}, row, row);
         infos.remove(row);
-        rows.remove(row);
+        rows.erase(rows.begin() + row);
         endRemoveRows();
     }
 }
@@ -221,48 +221,51 @@ void OverviewRows::restart()
     setDevices(QVector<ConnectInfo>(infos));
 }
 
+OverviewRows::Row *OverviewRows::arrived(int row)
+{
+    if (row < 0 || row >= int(rows.size()))
+        return nullptr;
+    Row &r = rows[std::size_t(row)];
+    r.changed = true;
+    return &r;
+}
+
 void OverviewRows::connected(int row, const DeviceModel &model)
 {
-    if (row < 0 || row >= rows.size())
-        return;
-    rows[row].model = model;
-    rows[row].lost = false;
-    rows[row].changed = true;
+    if (Row *r = arrived(row)) {
+        r->model = model;
+        r->lost = false;
+    }
 }
 
 void OverviewRows::reading(int row, const LiveReading &reading, const QDateTime &time)
 {
-    if (row < 0 || row >= rows.size())
-        return;
-    Row &r = rows[row];
-    r.last = reading;
-    r.lastTime = time;
-    r.lost = false;
-    r.changed = true;
+    if (Row *r = arrived(row)) {
+        r->last = reading;
+        r->lastTime = time;
+        r->lost = false;
+    }
 }
 
 void OverviewRows::lost(int row, const QString &why)
 {
-    if (row < 0 || row >= rows.size())
-        return;
-    rows[row].lost = true;
-    rows[row].why = why;
-    rows[row].changed = true;
+    if (Row *r = arrived(row)) {
+        r->lost = true;
+        r->why = why;
+    }
 }
 
 void OverviewRows::counted(int row, const LineCounters &counters)
 {
-    if (row < 0 || row >= rows.size())
-        return;
-    rows[row].counters = counters;
-    rows[row].changed = true;
+    if (Row *r = arrived(row))
+        r->counters = counters;
 }
 
 void OverviewRows::refreshStates()
 {
     // A row repaints when something came for it, or when the passing of time made it stale.
-    for (int row = 0; row < rows.size(); ++row) {
-        Row &r = rows[row];
+    for (int row = 0; row < int(rows.size()); ++row) {
+        Row &r = rows[std::size_t(row)];
         const bool stale = isStale(row);
         if (std::exchange(r.changed, false) || std::exchange(r.shownStale, stale) != stale)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));

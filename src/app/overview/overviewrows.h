@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 // The line overview's table: a row per transmitter with its line settings, identity, every
 // measured quantity in a column of its own, OUT1 and OUT2, its state, its requests and its last
@@ -51,7 +52,7 @@ public:
     QString stateText(int row) const;
     bool isStale(int row) const;
     // The device as its connection sequence last read it; nothing before that.
-    const std::optional<DeviceModel> &model(int row) const { return rows.at(row).model; }
+    const std::optional<DeviceModel> &model(int row) const { return rows.at(std::size_t(row)).model; }
 
 public slots:
     void connected(int row, const DeviceModel &model);
@@ -73,12 +74,16 @@ private:
         bool shownStale = false; // as the view was told
     };
 
+    // The row something came for, marked changed; nullptr for none.
+    Row *arrived(int row);
     bool damaged(int row) const;
     QString cell(int row, int column) const;
     void refreshStates();
 
     QVector<ConnectInfo> infos;
-    QVector<Row> rows;
+    // Never shared: a QVector's detach before each write had GCC see the writes going into its
+    // shared empty block (-Wstringop-overflow).
+    std::vector<Row> rows;
     int mainRow = -1;
     QTimer stateTimer;
 };

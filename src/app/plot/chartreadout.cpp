@@ -1,6 +1,7 @@
 #include "chartreadout.h"
 
 #include "files/timetext.h"
+#include "files/valuetext.h"
 #include "summarygraph.h"
 #include "timechart.h"
 #include "timefunctions.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr double nearPixels = 8;
 // The box's distance from the mouse pointer.
 constexpr double boxOffset = 14;
-
-QString valueText(double value)
-{
-    return std::isnan(value) ? QString("--") : QString::asprintf("%.2f", value);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "device/linescheduler.h"
 
+#include "line/linename.h"
 #include "line/linesettings.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// The schedulers by line name, and how many of each name are alive: one that is going may
-// still hold its port, so the next of that name waits until it is gone.
+// The schedulers by line key (LineName::key), and how many of each key are alive: one that is
+// going may still hold its port, so the next of that key waits until it is gone.
 struct Registry
 {
     std::mutex mutex;
@@ -51,11 +52,20 @@ void LineClient::setTap(LineTap *to)
     tap = to;
 }
 
+void LineClient::follow(const LineClient &other)
+{
+    setOptions(other.options());
+    setTap(other.tap);
+}
+
 bool LineClient::run(const ConnectInfo &info, const Group &group, QString *why)
 {
-    if (!scheduler || scheduler->lineName() != info.portName) {
+    // The name as typed picks the scheduler once: a by-id link resolves to no node while its
+    // adapter is out, and the client stays with its line meanwhile.
+    if (!scheduler || schedulerName != info.portName) {
         leave();
-        scheduler = LineScheduler::of(info.portName);
+        scheduler = LineScheduler::of(LineName::keyOf(info.portName));
+        schedulerName = info.portName;
     }
     QString failure;
     const bool ran = scheduler->run(*this, info, group, &failure);
@@ -72,30 +82,30 @@ void LineClient::leave()
     up = true;
 }
 
-std::shared_ptr<LineScheduler> LineScheduler::of(const QString &name)
+std::shared_ptr<LineScheduler> LineScheduler::of(const QString &key)
 {
     Registry &r = registry();
     std::unique_lock lock(r.mutex);
-    if (auto held = r.held[name].lock())
+    if (auto held = r.held[key].lock())
         return held;
-    r.gone.wait(lock, [&] { return r.alive[name] == 0; });
-    ++r.alive[name];
-    std::shared_ptr<LineScheduler> made(new LineScheduler(name), [](LineScheduler *going) {
-        const QString name = going->name;
+    r.gone.wait(lock, [&] { return r.alive[key] == 0; });
+    ++r.alive[key];
+    std::shared_ptr<LineScheduler> made(new LineScheduler(key), [](LineScheduler *going) {
+        const QString key = going->lineKey;
         delete going;
         Registry &r = registry();
         const std::lock_guard lock(r.mutex);
-        --r.alive[name];
+        --r.alive[key];
         r.gone.notify_all();
     });
-    r.held[name] = made;
+    r.held[key] = made;
     return made;
 }
 
-LineScheduler::LineScheduler(const QString &name) : name(name)
+LineScheduler::LineScheduler(const QString &key) : lineKey(key)
 {
     thread = QThread::create([this] { serve(); });
-    thread->setObjectName("line " + name);
+    thread->setObjectName("line " + key);
     thread->start();
 }
 

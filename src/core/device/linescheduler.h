@@ -53,6 +53,8 @@ public:
     LineOptions options() const;
     // nullptr: report nowhere. It must outlive the client's groups.
     void setTap(LineTap *tap);
+    // The options and tap of other, for a hold that works on other's behalf.
+    void follow(const LineClient &other);
 
     // Runs group on the thread of the line info.portName names, the line set to info's baud rate
     // and data frame, once the groups before it are done; returns when it has run. The line
@@ -81,6 +83,7 @@ private:
     std::atomic<LineTap *> tap{nullptr};
     std::atomic<bool> up{true};
     std::shared_ptr<LineScheduler> scheduler;
+    QString schedulerName; // the line's name as the group that took scheduler gave it
     // The scheduler's side, under its mutex: what this client was last told.
     bool toldLost = false;
 };
@@ -95,13 +98,12 @@ private:
 class LineScheduler
 {
 public:
-    // The scheduler of the line named name, shared by everyone who holds it; made on first use.
-    static std::shared_ptr<LineScheduler> of(const QString &name);
+    // The scheduler of the line with key (LineName::key), shared by everyone who holds it, by
+    // whatever name; made on first use. Its port opens by the name of the first group.
+    static std::shared_ptr<LineScheduler> of(const QString &key);
     ~LineScheduler();
     LineScheduler(const LineScheduler &) = delete;
     LineScheduler &operator=(const LineScheduler &) = delete;
-
-    const QString &lineName() const { return name; }
 
     // How long a line that does not serve is left before it is tried again.
     static constexpr int reopenSpacingMs = 800;
@@ -111,7 +113,7 @@ public:
     void leave(LineClient &client);
 
 private:
-    explicit LineScheduler(const QString &name);
+    explicit LineScheduler(const QString &key);
 
     struct Job
     {
@@ -136,7 +138,7 @@ private:
     // Tells each client of the line what it was not yet told.
     void tell();
 
-    const QString name;
+    const QString lineKey;
     QThread *thread = nullptr;
 
     std::mutex mutex;

@@ -1,6 +1,11 @@
 #include "line/linename.h"
 
 #include "line/mbap.h"
+#include "line/porterror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
 
 namespace {
 
@@ -63,4 +68,29 @@ QString LineName::text() const
         if (scheme.kind == kind)
             return scheme.prefix + address.text();
     return path;
+}
+
+QString LineName::key() const
+{
+    if (!isNetwork()) {
+        const QFileInfo node(PortError::location(path));
+        // A node that is not there (yet) keeps the path it would have.
+        const QString resolved = node.canonicalFilePath();
+        return resolved.isEmpty() ? QDir::cleanPath(node.absoluteFilePath()) : resolved;
+    }
+    LineName same = *this;
+    const QHostAddress ip(address.host);
+    same.address.host = ip.isNull() ? address.host.toLower() : ip.toString();
+    return same.text();
+}
+
+QString LineName::keyOf(const QString &text)
+{
+    const auto name = parse(text, nullptr);
+    return name ? name->key() : text;
+}
+
+bool LineName::sameLine(const QString &one, const QString &other)
+{
+    return one == other || keyOf(one) == keyOf(other);
 }

@@ -29,4 +29,13 @@ struct LineName
     bool hasFixedLine() const { return kind == Kind::RtuOverTcp || kind == Kind::ModbusTcp; }
     // As parse() takes it back.
     QString text() const;
+    // What every name of this line has alike, to tell two names of one line from two lines: a
+    // serial port's device node as its path resolves (a /dev/serial/by-id link, a symlink or a
+    // path with .. lead to the node they name), a network line's text with its host in lower
+    // case and an address written as the address reads.
+    QString key() const;
+    // The key of the line text names, or text itself when it names none.
+    static QString keyOf(const QString &text);
+    // Whether the two texts name one line.
+    static bool sameLine(const QString &one, const QString &other);
 };

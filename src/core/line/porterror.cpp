@@ -38,13 +38,17 @@ QString cantOpen(const QString &portName, const QString &reason)
     return QCoreApplication::translate("PortError", "%1 can't open: %2").arg(portName, reason);
 }
 
-QString location(const QSerialPort &port)
+QString location(const QString &portName)
 {
     // As QSerialPort itself takes a name on Unix.
-    const QString name = port.portName();
-    if (name.startsWith('/') || name.startsWith("./") || name.startsWith("../"))
-        return name;
-    return "/dev/" + name;
+    if (portName.startsWith('/') || portName.startsWith("./") || portName.startsWith("../"))
+        return portName;
+    return "/dev/" + portName;
+}
+
+QString location(const QSerialPort &port)
+{
+    return location(port.portName());
 }
 
 bool isFailure(QSerialPort::SerialPortError error)

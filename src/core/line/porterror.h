@@ -17,6 +17,7 @@ QString openFailure(const QSerialPort &port);
 QString cantOpen(const QString &portName, const QString &reason);
 
 // The path of the port's device node: its name when that is a path, else the name under /dev.
+QString location(const QString &portName);
 QString location(const QSerialPort &port);
 // An error after which an open port serves no more: the device went away or the line failed.
 bool isFailure(QSerialPort::SerialPortError error);

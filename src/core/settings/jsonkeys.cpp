@@ -43,7 +43,7 @@ std::optional<Duplicate> firstDuplicate(const QByteArray &json)
             Level &level = levels.back();
             level.lastKey = decoded(json.mid(start, i - start + 1));
             if (level.keys.contains(level.lastKey))
-                return Duplicate{level.lastKey, level.name};
+                return Duplicate{level.lastKey, level.name, start};
             level.keys.insert(level.lastKey);
         } else if (c == '{' || c == '[') {
             const QString name = levels.empty()         ? QString()

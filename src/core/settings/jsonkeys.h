@@ -12,6 +12,7 @@ struct Duplicate
 {
     QString key;
     QString object; // the key of the object that holds it; empty at the top
+    int offset = 0; // where its second appearance begins in the text
 };
 
 // The first key that an object of json, which must be valid JSON, holds twice (escapes decoded).

@@ -52,10 +52,12 @@ bool LineBatch::forEach(const Work &work)
     waiting = int(devices.size());
     for (int i = 0; i < devices.size(); ++i) {
         const bool queued = poller.runBetweenTurns([work, i, info = devices.at(i), profile = profile, code = accessCode,
-                                                    gone = gone](const QString &portName) {
+                                                    gone = gone](const QString &portName, const LineClient &turns) {
             if (*gone)
                 return std::function<void()>([] {});
             SettingsLine device(ConnectInfo{info.id, portName, info.baudRateIndex, info.dataFrameIndex}, code);
+            // Its writes show in the line monitor and are retried as the polls are.
+            device.line().follow(turns);
             return work(i, device, profile);
         });
         if (!queued)

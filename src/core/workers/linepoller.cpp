@@ -109,7 +109,7 @@ void LinePoller::runJob()
     const Job job = std::move(jobs.front());
     jobs.pop_front();
     lineOf = -1;
-    job(devices.front().info.portName);
+    job(devices.front().info.portName, lineClient);
 }
 
 int LinePoller::step()
@@ -137,9 +137,10 @@ int LinePoller::step()
 
 void LinePoller::Tally::exchanged(const LineTap::Exchange &exchange)
 {
-    if (poller.lineOf < 0)
-        return;
-    poller.devices[std::size_t(poller.lineOf)].counters.add(exchange.verdict, exchange.roundTripUs);
+    if (poller.lineOf >= 0)
+        poller.devices[std::size_t(poller.lineOf)].counters.add(exchange.verdict, exchange.roundTripUs);
+    if (LineTap *outer = poller.outerTap.load())
+        outer->report(exchange);
 }
 
 bool LinePoller::connectDevice(int index)

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QVector>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -63,8 +64,9 @@ public:
     void stop();
 
     int deviceCount() const { return int(devices.size()); }
-    // Where the line reports its transactions; none by default. It must outlive the poller.
-    void setTap(LineTap *tap) { lineClient.setTap(tap); }
+    // Where the line reports its transactions, the jobs' between the turns too; none by default.
+    // It must outlive the poller.
+    void setTap(LineTap *tap) { outerTap = tap; }
     // Leaves out of the turns each device whose ID and line settings info has (skipped), or
     // takes it back; a device taken back is connected to again.
     void skip(const ConnectInfo &info, bool skipped);
@@ -72,11 +74,12 @@ public:
     ConnectInfo device(int index) const;
 
     // Other work on the line, between two turns, on the poller's thread: a job gets the line's
-    // name, hands its requests to the line's scheduler itself (SettingsLine on a shared line) and
-    // takes as long as it needs while the turns wait. Jobs run in the order they came, one before
-    // each turn, and back to back while no turn is due. The line's exchanges during a job count
-    // to no device.
-    using Job = std::function<void(const QString &portName)>;
+    // name and the turns' hold on it, hands its requests to the line's scheduler itself through a
+    // hold of its own that follows the turns' (SettingsLine on a shared line, LineClient::follow:
+    // their options and tap) and takes as long as it needs while the turns wait. Jobs run in the
+    // order they came, one before each turn, and back to back while no turn is due. The line's
+    // exchanges during a job count to no device.
+    using Job = std::function<void(const QString &portName, const LineClient &turns)>;
     void runBetweenTurns(Job job);
     // The device's connection sequence again at its next turn, once a job changed its settings.
     void reconnect(int index);
@@ -111,7 +114,7 @@ private:
         LineCounters counters;
     };
 
-    // Counts each transaction to the device whose turn it is.
+    // Counts each transaction to the device whose turn it is, and passes it on to the tap set.
     class Tally : public LineTap::Observer
     {
     public:
@@ -137,6 +140,7 @@ private:
     LineClient lineClient;
     LineTap tap;
     Tally tally{*this};
+    std::atomic<LineTap *> outerTap{nullptr};
     std::vector<Device> devices;
     const quint16 accessCode;
     const int intervalMs;

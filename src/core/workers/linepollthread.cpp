@@ -1,5 +1,6 @@
 #include "workers/linepollthread.h"
 
+#include "line/linename.h"
 #include "workers/linepoller.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,9 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         const QMutexLocker lock(&mutex);
         poller = running;
     };
-    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs] {
+    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs, tap = runTap] {
         LinePoller poller(portName, devices, accessCode, intervalMs);
+        poller.setTap(tap);
         QString why;
         if (!poller.open(&why)) {
             QMetaObject::invokeMethod(
@@ -82,8 +84,8 @@ bool LinePollThread::onPoller(std::function<void(LinePoller &)> call)
 bool LinePollThread::runBetweenTurns(Job job)
 {
     return onPoller([this, job](LinePoller &on) {
-        on.runBetweenTurns([this, job](const QString &portName) {
-            QMetaObject::invokeMethod(this, job(portName), Qt::QueuedConnection);
+        on.runBetweenTurns([this, job](const QString &portName, const LineClient &turns) {
+            QMetaObject::invokeMethod(this, job(portName, turns), Qt::QueuedConnection);
         });
     });
 }
@@ -107,7 +109,8 @@ void LinePollThread::skipMainDevice()
     onPoller([skipped](LinePoller &on) {
         for (int i = 0; i < on.deviceCount(); ++i) {
             const ConnectInfo device = on.device(i);
-            on.skip(device, skipped && skipped->portName == device.portName && skipped->sameDevice(device));
+            on.skip(device,
+                    skipped && skipped->sameDevice(device) && LineName::sameLine(skipped->portName, device.portName));
         }
     });
 }

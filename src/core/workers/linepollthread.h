@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
+class LineClient;
 class LinePoller;
+class LineTap;
 
 // A LinePoller on a thread of its own, for the window: the poller and its turns live on that
 // thread (the port on its line's, LineScheduler), and everything it finds comes back as queued
@@ -30,6 +32,9 @@ public:
     explicit LinePollThread(QObject *parent = nullptr);
     ~LinePollThread() override;
 
+    // Where the runs from the next start() report their exchanges (LinePoller::setTap); none by
+    // default. It must outlive this.
+    void setTap(LineTap *tap) { runTap = tap; }
     void start(const QString &portName, const QVector<ConnectInfo> &devices, quint16 accessCode, int intervalMs);
     // Ends the run once its turn in progress is over; nothing comes after this returns.
     void stop();
@@ -38,7 +43,7 @@ public:
     // Runs job on the run's thread with its line's name between two turns
     // (LinePoller::runBetweenTurns), then, on this object's thread, what the job returned. False
     // when no run polls yet or any more; a run that ends before the job comes drops it.
-    using Job = std::function<std::function<void()>(const QString &portName)>;
+    using Job = std::function<std::function<void()>(const QString &portName, const LineClient &turns)>;
     bool runBetweenTurns(Job job);
     // The device's connection sequence again at its next turn (LinePoller::reconnect).
     bool reconnect(int device);
@@ -63,6 +68,7 @@ private:
     void skipMainDevice();
 
     QThread *thread = nullptr;
+    LineTap *runTap = nullptr;
     QMutex mutex;
     LinePoller *poller = nullptr;          // the run's, while it polls; behind mutex
     std::optional<ConnectInfo> mainDevice; // behind mutex

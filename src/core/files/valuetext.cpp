@@ -1,4 +1,4 @@
-#include "valuetext.h"
+#include "files/valuetext.h"
 
 #include <cmath>
 
