@@ -2,6 +2,7 @@
 // line options.
 #include "linefeed.h"
 #include "linemonitor.h"
+#include "lineoverview.h"
 #include "lineoptionsdialog.h"
 #include "linkhealth.h"
 #include "mainwindow.h"
@@ -72,6 +73,7 @@ void Main::putLineOptions(const LineOptions &options)
 {
     windowLine.setOptions(options);
     SearchWindow->showLineOptions(windowLine.options());
+    lineOverview->setLineOptions(windowLine.options());
 }
 
 void Main::useLineOptions(const LineOptions &options)

@@ -46,11 +46,11 @@ void withModal(const std::function<void()> &trigger, const std::function<void(QW
     QVERIFY(!modals.seen().isEmpty());
 }
 
-void setRetries(Main &window, int retries)
+void setLineOption(Main &window, const char *spinBox, int value)
 {
     withModal([&] { child<QAction>(&window, "MenuLineOptions")->trigger(); },
-              [retries](QWidget *dialog) {
-                  child<QSpinBox>(dialog, "spinBoxRetries")->setValue(retries);
+              [spinBox, value](QWidget *dialog) {
+                  child<QSpinBox>(dialog, spinBox)->setValue(value);
                   dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
               });
 }

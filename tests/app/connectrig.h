@@ -30,7 +30,12 @@ DeviceConfig device(int type, int mode, bool relay = true, bool eeprom = true);
 // (ModalBoxes).
 void withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &act);
 
-// Sets the window's retries through Device > Line options, for a test about a single failure.
-void setRetries(Main &window, int retries);
+// Sets one field of Device > Line options (its spin box's object name) and confirms the dialog.
+void setLineOption(Main &window, const char *spinBox, int value);
+// The window's retries, for a test about a single failure.
+inline void setRetries(Main &window, int retries)
+{
+    setLineOption(window, "spinBoxRetries", retries);
+}
 
 } // namespace ConnectRig

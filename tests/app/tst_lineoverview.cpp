@@ -2,6 +2,7 @@
 // silent device greyed alone and back, a device with damaged replies named as a possible ID
 // conflict, the line shared with the main window without a request ever overlapping another,
 // and the list saved as the line file ruvi-cli takes.
+#include "connectrig.h"
 #include "lineoverview.h"
 #include "liverig.h"
 #include "mainwindow.h"
@@ -99,6 +100,7 @@ private slots:
     void damagedRepliesHintAtConflict();
     void sharesTheLineWithTheMainWindow_data();
     void sharesTheLineWithTheMainWindow();
+    void followsTheWindowsLineOptions();
     void savesTheLineFile();
 };
 
@@ -219,6 +221,30 @@ void TestLineOverview::sharesTheLineWithTheMainWindow()
 
     const QString overlap = firstOverlap(readFrameLog(log));
     QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+}
+
+// A transmitter that answers later than the standard reply timeout: the overview reaches it once
+// the window's Line options give it the time, as the main window would.
+void TestLineOverview::followsTheWindowsLineOptions()
+{
+    QString error;
+    const auto late = parseDeviceConfig("id=1,turnaround=150,serial=OV-LATE", &error);
+    QVERIFY2(late, qPrintable(error));
+    Simulator sim({*late}, QuickSim::options());
+    QVERIFY(sim.start());
+    QTemporaryDir dir;
+    Main window;
+    window.setJournalFolder(dir.filePath("journal"));
+    auto *overview = window.findChild<LineOverview *>();
+    overview->watch(lineOf(sim, {*late}));
+    overview->start();
+    OverviewRows &rows = *overview->rows();
+    QTRY_COMPARE_WITH_TIMEOUT(rows.stateText(0), QString("not answering"), waitMs);
+
+    ConnectRig::setLineOption(window, "spinBoxReplyTimeout", 300);
+    QTRY_COMPARE_WITH_TIMEOUT(rows.stateText(0), QString("live"), waitMs);
+    QCOMPARE(cell(rows, 0, OverviewRows::Serial), QString("OV-LATE"));
+    overview->stop();
 }
 
 void TestLineOverview::savesTheLineFile()

@@ -194,6 +194,11 @@ void LineOverview::setTap(LineTap *tap)
     poller->setTap(tap);
 }
 
+void LineOverview::setLineOptions(const LineOptions &options)
+{
+    poller->setLineOptions(options);
+}
+
 void LineOverview::setMainDevice(const std::optional<ConnectInfo> &device)
 {
     mainDevice = device;

@@ -2,6 +2,7 @@
 
 #include "line/connectinfo.h"
 #include "line/linefile.h"
+#include "line/lineoptions.h"
 
 #include <QWidget>
 #include <functional>
@@ -40,6 +41,8 @@ public:
     // Where the rounds and the batches report their exchanges (the window's tap, for the line
     // monitor), from the next start; it must outlive this.
     void setTap(LineTap *tap);
+    // The line options its rounds and batches go by (the window's Line options), at once.
+    void setLineOptions(const LineOptions &options);
     void start();
     void stop();
     bool isPolling() const;

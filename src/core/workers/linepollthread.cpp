@@ -32,9 +32,11 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         const QMutexLocker lock(&mutex);
         poller = running;
     };
-    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs, tap = runTap] {
+    thread = QThread::create([this, setPoller, portName, devices, accessCode, intervalMs, tap = runTap,
+                              options = runOptions] {
         LinePoller poller(portName, devices, accessCode, intervalMs);
         poller.setTap(tap);
+        poller.setLineOptions(options);
         QString why;
         if (!poller.open(&why)) {
             QMetaObject::invokeMethod(
@@ -55,6 +57,12 @@ void LinePollThread::start(const QString &portName, const QVector<ConnectInfo> &
         setPoller(nullptr);
     });
     thread->start();
+}
+
+void LinePollThread::setLineOptions(const LineOptions &options)
+{
+    runOptions = options;
+    onPoller([options](LinePoller &running) { running.setLineOptions(options); });
 }
 
 void LinePollThread::stop()

@@ -3,6 +3,7 @@
 #include "device/livereading.h"
 #include "line/connectinfo.h"
 #include "line/linecounters.h"
+#include "line/lineoptions.h"
 #include "model/devicemodel.h"
 
 #include <QDateTime>
@@ -35,6 +36,9 @@ public:
     // Where the runs from the next start() report their exchanges (LinePoller::setTap); none by
     // default. It must outlive this.
     void setTap(LineTap *tap) { runTap = tap; }
+    // The line options of the runs (LinePoller::setLineOptions): the run in progress takes them
+    // from its next request, later runs from their start. The window's field defaults until set.
+    void setLineOptions(const LineOptions &options);
     void start(const QString &portName, const QVector<ConnectInfo> &devices, quint16 accessCode, int intervalMs);
     // Ends the run once its turn in progress is over; nothing comes after this returns.
     void stop();
@@ -69,6 +73,7 @@ private:
 
     QThread *thread = nullptr;
     LineTap *runTap = nullptr;
+    LineOptions runOptions = LineOptions::fieldDefaults();
     QMutex mutex;
     LinePoller *poller = nullptr;          // the run's, while it polls; behind mutex
     std::optional<ConnectInfo> mainDevice; // behind mutex
