@@ -12,6 +12,7 @@
 #include <atomic>
 
 using Piece = ScriptedPeer::Piece;
+Q_DECLARE_METATYPE(QList<Piece>)
 
 namespace {
 
@@ -50,7 +51,8 @@ class TestTransaction : public QObject
 private slots:
     void acceptsOnlyValidReplies_data();
     void acceptsOnlyValidReplies();
-    void splitReplyIsJoined();
+    void pausedReplyJoinedWithinGap_data();
+    void pausedReplyJoinedWithinGap();
     void staleBytesAreDiscarded();
     void completeReplyReturnsEarly();
     void noReplyGivesUpWithinBound();
@@ -86,14 +88,45 @@ void TestTransaction::acceptsOnlyValidReplies()
     QCOMPARE(peer.requests().value(0).toHex(' '), QByteArray("01 03 01 5e 00 01 e4 24"));
 }
 
-void TestTransaction::splitReplyIsJoined()
+void TestTransaction::pausedReplyJoinedWithinGap_data()
 {
-    ScriptedPeer peer([](const QByteArray &) {
-        return QList<Piece>{{5, prodTypeReply.left(3)}, {20, prodTypeReply.mid(3)}};
-    });
+    QTest::addColumn<int>("baudIndex");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QList<Piece>>("pieces");
+    QTest::addColumn<bool>("whole");
+    QByteArray data; // its first word 0x0001
+    for (int i = 0; i < 36; ++i)
+        data.append(char(i));
+    const QByteArray block = ScriptedPeer::readReply(1, data); // 41 bytes
+    const QList<Piece> latencyTimer{{5, block.left(14)}, {16, block.mid(14, 14)}, {16, block.mid(28)}};
+    // The rest of the 41 bytes after 3 takes 44 ms at 9600 baud, 4 ms at 115200.
+    const QList<Piece> restInOne{{5, block.left(3)}, {60, block.mid(3)}};
+    QTest::newRow("9600: two pieces 20 ms apart, a slow device")
+        << 0 << 1 << QList<Piece>{{5, prodTypeReply.left(3)}, {20, prodTypeReply.mid(3)}} << true;
+    QTest::newRow("9600: chunks 16 ms apart, an FTDI adapter's latency timer") << 0 << 18 << latencyTimer << true;
+    QTest::newRow("115200: chunks 16 ms apart") << 4 << 18 << latencyTimer << true;
+    QTest::newRow("9600: the rest in one piece after its time on the line") << 0 << 18 << restInOne << true;
+    QTest::newRow("115200: the same pause is a broken reply") << 4 << 18 << restInOne << false;
+}
+
+void TestTransaction::pausedReplyJoinedWithinGap()
+{
+    // A reply that pauses is whole while the rest comes within the time it takes on the line at
+    // the baud rate and an adapter's latency; a longer pause breaks it off, however long the
+    // request's own waits.
+    QFETCH(int, baudIndex);
+    QFETCH(int, words);
+    QFETCH(QList<Piece>, pieces);
+    QFETCH(bool, whole);
+    ScriptedPeer peer([&](const QByteArray &) { return pieces; });
     DeviceLine line;
-    QVERIFY(line.open(peer.port()));
-    QCOMPARE(line.device.words(Constant::prodType, 1).value_or(QVector<quint16>()), QVector<quint16>{5});
+    QVERIFY(line.serial.open(ConnectInfo{1, peer.port(), baudIndex, 0}));
+    const auto read = line.device.words(Constant::prodType, words);
+    QCOMPARE(read.has_value(), whole);
+    if (whole)
+        QCOMPARE(read->first(), quint16(words == 1 ? 5 : 0x0001));
+    else
+        QCOMPARE(line.device.lastFailure()->reply.verdict, Frame::Verdict::Incomplete);
 }
 
 void TestTransaction::staleBytesAreDiscarded()

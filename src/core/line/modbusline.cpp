@@ -17,10 +17,12 @@ constexpr int unansweredKept = 8;
 // How long bytes between transactions are drained past the late window before the request goes
 // out anyway: a talker that never stops costs each request this much, no more.
 constexpr int maxDrainMs = 100;
-// A reply that has begun and then pauses this long is broken: what a USB adapter holds back (its
-// latency timer, 16 ms on an FTDI) and a reply split by a slow device come sooner. Its rest is
-// not waited for until the request's deadline, and whatever still comes is drained as late.
-constexpr int brokenReplyGapMs = 50;
+// A reply that has begun and then pauses longer than this beyond the time its rest takes on the
+// line is broken (brokenReplyGapMs): a USB adapter holds bytes back for its latency timer (16 ms
+// on an FTDI), and an adapter, a server of a remote line or a slow device may hand the rest over
+// in one piece once it is all in; both come sooner, with room for a busy host. Its rest is not
+// waited for until the request's deadline, and whatever still comes is drained as late.
+constexpr int replyPauseFloorMs = 35;
 
 } // namespace
 
@@ -114,6 +116,14 @@ void ModbusLine::discardPending()
     received.clear();
 }
 
+int ModbusLine::brokenReplyGapMs(const QByteArray &request) const
+{
+    const int rest = std::max(0, Frame::expectedReplyLength(request) - int(received.size()));
+    // The device's frame may have two stop bits whatever the master's.
+    return replyPauseFloorMs +
+           CharacterTime::lineMs(rest, CharacterTime::bitsPerCharacter(bytes.parity(), 2), bytes.baudRate());
+}
+
 void ModbusLine::drainUntilQuiet(qint64 deadlineMs, const QElapsedTimer &clock)
 {
     const int quietMs = std::max(2, CharacterTime::silenceMicroseconds(bytes.baudRate()) / 1000 + 1);
@@ -164,10 +174,15 @@ Reply ModbusLine::attempt(const QByteArray &request, const Timing &timing, int r
     }
     if (silent && !timing.probe) {
         // A reply may still be on its way: it is waited out before the next request, so that it
-        // is never taken for that one's. Of one that began, only its broken tail may still come.
-        lateWindow.start();
-        lateWindowMs =
-            outcome.verdict == Frame::Verdict::NoReply ? timing.sleepMs + timing.dataWaitMs : brokenReplyGapMs;
+        // is never taken for that one's. Of one that began, only its broken tail may still come,
+        // within the gap after its last byte, which the exchange has mostly listened through.
+        if (received.isEmpty()) {
+            lateWindow.start();
+            lateWindowMs = timing.sleepMs + timing.dataWaitMs;
+        } else {
+            lateWindow = lastByte;
+            lateWindowMs = brokenReplyGapMs(request);
+        }
     }
     if (tapped && !lateBytes.isEmpty())
         reportTo->report({0, sentMs, bytes.name(), bytes.baudRate(), bytes.parity(), bytes.stopBits(), QByteArray(),
@@ -228,7 +243,7 @@ ModbusLine::Outcome ModbusLine::exchange(const QByteArray &request, const QByteA
         // Past the deadline, still take in what has already arrived: a reply that came in time
         // is not lost because this thread was held up. Also flushes what is left of the request
         // when the write wait ran out.
-        const qint64 wait = received.isEmpty() ? left : std::min<qint64>(left, brokenReplyGapMs);
+        const qint64 wait = received.isEmpty() ? left : std::min<qint64>(left, brokenReplyGapMs(request));
         if (!bytes.waitForReadyRead(int(std::max<qint64>(wait, 0))) && bytes.bytesAvailable() == 0)
             break;
         receiveData();

@@ -105,6 +105,8 @@ private:
     static void keep(QByteArray &into, const QByteArray &in);
     void keepSilence();
     void discardPending();
+    // How long the reply being assembled to request may pause before it counts as broken.
+    int brokenReplyGapMs(const QByteArray &request) const;
     // Listens on after a reply has gone wrong until the line falls quiet, so that its tail is
     // not taken for the start of the next reply.
     void drainUntilQuiet(qint64 deadlineMs, const QElapsedTimer &clock);
