@@ -538,15 +538,21 @@ void TestConnect::failedConnectionLeavesNoEarlierDevice()
 void TestConnect::noisyLineConnects()
 {
     // A third of the replies damaged at random (from the device's seed, so every run alike): the
-    // window's retries carry the sequence through.
+    // window's retries, and more while the device answers, carry the sequence through. Each
+    // connection meets other damage, and about one in three would lose a request after its
+    // retries alone.
     DeviceConfig noisy = device(Constant::prodM47Curr, 2);
     noisy.noise = 0.33;
     Simulator sim({noisy}, QuickSim::options());
     QVERIFY(sim.start());
     auto window = ConnectRig::window();
-    window->connect(lineOf(sim.portPath(), 1));
-    QVERIFY2(window->isConnected(), qPrintable(window->statusBar()->currentMessage()));
-    QCOMPARE(window->deviceModel().info.serialNo, QString("RV24030001"));
+    for (int connection = 1; connection <= 5; ++connection) {
+        window->connect(lineOf(sim.portPath(), 1));
+        QVERIFY2(window->isConnected(),
+                 qPrintable(QString("connection %1: %2").arg(connection).arg(window->statusBar()->currentMessage())));
+        QCOMPARE(window->deviceModel().info.serialNo, QString("RV24030001"));
+        child<QAction>(window.get(), "MenuDisconnect")->trigger();
+    }
 }
 
 void TestConnect::busyCursorWhileBlocking()

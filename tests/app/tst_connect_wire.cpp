@@ -183,33 +183,36 @@ void TestConnectWire::requestsInOrder()
 void TestConnectWire::unansweredRequest_data()
 {
     QTest::addColumn<int>("silentAt");
-    QTest::addColumn<bool>("connects");
+    QTest::addColumn<int>("silentFor"); // requests without a reply from silentAt on
 
-    for (int n = 1; n <= largestSequence().size(); ++n) {
-        // Requests 18, 21 and 22 read floats: without a reply their values are not read and the
-        // sequence goes on.
-        const bool floatRead = n == 18 || n == 21 || n == 22;
-        QTest::addRow("request %d", n) << n << floatRead;
-    }
+    // Through the line's retries: the request fails, not just one try of it.
+    const int retries = 1 + LineOptions::defaultRetries;
+    for (int n = 1; n <= largestSequence().size(); ++n)
+        QTest::addRow("request %d", n) << n << retries;
+    // Gone for good once it took the unlock: the sequence asks for the stale time, then ends.
+    QTest::newRow("silent after the unlock") << 2 << 1000000;
 }
 
 void TestConnectWire::unansweredRequest()
 {
     QFETCH(int, silentAt);
-    QFETCH(bool, connects);
+    QFETCH(int, silentFor);
 
     RegisterPeer peer(1, factoryRegisters(device(Constant::prodM47Curr, 2)));
-    // Silent through the line's retries: the request fails, not just one try of it.
-    peer.silenceRequests(silentAt, 1 + LineOptions::defaultRetries);
+    peer.silenceRequests(silentAt, silentFor);
     auto window = ConnectRig::window();
     window->connect(lineOf(peer.port(), 1));
 
+    // A device that answered goes on being asked until the stale time has passed without a
+    // valid reply, as a poll would: a request lost after its retries is sent again, and every
+    // value is read. Nothing has answered a silent unlock.
+    const bool connects = silentAt > 1 && silentFor <= 1 + LineOptions::defaultRetries;
     QCOMPARE(window->isConnected(), connects);
     if (connects) {
         const DeviceModel &device = window->deviceModel();
-        QCOMPARE(!device.configuration.alarm->setpoint && !device.configuration.alarm->hysteresis, silentAt == 18);
-        QCOMPARE(!device.display.out1->highScale && !device.display.out1->lowScale, silentAt == 21);
-        QCOMPARE(!device.display.out2->highScale && !device.display.out2->lowScale, silentAt == 22);
+        QVERIFY(device.configuration.alarm->setpoint || device.configuration.alarm->hysteresis);
+        QVERIFY(device.display.out1->highScale || device.display.out1->lowScale);
+        QVERIFY(device.display.out2->highScale || device.display.out2->lowScale);
         QVERIFY(window->windowTitle().endsWith('*'));
         return;
     }
@@ -220,9 +223,12 @@ void TestConnectWire::unansweredRequest()
     QCOMPARE(window->windowTitle(), QString("RUVI_3.0.1"));
     // The sequence ends at the read that failed, before the pages show anything of the device.
     QCOMPARE(child<QComboBox>(window.get(), "comBoxPhyOut1")->count(), 0);
-    // Nothing is asked after the failed read and its retries, and no polling starts.
+    // Nothing is asked after the failed request, and no polling starts.
+    const int asked = peer.requests().size();
     QTest::qWait(150);
-    QCOMPARE(peer.requests().size(), silentAt + LineOptions::defaultRetries);
+    QCOMPARE(peer.requests().size(), asked);
+    if (silentAt == 1)
+        QCOMPARE(asked, 1 + LineOptions::defaultRetries);
 }
 
 void TestConnectWire::valuesBeyondTables_data()

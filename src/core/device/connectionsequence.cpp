@@ -1,6 +1,7 @@
 #include "device/connectionsequence.h"
 
 #include "device/pagereads.h"
+#include "device/rejoin.h"
 #include "line/porterror.h"
 #include "model/constant.h"
 
@@ -81,6 +82,10 @@ ConnectionSequence::Outcome ConnectionSequence::run(const ConnectInfo &info)
 
 ConnectionSequence::Outcome ConnectionSequence::runOn(Requests &device, quint16 accessCode)
 {
+    // Once the device has answered, a request lost to noise after its retries does not end the
+    // sequence: the device counts as gone only after the stale time without a valid reply, as
+    // for a poll. A device that never answers fails at its first request's retries.
+    device.setPatienceMs(Rejoin::lostAfterMs);
     Outcome outcome;
     if (!device.unlock(accessCode))
         outcome.failure = Failure::NotUnlocked;
@@ -90,6 +95,7 @@ ConnectionSequence::Outcome ConnectionSequence::runOn(Requests &device, quint16 
         outcome.failure = Failure::NoReply;
     if (outcome.failure != Failure::None)
         outcome.failedRequest = device.lastFailure();
+    device.setPatienceMs(0);
     return outcome;
 }
 

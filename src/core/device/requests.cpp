@@ -31,11 +31,20 @@ Requests::Requests(ModbusLine &line, int id, const RequestTimings &timings)
 
 std::optional<QByteArray> Requests::run(const QByteArray &request, const Timing &timing)
 {
-    Reply reply = line->transact(request, timing);
-    if (reply.valid())
-        return reply.bytes;
-    failure = RequestFailure{request, std::move(reply)};
-    return std::nullopt;
+    for (;;) {
+        Reply reply = line->transact(request, timing);
+        if (reply.valid()) {
+            lastAnswer.start();
+            return reply.bytes;
+        }
+        // An exception is the device's answer, never sent again here; a line set to no retries
+        // sends each request once.
+        const bool answering = patienceMs > 0 && line->options().retries > 0 && lastAnswer.isValid() &&
+                               !lastAnswer.hasExpired(patienceMs) && reply.verdict != Frame::Verdict::Exception;
+        failure = RequestFailure{request, std::move(reply)};
+        if (!answering)
+            return std::nullopt;
+    }
 }
 
 std::optional<QVector<quint16>> Requests::words(int reg, int count)

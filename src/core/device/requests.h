@@ -3,6 +3,7 @@
 #include "line/modbusline.h"
 #include "model/values.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -65,6 +66,12 @@ public:
     // The text of textWords words at reg.
     std::optional<QString> text(int reg);
 
+    // With ms above 0, a request that got no valid reply after the line's retries (when it has
+    // any) goes out again while the device's last valid reply is less than ms old: it still
+    // answers, and one request lost to noise is not a lost device. 0, the default: each request
+    // fails after its retries.
+    void setPatienceMs(int ms) { patienceMs = ms; }
+
     // With it, a write the device refuses as locked (it locked itself after a silence, or was
     // power-cycled) is retried once after an unlock with this code.
     void setAccessCode(quint16 code) { accessCode = code; }
@@ -86,4 +93,6 @@ private:
     RequestTimings timings;
     std::optional<RequestFailure> failure;
     std::optional<quint16> accessCode;
+    int patienceMs = 0;
+    QElapsedTimer lastAnswer; // since the last valid reply
 };
