@@ -26,8 +26,11 @@ QString help()
            "the program's Measurement page does: every quantity its product measures in its mode,\n"
            "with name and unit, and OUT1 and OUT2, at their full precision. One line a reading, the\n"
            "first at once, until K readings were printed or SIGINT (Ctrl+C) or SIGTERM ends it.\n\n"
-           "A poll that fails ends the command with a message that names the device and why, since a\n"
-           "reading missing from the output would go unseen; 'ruvi-cli log' retries instead.\n\n"
+           "A request without a valid reply after its retries is asked again while the transmitter\n"
+           "gave a reading in the last 3 s, so a noisy line delivers every reading; a poll that still\n"
+           "fails ends the command with a message that names the device and why, since a reading\n"
+           "missing from the output would go unseen ('ruvi-cli log' retries instead). With\n"
+           "--retries 0 each request goes out once.\n\n"
            "Options:\n" +
            DeviceOptions::help() +
            "  --count K      stop after K readings [until stopped]\n"
@@ -80,6 +83,7 @@ int run(const QStringList &arguments)
 
     LinePoller poller(device->portName, {*device}, *code, *intervalMs);
     poller.setLineOptions(*lineOptions);
+    poller.setPatientPolls(true);
     if (!poller.open(&error)) {
         Output::message("ruvi-cli read: " + PortError::cantOpen(device->portName, error));
         return ExitStatus::deviceFailure;

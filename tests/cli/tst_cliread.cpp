@@ -432,9 +432,11 @@ void TestCliRead::difficultLines_data()
     QTest::newRow("info, a third of the replies damaged at random")
         << "info"
         << "id=1,noise=0.33" << QStringList() << 0 << QString();
+    // About one poll in four loses a request after its retries: thirty readings come only when
+    // it is asked again.
     QTest::newRow("read, a third of the replies damaged at random")
         << "read"
-        << "id=1,noise=0.33" << QStringList{"--count", "5", "--interval", "0"} << 0 << QString();
+        << "id=1,noise=0.33" << QStringList{"--count", "30", "--interval", "0"} << 0 << QString();
     // A late reply is drained, never taken for the next request's: the failure is its own.
     QTest::newRow("info, late device, default timeout") << "info"
                                                         << "id=1,turnaround=200" << QStringList() << 1 << "No reply";

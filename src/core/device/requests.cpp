@@ -34,13 +34,13 @@ std::optional<QByteArray> Requests::run(const QByteArray &request, const Timing 
     for (;;) {
         Reply reply = line->transact(request, timing);
         if (reply.valid()) {
-            lastAnswer.start();
+            answeredUntil.setRemainingTime(patienceMs);
             return reply.bytes;
         }
         // An exception is the device's answer, never sent again here; a line set to no retries
         // sends each request once.
-        const bool answering = patienceMs > 0 && line->options().retries > 0 && lastAnswer.isValid() &&
-                               !lastAnswer.hasExpired(patienceMs) && reply.verdict != Frame::Verdict::Exception;
+        const bool answering = patienceMs > 0 && line->options().retries > 0 && !answeredUntil.hasExpired() &&
+                               reply.verdict != Frame::Verdict::Exception;
         failure = RequestFailure{request, std::move(reply)};
         if (!answering)
             return std::nullopt;

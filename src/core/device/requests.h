@@ -3,9 +3,10 @@
 #include "line/modbusline.h"
 #include "model/values.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <optional>
 
 // The waits of each kind of request, as data: whoever owns the line sets them once.
@@ -71,6 +72,8 @@ public:
     // answers, and one request lost to noise is not a lost device. 0, the default: each request
     // fails after its retries.
     void setPatienceMs(int ms) { patienceMs = ms; }
+    // The device's last valid reply came ms ago, before this value was made (an earlier poll's).
+    void setAnsweredMsAgo(qint64 ms) { answeredUntil.setRemainingTime(std::max<qint64>(0, patienceMs - ms)); }
 
     // With it, a write the device refuses as locked (it locked itself after a silence, or was
     // power-cycled) is retried once after an unlock with this code.
@@ -94,5 +97,5 @@ private:
     std::optional<RequestFailure> failure;
     std::optional<quint16> accessCode;
     int patienceMs = 0;
-    QElapsedTimer lastAnswer; // since the last valid reply
+    QDeadlineTimer answeredUntil{0}; // patienceMs after the last valid reply; expired: none
 };

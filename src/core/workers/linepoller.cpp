@@ -203,6 +203,10 @@ bool LinePoller::pollDevice(int index)
     std::optional<RequestFailure> failure;
     if (!lineClient.run(d.info, [&](ModbusLine &line) {
             Requests requests(line, d.info.id, timings());
+            if (patientPolls) {
+                requests.setPatienceMs(Rejoin::lostAfterMs);
+                requests.setAnsweredMsAgo(clock.elapsed() - d.lastValidMs);
+            }
             taken = LivePoll::poll(requests, d.model->product.prodMode);
             failure = requests.lastFailure();
         }))

@@ -53,6 +53,11 @@ public:
     // The options of the line to the devices (LineFlags); they hold from the next request.
     void setLineOptions(const LineOptions &options) { lineClient.setOptions(options); }
     void setShapeCheckMs(int ms) { shapeCheckMs = ms; }
+    // With it, a poll's request still without a valid reply after its retries is asked again
+    // while the device gave a valid reading within Rejoin::lostAfterMs, so that a poll fails
+    // only for a lost device (Requests::setPatienceMs). For a line of one device: the others'
+    // turns would wait meanwhile.
+    void setPatientPolls(bool patient) { patientPolls = patient; }
     // Opens the line at the first device's settings; false, with the reason, when it cannot be.
     bool open(QString *error);
     // The next device's turn, the one due first, unless none is due yet: its connection sequence
@@ -145,6 +150,7 @@ private:
     const quint16 accessCode;
     const int intervalMs;
     int shapeCheckMs = defaultShapeCheckMs;
+    bool patientPolls = false;
     QElapsedTimer clock;
     QTimer turns;
     bool active = false;
