@@ -38,9 +38,9 @@ std::optional<QByteArray> Requests::run(const QByteArray &request, const Timing 
             return reply.bytes;
         }
         // An exception is the device's answer, never sent again here; a line set to no retries
-        // sends each request once.
+        // sends each request once, and one whose port went away is not asked in a busy loop.
         const bool answering = patienceMs > 0 && line->options().retries > 0 && !answeredUntil.hasExpired() &&
-                               reply.verdict != Frame::Verdict::Exception;
+                               reply.verdict != Frame::Verdict::Exception && line->isOpen();
         failure = RequestFailure{request, std::move(reply)};
         if (!answering)
             return std::nullopt;

@@ -72,6 +72,8 @@ public:
 
     void setOptions(const LineOptions &options);
     LineOptions options() const;
+    // Whether its bytes still go anywhere: a port that went away fails every transaction at once.
+    bool isOpen() const { return bytes.isOpen(); }
     // nullptr: report nowhere.
     void setTap(LineTap *tap);
 
